@@ -1,0 +1,31 @@
+// The recursive mutex over POSIX threads.
+#include "core/GMutex.h"
+
+#include "core/GException.h"
+
+GMutex::GMutex() {
+  pthread_mutexattr_t attr;
+  if (pthread_mutexattr_init(&attr) != 0) {
+    throw GSimpleException(40204);
+  }
+  const bool ok = pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+                  pthread_mutex_init(&mMutex, &attr) == 0;
+  pthread_mutexattr_destroy(&attr);
+  if (!ok) {
+    throw GSimpleException(40204);
+  }
+}
+
+GMutex::~GMutex() { pthread_mutex_destroy(&mMutex); }
+
+void GMutex::Lock() {
+  if (pthread_mutex_lock(&mMutex) != 0) {
+    throw GSimpleException(40202);
+  }
+}
+
+void GMutex::Unlock() {
+  if (pthread_mutex_unlock(&mMutex) != 0) {
+    throw GSimpleException(40203);
+  }
+}
