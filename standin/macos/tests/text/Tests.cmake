@@ -1,0 +1,3 @@
+target_sources(standin_macos_tests PRIVATE
+  tests/text/CFStringTest.cpp
+)
