@@ -2,25 +2,25 @@
 // WinAnsi and PDFDoc, and the MacExpert glyphs (generated into GSingleByteTables.cpp).
 #pragma once
 
-#include "core/GTypes.h"
-
 #include <cstddef>
+
+#include "core/GTypes.h"
 
 namespace GSingleByteTables {
 
 // One glyph of the Latin character set with its code in each encoding; 0 means the encoding lacks it.
 struct LatinRow {
-    u8 standard;
-    u8 macRoman;
-    u8 winAnsi;
-    u8 pdfDoc;
-    const char* glyph;
+  u8 standard;
+  u8 macRoman;
+  u8 winAnsi;
+  u8 pdfDoc;
+  const char* glyph;
 };
 
 // One glyph of the expert character set with its MacExpert code.
 struct ExpertRow {
-    u8 code;
-    const char* glyph;
+  u8 code;
+  const char* glyph;
 };
 
 // The Latin rows in byte order of their glyph names, followed by two rows of second codes ("hyphen" at

@@ -10,13 +10,11 @@ using UniChar = std::uint16_t;
 using CFTypeRef = const void*;
 
 struct CFRange {
-    CFIndex location;
-    CFIndex length;
+  CFIndex location;
+  CFIndex length;
 };
 
-inline CFRange CFRangeMake(CFIndex inLocation, CFIndex inLength) {
-    return CFRange{inLocation, inLength};
-}
+inline CFRange CFRangeMake(CFIndex inLocation, CFIndex inLength) { return CFRange{inLocation, inLength}; }
 
 // Allocators are tokens only: every object is made with new and freed by CFRelease.
 struct StandinCFAllocator;
@@ -26,7 +24,7 @@ extern const CFAllocatorRef kCFAllocatorNull;
 
 // Every object of the stand-in derives from this, so that CFRelease can free any of them.
 struct StandinCFObject {
-    virtual ~StandinCFObject() = default;
+  virtual ~StandinCFObject() = default;
 };
 
 // Frees an object made by one of the stand-in's creation calls; null is ignored.

@@ -2,9 +2,9 @@
 // from UTF-16 units, conversion to bytes, NFC normalisation, the system encoding), played on Linux over ICU.
 #pragma once
 
-#include "standin/CFBase.h"
-
 #include <cstdint>
+
+#include "standin/CFBase.h"
 
 using CFStringEncoding = std::uint32_t;
 
@@ -18,14 +18,14 @@ using CFMutableStringRef = StandinCFString*;
 // Shift-JIS and code page 932 follow the ICU converters that stand for them; Unicode is UTF-16 in host order
 // without a byte-order mark. Any other number converts nothing.
 enum : CFStringEncoding {
-    kCFStringEncodingMacRoman = 0,
-    kCFStringEncodingMacJapanese = 1,
-    kCFStringEncodingUnicode = 0x100,
-    kCFStringEncodingDOSJapanese = 0x421,
+  kCFStringEncodingMacRoman = 0,
+  kCFStringEncodingMacJapanese = 1,
+  kCFStringEncodingUnicode = 0x100,
+  kCFStringEncodingDOSJapanese = 0x421,
 };
 
 enum CFStringNormalizationForm {
-    kCFStringNormalizationFormC = 2,
+  kCFStringNormalizationFormC = 2,
 };
 
 // Decodes inBytes; returns null when they are not valid and complete in inEncoding (or the encoding is
@@ -34,12 +34,11 @@ CFStringRef CFStringCreateWithBytes(CFAllocatorRef inAllocator, const UInt8* inB
                                     CFStringEncoding inEncoding, Boolean inIsExternalRepresentation);
 
 // A string over inChars without copying them; the caller keeps them alive and unchanged while it lives.
-CFStringRef CFStringCreateWithCharactersNoCopy(CFAllocatorRef inAllocator, const UniChar* inChars,
-                                               CFIndex inCharCount, CFAllocatorRef inContentsDeallocator);
+CFStringRef CFStringCreateWithCharactersNoCopy(CFAllocatorRef inAllocator, const UniChar* inChars, CFIndex inCharCount,
+                                               CFAllocatorRef inContentsDeallocator);
 
 // A mutable copy that owns its units; inMaxLength 0 means no limit.
-CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef inAllocator, CFIndex inMaxLength,
-                                             CFStringRef inString);
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef inAllocator, CFIndex inMaxLength, CFStringRef inString);
 
 // The number of UTF-16 units.
 CFIndex CFStringGetLength(CFStringRef inString);

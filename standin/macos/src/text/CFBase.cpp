@@ -2,7 +2,7 @@
 #include "standin/CFBase.h"
 
 struct StandinCFAllocator {
-    int mUnused;
+  int mUnused;
 };
 
 namespace {
@@ -13,6 +13,4 @@ const StandinCFAllocator sNullAllocator{0};
 const CFAllocatorRef kCFAllocatorDefault = &sDefaultAllocator;
 const CFAllocatorRef kCFAllocatorNull = &sNullAllocator;
 
-void CFRelease(CFTypeRef inObject) {
-    delete static_cast<const StandinCFObject*>(inObject);
-}
+void CFRelease(CFTypeRef inObject) { delete static_cast<const StandinCFObject*>(inObject); }

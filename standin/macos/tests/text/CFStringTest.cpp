@@ -1,10 +1,10 @@
 // Tests of the stand-in's CoreFoundation strings: decoding, encoding that stops, NFC, the system encoding.
-#include "standin/CFString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "standin/CFString.h"
 
 namespace {
 
@@ -13,44 +13,44 @@ using Units = std::u16string;
 
 // Owns a string made by the stand-in.
 class StringRef {
-public:
-    explicit StringRef(CFStringRef inString) : mString(inString) {}
-    ~StringRef() { CFRelease(mString); }
-    StringRef(const StringRef&) = delete;
-    StringRef& operator=(const StringRef&) = delete;
-    CFStringRef Get() const { return mString; }
+ public:
+  explicit StringRef(CFStringRef inString) : mString(inString) {}
+  ~StringRef() { CFRelease(mString); }
+  StringRef(const StringRef&) = delete;
+  StringRef& operator=(const StringRef&) = delete;
+  CFStringRef Get() const { return mString; }
 
-private:
-    CFStringRef mString;
+ private:
+  CFStringRef mString;
 };
 
 Units UnitsOf(CFStringRef inString) {
-    Units units(static_cast<size_t>(CFStringGetLength(inString)), u'\0');
-    CFIndex used = 0;
-    CFStringGetBytes(inString, CFRangeMake(0, CFStringGetLength(inString)), kCFStringEncodingUnicode, 0, false,
-                     reinterpret_cast<UInt8*>(units.data()), static_cast<CFIndex>(units.size() * 2), &used);
-    units.resize(static_cast<size_t>(used / 2));
-    return units;
+  Units units(static_cast<size_t>(CFStringGetLength(inString)), u'\0');
+  CFIndex used = 0;
+  CFStringGetBytes(inString, CFRangeMake(0, CFStringGetLength(inString)), kCFStringEncodingUnicode, 0, false,
+                   reinterpret_cast<UInt8*>(units.data()), static_cast<CFIndex>(units.size() * 2), &used);
+  units.resize(static_cast<size_t>(used / 2));
+  return units;
 }
 
 struct DecodeCase {
-    const char* name;
-    CFStringEncoding encoding;
-    Bytes bytes;
-    bool valid;
-    Units units;
+  const char* name;
+  CFStringEncoding encoding;
+  Bytes bytes;
+  bool valid;
+  Units units;
 };
 
 class CFStringDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(CFStringDecode, GivesUnitsOrNoString) {
-    const DecodeCase& c = GetParam();
-    StringRef string(CFStringCreateWithBytes(kCFAllocatorDefault, c.bytes.data(),
-                                             static_cast<CFIndex>(c.bytes.size()), c.encoding, false));
-    ASSERT_EQ(string.Get() != nullptr, c.valid);
-    if (c.valid) {
-        EXPECT_EQ(UnitsOf(string.Get()), c.units);
-    }
+  const DecodeCase& c = GetParam();
+  StringRef string(CFStringCreateWithBytes(kCFAllocatorDefault, c.bytes.data(), static_cast<CFIndex>(c.bytes.size()),
+                                           c.encoding, false));
+  ASSERT_EQ(string.Get() != nullptr, c.valid);
+  if (c.valid) {
+    EXPECT_EQ(UnitsOf(string.Get()), c.units);
+  }
 }
 
 const DecodeCase kDecodeCases[] = {
@@ -75,44 +75,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CFStringDecode, testing::ValuesIn(kDecodeCases),
                          [](const testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
 
 TEST(CFStringDecodeAll, EveryMacRomanByteDecodesToOneUnit) {
-    Bytes all;
-    for (int code = 0; code < 256; ++code) {
-        all.push_back(static_cast<UInt8>(code));
-    }
-    StringRef string(CFStringCreateWithBytes(kCFAllocatorDefault, all.data(), 256, kCFStringEncodingMacRoman, false));
-    ASSERT_NE(string.Get(), nullptr);
-    EXPECT_EQ(CFStringGetLength(string.Get()), 256);
+  Bytes all;
+  for (int code = 0; code < 256; ++code) {
+    all.push_back(static_cast<UInt8>(code));
+  }
+  StringRef string(CFStringCreateWithBytes(kCFAllocatorDefault, all.data(), 256, kCFStringEncodingMacRoman, false));
+  ASSERT_NE(string.Get(), nullptr);
+  EXPECT_EQ(CFStringGetLength(string.Get()), 256);
 }
 
 struct EncodeCase {
-    const char* name;
-    CFStringEncoding encoding;
-    Units units;
-    CFIndex maxBytes;  // room given to the second call; -1 for all that the first call asked for
-    Bytes bytes;
-    CFIndex converted;
+  const char* name;
+  CFStringEncoding encoding;
+  Units units;
+  CFIndex maxBytes;  // room given to the second call; -1 for all that the first call asked for
+  Bytes bytes;
+  CFIndex converted;
 };
 
 class CFStringEncode : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(CFStringEncode, StopsAtTheFirstCharacterThatCannotBeWritten) {
-    const EncodeCase& c = GetParam();
-    StringRef string(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault,
-                                                        reinterpret_cast<const UniChar*>(c.units.data()),
-                                                        static_cast<CFIndex>(c.units.size()), kCFAllocatorNull));
-    CFRange all = CFRangeMake(0, CFStringGetLength(string.Get()));
-    CFIndex needed = -1;
-    CFIndex counted = CFStringGetBytes(string.Get(), all, c.encoding, 0, false, nullptr, 0, &needed);
-    CFIndex room = c.maxBytes < 0 ? needed : c.maxBytes;
-    Bytes bytes(static_cast<size_t>(room) + 4, 0xEE);
-    CFIndex used = -1;
-    CFIndex converted = CFStringGetBytes(string.Get(), all, c.encoding, 0, false, bytes.data(), room, &used);
-    bytes.resize(static_cast<size_t>(used));
-    EXPECT_EQ(bytes, c.bytes);
-    EXPECT_EQ(converted, c.converted);
-    if (c.maxBytes < 0) {
-        EXPECT_EQ(counted, c.converted) << "counting without a buffer agrees";
-    }
+  const EncodeCase& c = GetParam();
+  StringRef string(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault,
+                                                      reinterpret_cast<const UniChar*>(c.units.data()),
+                                                      static_cast<CFIndex>(c.units.size()), kCFAllocatorNull));
+  CFRange all = CFRangeMake(0, CFStringGetLength(string.Get()));
+  CFIndex needed = -1;
+  CFIndex counted = CFStringGetBytes(string.Get(), all, c.encoding, 0, false, nullptr, 0, &needed);
+  CFIndex room = c.maxBytes < 0 ? needed : c.maxBytes;
+  Bytes bytes(static_cast<size_t>(room) + 4, 0xEE);
+  CFIndex used = -1;
+  CFIndex converted = CFStringGetBytes(string.Get(), all, c.encoding, 0, false, bytes.data(), room, &used);
+  bytes.resize(static_cast<size_t>(used));
+  EXPECT_EQ(bytes, c.bytes);
+  EXPECT_EQ(converted, c.converted);
+  if (c.maxBytes < 0) {
+    EXPECT_EQ(counted, c.converted) << "counting without a buffer agrees";
+  }
 }
 
 const EncodeCase kEncodeCases[] = {
@@ -133,37 +133,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, CFStringEncode, testing::ValuesIn(kEncodeCases),
                          [](const testing::TestParamInfo<EncodeCase>& inInfo) { return inInfo.param.name; });
 
 TEST(CFStringGetBytes, ConvertsOnlyTheRange) {
-    const Units units = u"xA\u00E9y";
-    StringRef string(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault,
-                                                        reinterpret_cast<const UniChar*>(units.data()), 4,
-                                                        kCFAllocatorNull));
-    UInt8 bytes[4] = {};
-    CFIndex used = 0;
-    EXPECT_EQ(CFStringGetBytes(string.Get(), CFRangeMake(1, 2), kCFStringEncodingMacRoman, 0, false, bytes, 4, &used),
-              2);
-    EXPECT_EQ(used, 2);
-    EXPECT_EQ(bytes[0], 0x41);
-    EXPECT_EQ(bytes[1], 0x8E);
+  const Units units = u"xA\u00E9y";
+  StringRef string(CFStringCreateWithCharactersNoCopy(
+      kCFAllocatorDefault, reinterpret_cast<const UniChar*>(units.data()), 4, kCFAllocatorNull));
+  UInt8 bytes[4] = {};
+  CFIndex used = 0;
+  EXPECT_EQ(CFStringGetBytes(string.Get(), CFRangeMake(1, 2), kCFStringEncodingMacRoman, 0, false, bytes, 4, &used), 2);
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(bytes[0], 0x41);
+  EXPECT_EQ(bytes[1], 0x8E);
 }
 
 struct NormalizeCase {
-    const char* name;
-    Units source;
-    Units nfc;
+  const char* name;
+  Units source;
+  Units nfc;
 };
 
 class CFStringNormalizeC : public testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(CFStringNormalizeC, RewritesTheMutableCopyOnly) {
-    const NormalizeCase& c = GetParam();
-    StringRef source(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault,
-                                                        reinterpret_cast<const UniChar*>(c.source.data()),
-                                                        static_cast<CFIndex>(c.source.size()), kCFAllocatorNull));
-    CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.Get());
-    StringRef owner(copy);
-    CFStringNormalize(copy, kCFStringNormalizationFormC);
-    EXPECT_EQ(UnitsOf(copy), c.nfc);
-    EXPECT_EQ(UnitsOf(source.Get()), c.source);
+  const NormalizeCase& c = GetParam();
+  StringRef source(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault,
+                                                      reinterpret_cast<const UniChar*>(c.source.data()),
+                                                      static_cast<CFIndex>(c.source.size()), kCFAllocatorNull));
+  CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.Get());
+  StringRef owner(copy);
+  CFStringNormalize(copy, kCFStringNormalizationFormC);
+  EXPECT_EQ(UnitsOf(copy), c.nfc);
+  EXPECT_EQ(UnitsOf(source.Get()), c.source);
 }
 
 const NormalizeCase kNormalizeCases[] = {
@@ -180,11 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CFStringNormalizeC, testing::ValuesIn(kNormalize
                          [](const testing::TestParamInfo<NormalizeCase>& inInfo) { return inInfo.param.name; });
 
 TEST(CFStringGetSystemEncoding, IsMacRomanUntilSet) {
-    EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);
-    StandinSetSystemEncoding(kCFStringEncodingMacJapanese);
-    EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacJapanese);
-    StandinSetSystemEncoding(kCFStringEncodingMacRoman);
-    EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);
+  EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);
+  StandinSetSystemEncoding(kCFStringEncodingMacJapanese);
+  EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacJapanese);
+  StandinSetSystemEncoding(kCFStringEncodingMacRoman);
+  EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);
 }
 
 }  // namespace
