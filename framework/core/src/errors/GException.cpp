@@ -1,6 +1,8 @@
 // The exception classes.
 #include "core/GException.h"
 
+#include "core/GOutOfMemory.h"
+
 GException::GException(u32 inCode) : mCode(inCode) {}
 
 GException::~GException() = default;
@@ -12,3 +14,5 @@ GSimpleException::~GSimpleException() = default;
 GAbortException::~GAbortException() = default;
 
 GMemoryException::~GMemoryException() = default;
+
+void GThrowMemoryException() { throw GMemoryException(); }
