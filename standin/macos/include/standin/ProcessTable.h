@@ -1,0 +1,39 @@
+// The kernel's process table as the macOS process queries give it, read from /proc.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// One record of the process table.
+struct ProcessRecord {
+  int32_t pid = 0;
+  int32_t parentPid = 0;
+  // The short command name as the kernel keeps it: at most 16 characters. Linux keeps only 15 in `comm`, so
+  // when `comm` is a prefix of the base name of argv[0], the first 16 characters of that base name are used.
+  std::string command;
+};
+
+// The longest short command name the table keeps.
+constexpr size_t kMaxCommandLength = 16;
+
+// Fills outRecords with every process (thread-group leader) in /proc, or with those whose real uid is the
+// caller's real uid when inOwnUserOnly. Processes that vanish while being read are left out. Returns false,
+// with outRecords empty, when /proc cannot be listed.
+bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords);
+
+// The path the process was started from (its executable, " (deleted)" removed; else argv[0]); false when
+// neither can be read or the text is empty.
+bool ReadProcessExecutablePath(int32_t inPid, std::string& outPath);
+
+// Whether inPid names a process of any user: a thread-group leader in /proc, so that the id of a thread that is
+// not its process's first thread does not count. False for ids below 1.
+bool IsProcessListed(int32_t inPid);
+
+// The short command name rule on its own: `comm` and the process's argv[0] give the name the table shows.
+// Only a `comm` of 15 characters can have been cut short, so only then is argv[0] looked at.
+std::string ShortCommandName(const std::string& inComm, const std::string& inArgv0);
+
+}  // namespace standin

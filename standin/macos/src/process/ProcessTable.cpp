@@ -1,0 +1,154 @@
+// The process table from /proc: command names, parents and real user ids.
+#include "standin/ProcessTable.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+// Reads a small /proc file whole; false when it cannot be opened.
+bool ReadSmallFile(const char* inPath, std::string& outText) {
+  outText.clear();
+  int fd = open(inPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char chunk[1024];
+  for (;;) {
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    outText.append(chunk, static_cast<size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
+bool ParsePid(const char* inText, int32_t& outPid) {
+  if (*inText < '1' || *inText > '9')
+    return false;
+  char* end = nullptr;
+  long value = std::strtol(inText, &end, 10);
+  if (*end != '\0' || value > INT32_MAX)
+    return false;
+  outPid = static_cast<int32_t>(value);
+  return true;
+}
+
+std::string ProcPath(int32_t inPid, const char* inLeaf) {
+  return "/proc/" + std::to_string(inPid) + "/" + inLeaf;
+}
+
+// The value of a "Key:\tvalue ..." line of /proc/PID/status as a number; false when absent.
+bool StatusField(const std::string& inStatus, const char* inKey, long& outValue) {
+  size_t keyLength = std::strlen(inKey);
+  for (size_t pos = 0; pos < inStatus.size();) {
+    size_t end = inStatus.find('\n', pos);
+    if (end == std::string::npos)
+      end = inStatus.size();
+    if (inStatus.compare(pos, keyLength, inKey) == 0) {
+      const char* value = inStatus.c_str() + pos + keyLength;
+      char* stop = nullptr;
+      outValue = std::strtol(value, &stop, 10);
+      return stop != value;
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+// Parses "pid (comm) state ppid ..." of /proc/PID/stat; comm may itself hold ')' and spaces.
+bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outParentPid) {
+  size_t open = inStat.find('(');
+  size_t close = inStat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return false;
+  outComm.assign(inStat, open + 1, close - open - 1);
+  // After ") " come the state and the parent pid.
+  if (close + 4 > inStat.size())
+    return false;
+  const char* fields = inStat.c_str() + close + 2;
+  const char* space = std::strchr(fields, ' ');
+  if (space == nullptr)
+    return false;
+  outParentPid = static_cast<int32_t>(std::strtol(space + 1, nullptr, 10));
+  return true;
+}
+
+std::string Argv0(int32_t inPid) {
+  std::string cmdline;
+  if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
+    return std::string();
+  return std::string(cmdline.c_str());
+}
+
+}  // namespace
+
+std::string ShortCommandName(const std::string& inComm, const std::string& inArgv0) {
+  if (inComm.size() + 1 != kMaxCommandLength)
+    return inComm;
+  size_t slash = inArgv0.rfind('/');
+  std::string base = slash == std::string::npos ? inArgv0 : inArgv0.substr(slash + 1);
+  if (base.compare(0, inComm.size(), inComm) != 0)
+    return inComm;
+  return base.substr(0, kMaxCommandLength);
+}
+
+bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords) {
+  outRecords.clear();
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr)
+    return false;
+  const uid_t ownUid = getuid();
+  std::string text;
+  while (dirent* entry = readdir(proc)) {
+    ProcessRecord record;
+    if (!ParsePid(entry->d_name, record.pid))
+      continue;
+    std::string comm;
+    if (!ReadSmallFile(ProcPath(record.pid, "stat").c_str(), text) || !ParseStat(text, comm, record.parentPid))
+      continue;
+    if (inOwnUserOnly) {
+      long uid = 0;
+      if (!ReadSmallFile(ProcPath(record.pid, "status").c_str(), text) || !StatusField(text, "Uid:", uid) ||
+          static_cast<uid_t>(uid) != ownUid)
+        continue;
+    }
+    record.command = comm.size() + 1 == kMaxCommandLength ? ShortCommandName(comm, Argv0(record.pid)) : comm;
+    outRecords.push_back(std::move(record));
+  }
+  closedir(proc);
+  return true;
+}
+
+bool ReadProcessExecutablePath(int32_t inPid, std::string& outPath) {
+  char buffer[4096];
+  ssize_t length = readlink(ProcPath(inPid, "exe").c_str(), buffer, sizeof buffer);
+  if (length > 0 && static_cast<size_t>(length) < sizeof buffer) {
+    outPath.assign(buffer, static_cast<size_t>(length));
+    static const std::string kDeleted = " (deleted)";
+    if (outPath.size() > kDeleted.size() && outPath.compare(outPath.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+      outPath.resize(outPath.size() - kDeleted.size());
+    return true;
+  }
+  outPath = Argv0(inPid);
+  return !outPath.empty();
+}
+
+bool IsProcessListed(int32_t inPid) {
+  if (inPid < 1)
+    return false;
+  std::string status;
+  long tgid = 0;
+  return ReadSmallFile(ProcPath(inPid, "status").c_str(), status) && StatusField(status, "Tgid:", tgid) &&
+         tgid == inPid;
+}
+
+}  // namespace standin

@@ -1,0 +1,1 @@
+target_sources(standin_macos_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MainThreadTest.cpp)

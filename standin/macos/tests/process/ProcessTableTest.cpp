@@ -1,0 +1,125 @@
+// Tests of the process table read from /proc.
+#include "standin/ProcessTable.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "HelperProcess.h"
+
+namespace {
+
+using standin::ProcessRecord;
+
+const ProcessRecord* FindPid(const std::vector<ProcessRecord>& inTable, pid_t inPid) {
+  auto found = std::find_if(inTable.begin(), inTable.end(), [&](const ProcessRecord& r) { return r.pid == inPid; });
+  return found == inTable.end() ? nullptr : &*found;
+}
+
+struct ShortNameCase {
+  const char* name;
+  const char* comm;
+  const char* argv0;
+  const char* expected;
+};
+
+void PrintTo(const ShortNameCase& inCase, std::ostream* outStream) {
+  *outStream << inCase.name;
+}
+
+class ShortCommandNameTest : public testing::TestWithParam<ShortNameCase> {};
+
+TEST_P(ShortCommandNameTest, FollowsTheSixteenCharacterRule) {
+  EXPECT_EQ(GetParam().expected, standin::ShortCommandName(GetParam().comm, GetParam().argv0));
+}
+
+const ShortNameCase kShortNameCases[] = {
+    {"SixteenCharactersFromArgv", "PrinterProcesso", "/opt/pp/PrinterProcessor", "PrinterProcessor"},
+    {"LongNameCutToSixteen", "SendricHelperLo", "SendricHelperLongNam", "SendricHelperLon"},
+    {"ArgvNotStartingWithComm", "PrinterProcesso", "/usr/bin/other-name", "PrinterProcesso"},
+    {"ShortCommKeptAsIs", "bash", "bash-wrapper", "bash"},
+    {"EmptyArgv", "kworker/0:0-eve", "", "kworker/0:0-eve"},
+    {"FifteenExactly", "abcdefghijklmno", "/x/abcdefghijklmno", "abcdefghijklmno"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShortCommandNameTest, testing::ValuesIn(kShortNameCases),
+                         [](const testing::TestParamInfo<ShortNameCase>& info) { return info.param.name; });
+
+TEST(ProcessTable, HelpersShowTheirShortCommandNames) {
+  HelperProcess sixteen(HELPER_16_PATH);
+  HelperProcess twenty(HELPER_20_PATH);
+  ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
+  std::vector<ProcessRecord> table;
+  ASSERT_TRUE(standin::ReadProcessTable(false, table));
+  const ProcessRecord* first = FindPid(table, sixteen.Pid());
+  const ProcessRecord* second = FindPid(table, twenty.Pid());
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ("PrinterProcessor", first->command);
+  EXPECT_EQ("SendricHelperLon", second->command);
+  EXPECT_EQ(getpid(), first->parentPid);
+}
+
+TEST(ProcessTable, OwnUserTableLeavesOutOtherUsers) {
+  HelperProcess own(HELPER_16_PATH);
+  ASSERT_TRUE(own.Ready());
+  pid_t otherPid = 1;
+  std::optional<HelperProcess> other;
+  if (geteuid() == 0) {
+    other.emplace(HELPER_16_PATH, uid_t{65534});
+    ASSERT_TRUE(other->Ready()) << "a helper run as uid 65534 must start";
+    otherPid = other->Pid();
+  } else {
+    struct stat first{};
+    if (stat("/proc/1", &first) != 0 || first.st_uid == getuid())
+      GTEST_SKIP() << "needs root, or a pid 1 of another user";
+  }
+  std::vector<ProcessRecord> mine, all;
+  ASSERT_TRUE(standin::ReadProcessTable(true, mine));
+  ASSERT_TRUE(standin::ReadProcessTable(false, all));
+  EXPECT_NE(nullptr, FindPid(mine, own.Pid()));
+  EXPECT_EQ(nullptr, FindPid(mine, otherPid));
+  EXPECT_NE(nullptr, FindPid(all, otherPid));
+}
+
+TEST(ProcessTable, IsProcessListedAnswersForProcessesNotThreads) {
+  EXPECT_FALSE(standin::IsProcessListed(0));
+  EXPECT_FALSE(standin::IsProcessListed(-5));
+  EXPECT_TRUE(standin::IsProcessListed(1));
+  EXPECT_TRUE(standin::IsProcessListed(getpid()));
+
+  std::atomic<pid_t> tid{0};
+  std::atomic<bool> release{false};
+  std::thread worker([&] {
+    tid = static_cast<pid_t>(syscall(SYS_gettid));
+    while (!release)
+      std::this_thread::yield();
+  });
+  while (tid == 0)
+    std::this_thread::yield();
+  EXPECT_FALSE(standin::IsProcessListed(tid)) << "a thread that is not its process's first is no process";
+  release = true;
+  worker.join();
+
+  HelperProcess child(HELPER_16_PATH);
+  ASSERT_TRUE(child.Ready());
+  pid_t pid = child.Pid();
+  EXPECT_TRUE(standin::IsProcessListed(pid));
+  child.Stop();
+  EXPECT_FALSE(standin::IsProcessListed(pid)) << "a reaped child is gone";
+}
+
+TEST(ProcessTable, ExecutablePathNamesTheHelper) {
+  HelperProcess helper(HELPER_20_PATH);
+  ASSERT_TRUE(helper.Ready());
+  std::string path;
+  ASSERT_TRUE(standin::ReadProcessExecutablePath(helper.Pid(), path));
+  EXPECT_EQ(HELPER_20_PATH, path);
+}
+
+}  // namespace
