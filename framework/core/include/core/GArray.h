@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "core/GAllocator.h"
-#include "core/GException.h"
+#include "core/GOutOfMemory.h"
 #include "core/GTypes.h"
 
 template <class T>
@@ -137,7 +137,7 @@ public:
       return *this;
     }
     if (n > kMaxCount - mCount)
-      throw GMemoryException();
+      GThrowMemoryException();
     if (mCount + n > mCapacity) {
       const i64 doubled = 2 * static_cast<i64>(mCapacity);
       Reserve(static_cast<i32>(doubled > mCount + n ? (doubled > kMaxCount ? kMaxCount : doubled) : mCount + n));
@@ -205,7 +205,7 @@ private:
   T& InsertCopy(i32 inIndex, const T& inElement) {
     if (mCount == mCapacity) {
       if (mCount == kMaxCount)
-        throw GMemoryException();
+        GThrowMemoryException();
       Reserve(mCount < 1 ? 2 : (mCount > kMaxCount / 2 ? kMaxCount : 2 * mCount));
     }
     const i32 after = mCount - inIndex;

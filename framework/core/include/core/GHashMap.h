@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "core/GAllocator.h"
-#include "core/GException.h"
+#include "core/GOutOfMemory.h"
 #include "core/GTypes.h"
 
 // The number of slots for a table meant to hold inCount keys: 7 below 6 keys, else the first of the
@@ -257,7 +257,7 @@ private:
   void Grow() {
     const i32 oldCapacity = mCapacity;
     if (oldCapacity > 0x3FFFFFFF)
-      throw GMemoryException();
+      GThrowMemoryException();
     const i32 newCapacity = GetHashTableSize(2 * oldCapacity);
     Entry* oldEntries = mEntries;
     mEntries = NewBlock(newCapacity);

@@ -1,6 +1,8 @@
 // The slot counts of the framework's hash maps.
 #include "core/GHashMap.h"
 
+#include "core/GException.h"
+
 namespace {
 
 const i32 kTableSizes[] = {7,     13,    23,    41,    67,    89,     127,    173,    263,     307,
