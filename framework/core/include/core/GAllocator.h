@@ -22,7 +22,7 @@ public:
   static constexpr u32 kPeriodicTrimFrees = 10000000;
 
   // The instance; the first call creates it.
-  static GAllocator* GetInstance();
+  static GAllocator* GetInstance() { return sInstance != nullptr ? sInstance : CreateInstance(); }
 
   // A block of at least inSize bytes (0 is served like 1). Throws GMemoryException when memory runs out.
   void* Allocate(size_t inSize);
@@ -41,6 +41,10 @@ public:
   // Test access: the number of frees since the last periodic trim.
   u32 GetFreeCounterForTesting() const { return mFreeCounter; }
   void SetFreeCounterForTesting(u32 inValue);
+  // Test access: the number of chunks of the pool that serves inCellSize (1..128).
+  u32 GetChunkCountForTesting(size_t inCellSize);
+  // Test access: replaces the kept previous new-handler and returns the one it replaced.
+  static std::new_handler SetPreviousHandlerForTesting(std::new_handler inHandler);
   // Test access: whether the emergency reserve is held, and the handler's nesting counter.
   static bool HasReserveForTesting();
   static i32 GetNestingCounterForTesting();
@@ -70,9 +74,21 @@ private:
 
   GAllocator();
   ~GAllocator() = delete;
+  static GAllocator* CreateInstance();
+
+  static GAllocator* sInstance;
 
   void* AllocateCell(Pool& ioPool);
   void FreeCell(Pool& ioPool, void* inPtr);
+  // The slow paths: the first chunk of the list with a free cell (walked from the head, each visited chunk
+  // becoming the current one) or a new chunk at the head; the chunk holding inPtr (each visited chunk becoming
+  // the last freed-into one), or null.
+  static Chunk* FindOrMakeChunk(Pool& ioPool);
+  static Chunk* FindChunk(Pool& ioPool, const void* inPtr);
+  static bool Contains(const Chunk* inChunk, const void* inPtr) {
+    const char* p = static_cast<const char*>(inPtr);
+    return inChunk->mBlock <= p && p < inChunk->mBlock + kChunkSize;
+  }
 
   static size_t Round(size_t inSize) { return (inSize + 7) & ~static_cast<size_t>(7); }
 

@@ -15,11 +15,22 @@ public:
   GMutex& operator=(const GMutex&) = delete;
 
   // Blocks until the calling thread holds the mutex; throws GSimpleException 40202 on failure.
-  void Lock();
+  void Lock() {
+    if (pthread_mutex_lock(&mMutex) != 0) {
+      ThrowLockFailure();
+    }
+  }
   // Releases one level of the calling thread's hold; throws GSimpleException 40203 on failure.
-  void Unlock();
+  void Unlock() {
+    if (pthread_mutex_unlock(&mMutex) != 0) {
+      ThrowUnlockFailure();
+    }
+  }
 
 private:
+  [[noreturn]] static void ThrowLockFailure();
+  [[noreturn]] static void ThrowUnlockFailure();
+
   pthread_mutex_t mMutex;
 };
 

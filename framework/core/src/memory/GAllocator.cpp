@@ -7,7 +7,6 @@
 
 namespace {
 
-GAllocator* sInstance = nullptr;
 char* sReserve = nullptr;
 std::new_handler sPreviousHandler = nullptr;
 i32 sNesting = 1;
@@ -23,10 +22,10 @@ struct NestingRestore {
 
 }  // namespace
 
-GAllocator* GAllocator::GetInstance() {
-  if (sInstance == nullptr) {
-    sInstance = new GAllocator();
-  }
+GAllocator* GAllocator::sInstance = nullptr;
+
+GAllocator* GAllocator::CreateInstance() {
+  sInstance = new GAllocator();
   return sInstance;
 }
 
@@ -39,7 +38,8 @@ GAllocator::GAllocator() : mPools{}, mCached{}, mFreeCounter(0) {
 }
 
 void* GAllocator::Allocate(size_t inSize) {
-  const size_t rounded = Round(inSize == 0 ? 1 : inSize);
+  // Classify by the size asked for: rounding a size near SIZE_MAX up would wrap to a small class.
+  const size_t rounded = inSize > kMaxCachedSize ? inSize : Round(inSize == 0 ? 1 : inSize);
   GMutexLocker lock(mMutex);
   if (rounded <= kMaxCellSize) {
     return AllocateCell(*mPools[rounded / 8]);
@@ -56,39 +56,10 @@ void* GAllocator::Allocate(size_t inSize) {
   return new char[inSize];
 }
 
-void* GAllocator::AllocateCell(Pool& ioPool) {
+inline void* GAllocator::AllocateCell(Pool& ioPool) {
   Chunk* chunk = ioPool.mCurrent;
   if (chunk == nullptr || chunk->mFreeCount == 0) {
-    chunk = nullptr;
-    for (Chunk* c = ioPool.mChunks; c != nullptr; c = c->mNext) {
-      ioPool.mCurrent = c;
-      if (c->mFreeCount != 0) {
-        chunk = c;
-        break;
-      }
-    }
-  }
-  if (chunk == nullptr) {
-    Chunk* fresh = new Chunk{nullptr, nullptr, ioPool.mCellSize, 0, 0, nullptr};
-    try {
-      fresh->mBlock = new char[kChunkSize];
-    } catch (...) {
-      delete fresh;
-      throw;
-    }
-    const u32 count = static_cast<u32>(kChunkSize / ioPool.mCellSize);
-    fresh->mCellCount = count;
-    fresh->mFreeCount = count;
-    char* cell = fresh->mBlock;
-    for (u32 i = 0; i + 1 < count; ++i, cell += ioPool.mCellSize) {
-      *reinterpret_cast<void**>(cell) = cell + ioPool.mCellSize;
-    }
-    *reinterpret_cast<void**>(cell) = nullptr;
-    fresh->mFreeList = fresh->mBlock;
-    fresh->mNext = ioPool.mChunks;
-    ioPool.mChunks = fresh;
-    ioPool.mCurrent = fresh;
-    chunk = fresh;
+    chunk = FindOrMakeChunk(ioPool);
   }
   void* cell = chunk->mFreeList;
   chunk->mFreeList = *static_cast<void**>(cell);
@@ -96,33 +67,63 @@ void* GAllocator::AllocateCell(Pool& ioPool) {
   return cell;
 }
 
-void GAllocator::FreeCell(Pool& ioPool, void* inPtr) {
-  const char* p = static_cast<const char*>(inPtr);
-  auto contains = [p](const Chunk* c) { return c->mBlock <= p && p < c->mBlock + kChunkSize; };
-  Chunk* chunk = ioPool.mLastFreed;
-  if (chunk == nullptr || !contains(chunk)) {
-    chunk = nullptr;
-    for (Chunk* c = ioPool.mChunks; c != nullptr; c = c->mNext) {
-      ioPool.mLastFreed = c;
-      if (contains(c)) {
-        chunk = c;
-        break;
-      }
+GAllocator::Chunk* GAllocator::FindOrMakeChunk(Pool& ioPool) {
+  for (Chunk* c = ioPool.mChunks; c != nullptr; c = c->mNext) {
+    ioPool.mCurrent = c;
+    if (c->mFreeCount != 0) {
+      return c;
     }
   }
-  if (chunk == nullptr) {
-    return;  // not a cell of this pool: a caller error, left alone
+  Chunk* fresh = new Chunk{nullptr, nullptr, ioPool.mCellSize, 0, 0, nullptr};
+  try {
+    fresh->mBlock = new char[kChunkSize];
+  } catch (...) {
+    delete fresh;
+    throw;
+  }
+  const u32 count = static_cast<u32>(kChunkSize / ioPool.mCellSize);
+  fresh->mCellCount = count;
+  fresh->mFreeCount = count;
+  char* cell = fresh->mBlock;
+  for (u32 i = 0; i + 1 < count; ++i, cell += ioPool.mCellSize) {
+    *reinterpret_cast<void**>(cell) = cell + ioPool.mCellSize;
+  }
+  *reinterpret_cast<void**>(cell) = nullptr;
+  fresh->mFreeList = fresh->mBlock;
+  fresh->mNext = ioPool.mChunks;
+  ioPool.mChunks = fresh;
+  ioPool.mCurrent = fresh;
+  return fresh;
+}
+
+inline void GAllocator::FreeCell(Pool& ioPool, void* inPtr) {
+  Chunk* chunk = ioPool.mLastFreed;
+  if (chunk == nullptr || !Contains(chunk, inPtr)) {
+    chunk = FindChunk(ioPool, inPtr);
+    if (chunk == nullptr) {
+      return;  // not a cell of this pool: a caller error, left alone
+    }
   }
   *static_cast<void**>(inPtr) = chunk->mFreeList;
   chunk->mFreeList = inPtr;
   ++chunk->mFreeCount;
 }
 
+GAllocator::Chunk* GAllocator::FindChunk(Pool& ioPool, const void* inPtr) {
+  for (Chunk* c = ioPool.mChunks; c != nullptr; c = c->mNext) {
+    ioPool.mLastFreed = c;
+    if (Contains(c, inPtr)) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
 void GAllocator::Free(void* inPtr, size_t inSize) {
   if (inPtr == nullptr) {
     return;
   }
-  const size_t rounded = Round(inSize == 0 ? 1 : inSize);
+  const size_t rounded = inSize > kMaxCachedSize ? inSize : Round(inSize == 0 ? 1 : inSize);
   GMutexLocker lock(mMutex);
   if (rounded <= kMaxCellSize) {
     FreeCell(*mPools[rounded / 8], inPtr);
@@ -143,6 +144,9 @@ u64 GAllocator::Trim(u32 inMaxBlocks) {
   GMutexLocker lock(mMutex);
   u64 released = 0;
   u32 count = 0;
+  if (inMaxBlocks == 0) {
+    return 0;  // a limit of no blocks is reached before the first one
+  }
   for (size_t size = kMaxCachedSize; size > kMaxCellSize; size -= 8) {
     void*& head = mCached[size / 8];
     while (head != nullptr) {
@@ -185,6 +189,21 @@ void GAllocator::SetFreeCounterForTesting(u32 inValue) {
   mFreeCounter = inValue;
 }
 
+u32 GAllocator::GetChunkCountForTesting(size_t inCellSize) {
+  GMutexLocker lock(mMutex);
+  u32 count = 0;
+  for (const Chunk* c = mPools[Round(inCellSize) / 8]->mChunks; c != nullptr; c = c->mNext) {
+    ++count;
+  }
+  return count;
+}
+
+std::new_handler GAllocator::SetPreviousHandlerForTesting(std::new_handler inHandler) {
+  const std::new_handler old = sPreviousHandler;
+  sPreviousHandler = inHandler;
+  return old;
+}
+
 bool GAllocator::HasReserveForTesting() { return sReserve != nullptr; }
 
 i32 GAllocator::GetNestingCounterForTesting() { return sNesting; }
@@ -209,10 +228,8 @@ void GAllocator::NewHandler() {
   }
   try {
     sPreviousHandler();
-  } catch (const GMemoryException&) {
-    throw;
   } catch (const std::bad_alloc&) {
-    throw GMemoryException();
+    throw GMemoryException();  // the previous handler could not help either; anything else passes through
   }
   sReserve = new char[kReserveSize];
 }

@@ -18,14 +18,6 @@ GMutex::GMutex() {
 
 GMutex::~GMutex() { pthread_mutex_destroy(&mMutex); }
 
-void GMutex::Lock() {
-  if (pthread_mutex_lock(&mMutex) != 0) {
-    throw GSimpleException(40202);
-  }
-}
+void GMutex::ThrowLockFailure() { throw GSimpleException(40202); }
 
-void GMutex::Unlock() {
-  if (pthread_mutex_unlock(&mMutex) != 0) {
-    throw GSimpleException(40203);
-  }
-}
+void GMutex::ThrowUnlockFailure() { throw GSimpleException(40203); }
