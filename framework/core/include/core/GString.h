@@ -23,8 +23,8 @@ public:
   // A static cleared string, returned by reference by lookups that find nothing. Never changed.
   static const GString kEmpty;
 
-  // A cleared string: no bytes, no encoding.
-  GString();
+  // A cleared string: no bytes, no encoding (constant-initialised, so kEmpty exists before any code runs).
+  constexpr GString() : mBytes(), mEncoding(nullptr) {}
   // A text literal: the bytes as they are (no terminator), in the ASCII encoding. inCString is not null.
   GString(const char* inCString);
   // The bytes (buffer copy rules) in inEncoding (not null), then NormalizeEncoding(inKeepEncoding).
