@@ -30,8 +30,9 @@ int32_t GetVolumeInfo(uint32_t inIndex, std::string& outName, ItemRef& outRoot);
 // is none, kParamErr for a relative path.
 int32_t PathMakeRef(const std::string& inPath, ItemRef& outRef);
 
-// The item named inName (one element) inside the folder inFolder; kDirNotFoundErr when inFolder is not a folder,
-// kFileNotFoundErr when it holds no such item.
+// The item named inName inside the folder inFolder, the name as the File Manager shows it (a '/' stands for a
+// ':' of the POSIX name); kDirNotFoundErr when inFolder is not a folder, kFileNotFoundErr when it holds no such
+// item, kParamErr for an empty name.
 int32_t MakeRefInFolder(const ItemRef& inFolder, const std::string& inName, ItemRef& outRef);
 
 // When the item is an alias, follows the chain of aliases to the first item that is none (relative link texts

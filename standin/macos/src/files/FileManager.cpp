@@ -93,9 +93,11 @@ int32_t PathMakeRef(const std::string& inPath, ItemRef& outRef) {
 int32_t MakeRefInFolder(const ItemRef& inFolder, const std::string& inName, ItemRef& outRef) {
   if (!IsFolder(inFolder.path))
     return kDirNotFoundErr;
-  if (inName.empty() || inName.find('/') != std::string::npos)
+  if (inName.empty())
     return kParamErr;
-  std::string path = Join(inFolder.path, inName);
+  std::string name = inName;
+  std::replace(name.begin(), name.end(), '/', ':');
+  std::string path = Join(inFolder.path, name);
   if (!Exists(path))
     return kFileNotFoundErr;
   outRef.path = path;

@@ -1,3 +1,4 @@
 target_sources(standin_macos PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Bundle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileManager.cpp
 )

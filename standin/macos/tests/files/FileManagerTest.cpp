@@ -48,7 +48,9 @@ TEST_F(FileManagerTest, ItemsAreFoundByPathAndByName) {
   EXPECT_EQ(standin::kFileNotFoundErr, standin::PathMakeRef(mRoot + "/missing", folder));
   ASSERT_EQ(standin::kNoErr, standin::PathMakeRef(mRoot + "/folder/", folder));
   EXPECT_EQ(mRoot + "/folder", folder.path);
-  ASSERT_EQ(standin::kNoErr, standin::MakeRefInFolder(folder, "a:b", item));
+  ASSERT_EQ(standin::kNoErr, standin::MakeRefInFolder(folder, "a/b", item)) << "'/' stands for ':'";
+  EXPECT_EQ(mRoot + "/folder/a:b", item.path);
+  EXPECT_EQ(standin::kParamErr, standin::MakeRefInFolder(folder, "", item));
   EXPECT_EQ(standin::kFileNotFoundErr, standin::MakeRefInFolder(folder, "missing", item));
   EXPECT_EQ(standin::kDirNotFoundErr, standin::MakeRefInFolder(item, "x", item));
 }

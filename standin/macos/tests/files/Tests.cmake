@@ -1,1 +1,4 @@
-target_sources(standin_macos_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileManagerTest.cpp)
+target_sources(standin_macos_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BundleTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileManagerTest.cpp
+)
