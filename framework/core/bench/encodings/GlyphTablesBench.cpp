@@ -1,0 +1,78 @@
+// Benchmark of building the glyph tables (done at every framework start), against building the same maps
+// with the standard library's unordered containers over the same rows.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "GGlyphTables.h"
+#include "core/GUnicodeEncoding.h"
+
+namespace {
+
+void BM_InitGlyphTables(benchmark::State& ioState) {
+  for (auto _ : ioState) {
+    GUnicodeEncoding::InitGlyphTables();
+    GUnicodeEncoding::FreeGlyphTables();
+  }
+}
+BENCHMARK(BM_InitGlyphTables)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+
+// The peer: a name map, one code map holding every unit's names in rank order, and the fallback map.
+void BM_StdUnorderedMaps(benchmark::State& ioState) {
+  for (auto _ : ioState) {
+    std::unordered_map<std::string_view, u16> names;
+    std::unordered_map<u16, std::vector<std::string_view>> codes;
+    std::unordered_map<u16, u16> fallbacks;
+    for (const GGlyphTables::GlyphRow& row : GGlyphTables::kGlyphList) {
+      const std::string_view name(row.name, row.length);
+      names[name] = row.unit;
+      std::vector<std::string_view>& list = codes[row.unit];
+      if (!list.empty() && name.size() < list.front().size())
+        list.insert(list.begin(), name);
+      else
+        list.push_back(name);
+    }
+    for (const u16* pair = GGlyphTables::kFallbackPairs[0]; pair[0] != 0; pair += 2)
+      fallbacks[pair[0]] = pair[1];
+    benchmark::DoNotOptimize(names.size() + codes.size() + fallbacks.size());
+  }
+}
+BENCHMARK(BM_StdUnorderedMaps)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+
+// Keeps the median time of every benchmark for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& inRuns) override {
+    for (const Run& run : inRuns) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        mMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(inRuns);
+  }
+  double Median(const std::string& inName) const {
+    const auto found = mMedians.find(inName);
+    return found == mMedians.end() ? 0 : found->second;
+  }
+
+private:
+  std::map<std::string, double> mMedians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double ours = reporter.Median("BM_InitGlyphTables");
+  const double peer = reporter.Median("BM_StdUnorderedMaps");
+  if (ours > 0 && peer > 0)
+    std::printf("InitGlyphTables: %.0f us (median); ratio to std::unordered_map build: %.2f\n", ours, ours / peer);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,74 @@
+// GASCIIEncoding: the 7-bit table encoding and its process-wide object.
+#include "core/GASCIIEncoding.h"
+
+#include "ASCIITable.h"
+#include "GEncodingInstance.h"
+#include "core/GBuffer.h"
+#include "core/GCharCode.h"
+#include "core/GUnicodeEncoding.h"
+
+namespace {
+
+GEncodingInstance sInstance;
+const GBuffer kName = GBorrowedText("ASCIIEncoding");
+
+}  // namespace
+
+GASCIIEncoding::GASCIIEncoding() = default;
+
+GASCIIEncoding::~GASCIIEncoding() = default;
+
+GEncoding* GASCIIEncoding::GetInstance() { return sInstance.Get(); }
+
+void GASCIIEncoding::SetInstance(GEncoding* inEncoding) { sInstance.Set(inEncoding); }
+
+u32 GASCIIEncoding::Convert(const GBuffer& inSource, GEncoding* inSourceEncoding, GBuffer& outTarget) {
+  return inSourceEncoding->ConvertToASCII(inSource, this, outTarget);
+}
+
+u32 GASCIIEncoding::ConvertToUnicode(const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget) {
+  const i32 count = inSource.mData == nullptr ? 0 : inSource.mLength;
+  outTarget.SetLength(2 * count);
+  if (count == 0)
+    return kExact;
+  u16* units = reinterpret_cast<u16*>(outTarget.GetWritableData());
+  u32 result = kExact;
+  for (i32 i = 0; i < count; ++i) {
+    u16 unit = ASCIITable::ToUnit(inSource.mData[i]);
+    if (unit == 0) {
+      unit = static_cast<u16>(GetReplacementChar());
+      result = kLossy;
+    }
+    units[i] = unit;
+  }
+  return result;
+}
+
+bool GASCIIEncoding::GetGlyphName(const GCharCode& inCode, GBuffer& outName) {
+  if (inCode.GetLength() != 1) {
+    outName.SetLength(0);
+    return false;
+  }
+  const GCharCode unit(ASCIITable::ToUnit(inCode.GetBytes()[0]));
+  return GUnicodeEncoding::GetInstance()->GetGlyphName(unit, outName);
+}
+
+void GASCIIEncoding::GetCharCode(const GBuffer& inName, GCharCode& outCode) {
+  GEncoding* unicode = GUnicodeEncoding::GetInstance();
+  GCharCode unit;
+  unicode->GetCharCode(inName, unit);
+  if (unit.GetLength() != 2) {
+    outCode.Clear();
+    return;
+  }
+  GBuffer utf16;
+  unit.GetUTF16(utf16);
+  GBuffer byte;
+  if (unicode->ConvertToASCII(utf16, this, byte) != kExact) {
+    outCode.Clear();
+    return;
+  }
+  outCode.SetByte(byte.mData[0]);
+}
+
+const GBuffer& GASCIIEncoding::GetName() { return kName; }
