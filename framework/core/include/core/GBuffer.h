@@ -3,6 +3,8 @@
 
 #include "core/GTypes.h"
 
+class GCharCode;
+
 // A length-counted run of bytes that either owns a block of the pooled allocator or borrows bytes somebody
 // else keeps alive. It carries 8-bit text, UTF-16 text in host byte order (the unit forms work on 16-bit units,
 // the buffer holding length / 2 of them) and raw binary data.
@@ -88,6 +90,8 @@ public:
   GBuffer& AppendByte(u8 inByte);
   // Appends one 16-bit unit in host byte order.
   GBuffer& AppendUnit(u16 inUnit);
+  // Appends the stored bytes of a character code, in their stored order (defined with GCharCode).
+  GBuffer& AppendCharacter(const GCharCode& inCode);
 
   // The inCount bytes at inPos become the inLength bytes of inData.
   void Replace(i32 inPos, i32 inCount, const void* inData, i32 inLength);

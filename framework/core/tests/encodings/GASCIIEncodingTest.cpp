@@ -7,12 +7,16 @@
 
 namespace {
 
+class GASCIIEncodingTest : public GEncodingTest {};
+
 struct DecodeCase {
   const char* name;
   GBuffer bytes;
   GBuffer units;
   u32 result;
 };
+
+void PrintTo(const DecodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class GASCIIDecode : public GEncodingTest, public ::testing::WithParamInterface<DecodeCase> {};
 
@@ -40,14 +44,14 @@ const DecodeCase kDecodeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Bytes, GASCIIDecode, ::testing::ValuesIn(kDecodeCases),
                          [](const ::testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
 
-TEST_F(GEncodingTest, ConvertIntoASCIIDispatchesOnSource) {
+TEST_F(GASCIIEncodingTest, ConvertIntoASCIIDispatchesOnSource) {
   GBuffer out;
   EXPECT_EQ(ASCII()->Convert(Units({'a', 0x00E9, 'b'}), Unicode(), out), GEncoding::kLossy);
   EXPECT_EQ(Text(out), "a@b");
   // An ASCII source goes through UTF-16 and back: both steps' results are ORed.
   EXPECT_EQ(ASCII()->Convert(Bytes({'a', 'b'}), ASCII(), out), GEncoding::kExact);
   EXPECT_EQ(Text(out), "ab");
-  EXPECT_EQ(ASCII()->Convert(Bytes({'a', 0x90}), ASCII(), out), GEncoding::kLossy);
+  EXPECT_EQ(ASCII()->Convert(Bytes({'a', 0x90}), ASCII(), out), GEncoding::kExact | GEncoding::kLossy);
   EXPECT_EQ(Text(out), "a@");
 }
 
@@ -60,7 +64,7 @@ public:
   }
 };
 
-TEST_F(GEncodingTest, TwoStepConversionStopsWhenDecodingFails) {
+TEST_F(GASCIIEncodingTest, TwoStepConversionStopsWhenDecodingFails) {
   FailingEncoding source;
   source.AddRef();
   GBuffer out = Bytes({'k', 'e', 'p', 't'});
@@ -68,7 +72,7 @@ TEST_F(GEncodingTest, TwoStepConversionStopsWhenDecodingFails) {
   EXPECT_EQ(Text(out), "kept");
 }
 
-TEST_F(GEncodingTest, ASCIIGlyphNamesGoThroughUnicode) {
+TEST_F(GASCIIEncodingTest, ASCIIGlyphNamesGoThroughUnicode) {
   EXPECT_TRUE(ASCII()->HasName(GBuffer("ASCIIEncoding")));
   EXPECT_FALSE(ASCII()->HasName(GBuffer("asciiencoding")));
   EXPECT_EQ(Text(ASCII()->GetName()), "ASCIIEncoding");

@@ -19,6 +19,8 @@ struct LayoutCase {
   u32 value;
 };
 
+void PrintTo(const LayoutCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
 std::vector<LayoutCase> LayoutCases() {
   GCharCode fromUTF16;
   fromUTF16.SetUTF16(Units({0xD83D, 0xDE00}));

@@ -18,6 +18,8 @@
 
 namespace {
 
+class GUnicodeEncodingTest : public GEncodingTest {};
+
 std::vector<std::string> NamesOf(GEncoding* inUnicode, const GCharCode& inCode) {
   GArray<GBuffer> names;
   static_cast<GUnicodeEncoding*>(inUnicode)->GetGlyphNames(inCode, names);
@@ -54,6 +56,8 @@ struct NameCase {
   const char* glyph;  // null: no name
 };
 
+void PrintTo(const NameCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
 class GUnicodeGlyphName : public GEncodingTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(GUnicodeGlyphName, NamesTheUnit) {
@@ -86,7 +90,7 @@ const NameCase kNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Units, GUnicodeGlyphName, ::testing::ValuesIn(kNameCases),
                          [](const ::testing::TestParamInfo<NameCase>& inInfo) { return inInfo.param.name; });
 
-TEST_F(GEncodingTest, GlyphNamesAreRanked) {
+TEST_F(GUnicodeEncodingTest, GlyphNamesAreRanked) {
   EXPECT_EQ(NamesOf(Unicode(), GCharCode(static_cast<u16>(0x00B5))), (std::vector<std::string>{"mu", "mu1"}));
   const std::vector<std::string> arrow = NamesOf(Unicode(), GCharCode(static_cast<u16>(0x2192)));
   ASSERT_GE(arrow.size(), 3u);
@@ -97,7 +101,7 @@ TEST_F(GEncodingTest, GlyphNamesAreRanked) {
   EXPECT_EQ(NamesOf(Unicode(), GCharCode(static_cast<u16>(0x0041))), (std::vector<std::string>{"A"}));
 }
 
-TEST_F(GEncodingTest, GlyphNamesOfOtherCodeLengths) {
+TEST_F(GUnicodeEncodingTest, GlyphNamesOfOtherCodeLengths) {
   // A one-byte code is looked up as the unit of the same value; longer codes have no names.
   EXPECT_EQ(NamesOf(Unicode(), GCharCode(static_cast<u8>(0x41))), (std::vector<std::string>{"A"}));
   EXPECT_TRUE(NamesOf(Unicode(), GCharCode(0x0041, 3)).empty());
@@ -116,6 +120,8 @@ struct CodeCase {
   const char* glyph;
   GBuffer code;  // big-endian units; empty: no code
 };
+
+void PrintTo(const CodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class GUnicodeCharCode : public GEncodingTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -159,6 +165,8 @@ struct FallbackCase {
   int fallback;  // -1: none
 };
 
+void PrintTo(const FallbackCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
 class GUnicodeFallback : public GEncodingTest, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(GUnicodeFallback, MapsToPlainCharacter) {
@@ -196,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, GUnicodeFallback, ::testing::ValuesIn(kFallbackC
 
 // --- conversions of the Unicode encoding itself ---
 
-TEST_F(GEncodingTest, UnicodeToASCIIReplacesWhatASCIILacks) {
+TEST_F(GUnicodeEncodingTest, UnicodeToASCIIReplacesWhatASCIILacks) {
   GBuffer out = Bytes({'x', 'y', 'z', 'w'});
   EXPECT_EQ(Unicode()->ConvertToASCII(Units({'a', 0x00E9, 'b'}), ASCII(), out), GEncoding::kLossy);
   EXPECT_EQ(Hex(out), "61 40 62");
@@ -213,33 +221,33 @@ TEST_F(GEncodingTest, UnicodeToASCIIReplacesWhatASCIILacks) {
   EXPECT_EQ(out.mLength, 0);
 }
 
-TEST_F(GEncodingTest, UnicodeCopiesUnicode) {
+TEST_F(GUnicodeEncodingTest, UnicodeCopiesUnicode) {
   GBuffer out;
   const GBuffer source = Units({0xD83D, 0xDE00, 0});
   EXPECT_EQ(Unicode()->Convert(source, Unicode(), out), GEncoding::kExact);
   EXPECT_EQ(out, source);
 }
 
-TEST_F(GEncodingTest, UnicodeCStringLengthCountsBytesBeforeZeroUnit) {
+TEST_F(GUnicodeEncodingTest, UnicodeCStringLengthCountsBytesBeforeZeroUnit) {
   const u16 text[] = {'a', 'b', 0, 'c', 0};
   EXPECT_EQ(Unicode()->GetCStringLength(text), 4);
   EXPECT_EQ(Unicode()->GetCStringLength(text + 2), 0);
 }
 
-TEST_F(GEncodingTest, UnicodeToCustomNeedsCustomTarget) {
+TEST_F(GUnicodeEncodingTest, UnicodeToCustomNeedsCustomTarget) {
   GBuffer out = Bytes({'x'});
   EXPECT_EQ(Unicode()->ConvertToCustom(Units({'a'}), ASCII(), out), GEncoding::kFailed);
   EXPECT_EQ(out.mLength, 0);
 }
 
-TEST_F(GEncodingTest, UnicodeNameIsExact) {
+TEST_F(GUnicodeEncodingTest, UnicodeNameIsExact) {
   EXPECT_TRUE(Unicode()->HasName(GBuffer("UnicodeEncoding")));
   EXPECT_FALSE(Unicode()->HasName(GBuffer("unicodeencoding")));
 }
 
 // --- the glyph tables against the data they were generated from ---
 
-TEST_F(GEncodingTest, GlyphListRowsAllFoundAgain) {
+TEST_F(GUnicodeEncodingTest, GlyphListRowsAllFoundAgain) {
   ASSERT_EQ(GGlyphTables::kGlyphRowCount, 4574u);
   for (const GGlyphTables::GlyphRow& row : GGlyphTables::kGlyphList) {
     ASSERT_EQ(std::strlen(row.name), row.length) << row.name;
@@ -279,7 +287,7 @@ std::vector<std::pair<std::string, std::vector<u32>>> ReadList(const char* inPat
 const char kAdobeGlyphList[] = "/usr/share/aglfn/glyphlist.txt";
 const char kDingbatList[] = "/usr/share/aglfn/zapfdingbats.txt";
 
-TEST_F(GEncodingTest, EveryAdobeGlyphListNameOfOneUnitIsKnown) {
+TEST_F(GUnicodeEncodingTest, EveryAdobeGlyphListNameOfOneUnitIsKnown) {
   const auto rows = ReadList(kAdobeGlyphList);
   if (rows.empty())
     GTEST_SKIP() << "the Adobe Glyph List (Debian package aglfn) is not installed";
@@ -301,7 +309,7 @@ TEST_F(GEncodingTest, EveryAdobeGlyphListNameOfOneUnitIsKnown) {
     EXPECT_EQ(Hex(CodeOf(Unicode(), name.c_str())), Hex(UnitCode(unit))) << name;
 }
 
-TEST_F(GEncodingTest, DingbatsOutsidePrivateUseAreKnown) {
+TEST_F(GUnicodeEncodingTest, DingbatsOutsidePrivateUseAreKnown) {
   const auto rows = ReadList(kDingbatList);
   if (rows.empty())
     GTEST_SKIP() << "the Zapf Dingbats list (Debian package aglfn) is not installed";
@@ -324,7 +332,7 @@ TEST_F(GEncodingTest, DingbatsOutsidePrivateUseAreKnown) {
   EXPECT_EQ(known, 187u);
 }
 
-TEST_F(GEncodingTest, EveryCompatibilitySingletonFallsBack) {
+TEST_F(GUnicodeEncodingTest, EveryCompatibilitySingletonFallsBack) {
   std::ifstream data("/usr/share/unicode/UnicodeData.txt");
   if (!data)
     GTEST_SKIP() << "UnicodeData.txt (Debian package unicode-data) is not installed";
