@@ -699,3 +699,9 @@ void GBuffer::GrowForOneMore(i32 inUnitBytes) {
   CopyBytes(block, mData, mLength);
   AdoptNewBlock(block, blockSize);
 }
+
+GBuffer operator+(const GBuffer& inLeft, const GBuffer& inRight) {
+  GBuffer sum(inLeft);
+  sum += inRight;
+  return sum;
+}
