@@ -10,9 +10,7 @@
 // repeated); below 1 means GAllocator is faster.
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
 #include <random>
 #include <string>
@@ -20,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatios.h"
 #include "core/GAllocator.h"
 
 namespace {
@@ -92,42 +91,6 @@ void Pair64(benchmark::State& state, Peer inPeer) {
   }
 }
 
-// The console output, followed by the ratios of GAllocator to every peer of the same case.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& inRuns) override {
-    ConsoleReporter::ReportRuns(inRuns);
-    for (const Run& run : inRuns) {
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!run.error_occurred && (single || median)) {
-        mTimes[run.run_name.function_name + "|" + run.run_name.threads] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nGAllocator time / peer time (below 1: GAllocator faster)\n");
-    for (const auto& [key, time] : mTimes) {
-      const size_t slash = key.rfind('/');
-      const size_t bar = key.find('|');
-      if (slash == std::string::npos || key.compare(slash + 1, bar - slash - 1, "GAllocator") == 0) {
-        continue;
-      }
-      const std::string workload = key.substr(0, slash);
-      const auto own = mTimes.find(workload + "/GAllocator" + key.substr(bar));
-      if (own != mTimes.end() && time > 0) {
-        std::printf("  %-28s %-10s %-12s %.2f\n", workload.c_str(), key.substr(bar + 1).c_str(),
-                    key.substr(slash + 1, bar - slash - 1).c_str(), own->second / time);
-      }
-    }
-  }
-
-private:
-  std::map<std::string, double> mTimes;
-};
-
 void RegisterAll() {
   std::vector<Peer> peers{{"GAllocator", &GAlloc, &GFree}, {"malloc", &Malloc, &Free}, {"new", &New, &Delete}};
   sMimalloc = Load("libmimalloc.so.2", "mi_malloc", "mi_free");
@@ -160,7 +123,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  RatioReporter reporter;
+  BenchRatioReporter reporter("GAllocator");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
