@@ -20,6 +20,8 @@ public:
   static constexpr size_t kReserveSize = 10485760;
   static constexpr u32 kNoLimit = 0xFFFFFFFF;
   static constexpr u32 kPeriodicTrimFrees = 10000000;
+  // The signal (GEmptyMessage) that the new-handler sends when memory runs out.
+  static constexpr u32 kLowMemorySignalID = 102;
 
   // The instance; the first call creates it.
   static GAllocator* GetInstance() { return sInstance != nullptr ? sInstance : CreateInstance(); }
@@ -34,8 +36,9 @@ public:
   // Trim with a limit of 1000.
   void IdleTrim();
 
-  // The process's new-handler while the allocator exists: releases the reserve, sends the low-memory signal,
-  // trims everything and chains to the previous handler; throws GMemoryException when nothing helps.
+  // The process's new-handler while the allocator exists: releases the reserve, sends the low-memory signal
+  // (kLowMemorySignalID), trims everything and chains to the previous handler; throws GMemoryException when
+  // nothing helps.
   static void NewHandler();
 
   // Test access: the number of frees since the last periodic trim.
@@ -48,10 +51,6 @@ public:
   // Test access: whether the emergency reserve is held, and the handler's nesting counter.
   static bool HasReserveForTesting();
   static i32 GetNestingCounterForTesting();
-
-  // Called by the new-handler after it released the reserve and before it trims (the low-memory signal).
-  using LowMemoryHook = void (*)();
-  static void SetLowMemoryHook(LowMemoryHook inHook);
 
   GAllocator(const GAllocator&) = delete;
   GAllocator& operator=(const GAllocator&) = delete;

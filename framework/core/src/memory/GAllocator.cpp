@@ -3,14 +3,15 @@
 
 #include <exception>
 
+#include "core/GEmptyMessage.h"
 #include "core/GException.h"
+#include "core/GSignal.h"
 
 namespace {
 
 char* sReserve = nullptr;
 std::new_handler sPreviousHandler = nullptr;
 i32 sNesting = 1;
-GAllocator::LowMemoryHook sLowMemoryHook = nullptr;
 
 // Touch the instance during static initialisation, before a second thread can exist.
 [[maybe_unused]] const GAllocator* const sEarlyInstance = GAllocator::GetInstance();
@@ -208,8 +209,6 @@ bool GAllocator::HasReserveForTesting() { return sReserve != nullptr; }
 
 i32 GAllocator::GetNestingCounterForTesting() { return sNesting; }
 
-void GAllocator::SetLowMemoryHook(LowMemoryHook inHook) { sLowMemoryHook = inHook; }
-
 void GAllocator::NewHandler() {
   const i32 before = sNesting--;
   NestingRestore restore;
@@ -219,9 +218,7 @@ void GAllocator::NewHandler() {
   GAllocator* allocator = GetInstance();
   delete[] sReserve;
   sReserve = nullptr;
-  if (sLowMemoryHook != nullptr) {
-    sLowMemoryHook();
-  }
+  GSignal<GEmptyMessage>::GetSignal(kLowMemorySignalID)->Send(GEmptyMessage());
   allocator->Trim(kNoLimit);
   if (sPreviousHandler == nullptr) {
     throw GMemoryException();

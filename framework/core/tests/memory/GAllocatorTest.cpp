@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GAllocator.h"
+#include "core/GEmptyMessage.h"
 #include "core/GException.h"
+#include "core/GReceiver.h"
 
 namespace {
 
@@ -272,22 +275,27 @@ TEST_F(GAllocatorTest, NullFreesAreNotCounted) {
 // --- Out of memory --------------------------------------------------------------------------------------------
 
 int sLowMemoryCalls = 0;
-bool sNestInHook = false;
+bool sNestInSignal = false;
 bool sNestedThrewAtOnce = false;
-i32 sNestingInHook = 0;
+i32 sNestingInSignal = 0;
 int sPreviousCalls = 0;
 
-void CountLowMemory() {
-  ++sLowMemoryCalls;
-  sNestingInHook = GAllocator::GetNestingCounterForTesting();
-  if (sNestInHook) {
-    try {
-      GAllocator::NewHandler();
-    } catch (const GMemoryException& e) {
-      sNestedThrewAtOnce = e.GetCode() == 2451;
+// Counts the low-memory signal; optionally runs out of memory again while it is being sent.
+class LowMemoryWatcher : public GReceiver<GEmptyMessage> {
+public:
+  LowMemoryWatcher() { Subscribe(GAllocator::kLowMemorySignalID); }
+  void Receive(u32, const GEmptyMessage&) override {
+    ++sLowMemoryCalls;
+    sNestingInSignal = GAllocator::GetNestingCounterForTesting();
+    if (sNestInSignal) {
+      try {
+        GAllocator::NewHandler();
+      } catch (const GMemoryException& e) {
+        sNestedThrewAtOnce = e.GetCode() == 2451;
+      }
     }
   }
-}
+};
 
 void PreviousReturns() { ++sPreviousCalls; }
 void PreviousThrowsBadAlloc() {
@@ -304,14 +312,14 @@ protected:
   void SetUp() override {
     GAllocatorTest::SetUp();
     sLowMemoryCalls = 0;
-    sNestInHook = false;
+    sNestInSignal = false;
     sNestedThrewAtOnce = false;
     sPreviousCalls = 0;
-    GAllocator::SetLowMemoryHook(&CountLowMemory);
+    mWatcher = std::make_unique<LowMemoryWatcher>();
     mKept = GAllocator::SetPreviousHandlerForTesting(nullptr);
   }
   void TearDown() override {
-    GAllocator::SetLowMemoryHook(nullptr);
+    mWatcher.reset();
     if (!GAllocator::HasReserveForTesting()) {  // let the handler itself take a new reserve
       GAllocator::SetPreviousHandlerForTesting(&PreviousReturns);
       GAllocator::NewHandler();
@@ -323,6 +331,7 @@ protected:
   void LeaveCachedBlock() { mAlloc->Free(mAlloc->Allocate(2048), 2048); }
 
   std::new_handler mKept = nullptr;
+  std::unique_ptr<LowMemoryWatcher> mWatcher;
 };
 
 enum class Outcome { kReturns, kMemoryException, kOtherException };
@@ -355,7 +364,7 @@ TEST_P(GAllocatorHandlerChainTest, ReleasesReserveSignalsTrimsAndChains) {
   }
   EXPECT_EQ(got, c.outcome);
   EXPECT_EQ(sLowMemoryCalls, 1);
-  EXPECT_EQ(sNestingInHook, 0);
+  EXPECT_EQ(sNestingInSignal, 0);
   EXPECT_EQ(sPreviousCalls, c.previous != nullptr ? 1 : 0);
   EXPECT_EQ(mAlloc->Trim(GAllocator::kNoLimit), 0u);  // everything was trimmed
   // Only a previous handler that helped leads to a new reserve.
@@ -382,7 +391,7 @@ TEST_F(GAllocatorNewHandlerTest, SecondEventFindsNoReserveAndStillTrimsAndThrows
 }
 
 TEST_F(GAllocatorNewHandlerTest, NestedOutOfMemoryThrowsAtOnce) {
-  sNestInHook = true;
+  sNestInSignal = true;
   EXPECT_THROW(GAllocator::NewHandler(), GMemoryException);
   EXPECT_TRUE(sNestedThrewAtOnce);
   EXPECT_EQ(sLowMemoryCalls, 1);  // the nested call did not get as far as the signal
@@ -396,12 +405,18 @@ constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 // Exit codes of the child below.
-enum ChildResult { kChildOk = 0, kChildNoException = 10, kChildWrongException, kChildReserveKept, kChildHookCount };
+enum ChildResult {
+  kChildOk = 0,
+  kChildNoException = 10,
+  kChildWrongException,
+  kChildReserveKept,
+  kChildSignalCount,
+};
 
 int RunOutOfMemoryChild() {
   alarm(30);  // the time limit of the child
   sLowMemoryCalls = 0;
-  GAllocator::SetLowMemoryHook(&CountLowMemory);
+  LowMemoryWatcher watcher;
   GAllocator::SetPreviousHandlerForTesting(nullptr);
   long pages = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -431,7 +446,7 @@ int RunOutOfMemoryChild() {
       return kChildReserveKept;
     }
     if (sLowMemoryCalls != event) {
-      return kChildHookCount;
+      return kChildSignalCount;
     }
   }
   return kChildOk;
