@@ -12,6 +12,7 @@
 #include "core/GCharCode.h"
 #include "core/GCustomEncoding.h"
 #include "core/GHashMap.h"
+#include "core/GPlatformEncoding.h"
 
 namespace {
 
@@ -313,6 +314,9 @@ bool GUnicodeEncoding::GetFallbackChar(const GCharCode& inCode, GCharCode& outCo
 }
 
 void GUnicodeEncoding::NormalizeText(GBuffer& ioUTF16) {
-  // Normalisation form C comes from the platform encoding; until the platform layer provides it the text
-  // stays as it is.
+  // Normalisation form C comes from the platform encoding; while no platform encoding factory is installed the
+  // text stays as it is. The factory's encodings are all platform encodings.
+  GEncoding* system = GPlatformEncoding::GetSystemEncoding();
+  if (system != nullptr)
+    static_cast<GPlatformEncoding*>(system)->NormalizeUnicode(ioUTF16);
 }
