@@ -41,6 +41,8 @@ struct DecodeCase {
   Units units;
 };
 
+void PrintTo(const DecodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
 class CFStringDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(CFStringDecode, GivesUnitsOrNoString) {
@@ -92,6 +94,8 @@ struct EncodeCase {
   Bytes bytes;
   CFIndex converted;
 };
+
+void PrintTo(const EncodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class CFStringEncode : public testing::TestWithParam<EncodeCase> {};
 
@@ -149,6 +153,8 @@ struct NormalizeCase {
   Units source;
   Units nfc;
 };
+
+void PrintTo(const NormalizeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class CFStringNormalizeC : public testing::TestWithParam<NormalizeCase> {};
 
