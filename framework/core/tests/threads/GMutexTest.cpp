@@ -1,4 +1,7 @@
 // Tests of the recursive mutex and thread identity.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -49,4 +52,18 @@ TEST(GThread, IdIsStablePerThreadAndDistinctAcrossThreads) {
   t.join();
   EXPECT_NE(mine, other);
   EXPECT_NE(other, 0u);
+}
+
+TEST(GThread, ForkedChildGetsItsOwnId) {
+  const u32 parent = GThread::GetCurrentThreadID();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const u32 id = GThread::GetCurrentThreadID();
+    const bool ok = id != parent && id == static_cast<u32>(getpid());
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
