@@ -29,4 +29,13 @@ public:
   static void Quote(GString& ioText);
   // Equality of the lower-case forms of both texts.
   static bool EqualsNoCase(const GString& inA, const GString& inB);
+
+  // Decodes text of unknown encoding: a UTF-16 byte-order mark gives the Unicode encoding; otherwise the
+  // candidates are tried in order (inCandidates, or when it is empty the framework's usual list) and the
+  // first that decodes the bytes exactly wins, with the encoding kept. False, with outText cleared, when
+  // none does.
+  static bool DecodeText(const GBuffer& inBytes, GString& outText, const GArray<GEncoding*>& inCandidates);
+  // The text that the protected form inProtected (hexadecimal text of scrambled UTF-8, see GDecryptInStream)
+  // stands for, in the UTF-8 encoding; a cleared string when the protected form is malformed.
+  static GString DecodeProtected(const GString& inProtected);
 };

@@ -1,0 +1,89 @@
+// GBin2TextStream: the text reader of the framework's text files (tokens, lines, quoted strings).
+#pragma once
+
+#include "core/GBuffer.h"
+#include "core/GBufferedInStream.h"
+
+class GEncoding;
+class GString;
+
+// Reads text in a declared or detected encoding from a buffered byte stream: whitespace-separated tokens,
+// lines ended by CR, LF or CR LF, and double-quoted strings with backslash escapes, each as a GString in the
+// stream's encoding. Without a declared encoding the byte-order marks FF FE and FE FF select UTF-16 (the
+// Unicode encoding) and EF BB BF selects UTF-8; any other start is read in the system encoding.
+//
+// The reader reads ahead in blocks of characters and puts back what it read too far, so its source must be
+// able to step back by 256 characters (a GBufferedInStreamDecorator does). The source is not owned and must
+// outlive the reader; the encoding objects are the framework's and outlive it too. End of data is reported
+// by false results, never by exceptions; the source's exceptions pass through.
+class GBin2TextStream : public GBufferedInStream {
+public:
+  // A reader over inSource in inEncoding, or with the encoding detected from the data when it is null.
+  GBin2TextStream(GBufferedInStream* inSource, GEncoding* inEncoding);
+  ~GBin2TextStream() override;
+
+  // Null: readers are not cloned.
+  GInStream* Clone() override;
+  // The source's bytes as they are.
+  i32 Read(GBuffer& outData, i32 inCount) override;
+  // Does nothing.
+  void Rewind() override;
+  // The source's put-back and mark.
+  i32 Unread(i32 inCount) override;
+  void Mark() override;
+  i32 ResetToMark() override;
+
+  // Switches to inEncoding at the current place of the source (handling a byte-order mark there), unless
+  // it is the stream encoding already.
+  void SetEncoding(GEncoding* inEncoding);
+  // The stream encoding.
+  GEncoding* GetEncoding() const { return mEncoding; }
+
+  // Skips blanks and tabs, and CR and LF too when inIncludeLineEnds is set; returns how many characters it
+  // skipped.
+  i32 SkipWhitespace(bool inIncludeLineEnds);
+  // Skips whitespace and line ends, then reads up to the next one; false at the end of the data.
+  bool ReadToken(GString& outToken);
+  // The text up to (not including) the next character of inDelimiters (characters in the stream encoding).
+  // True when any byte was read, even when the text before the delimiter is empty; false at the end of the
+  // data. Bytes that do not decode exactly in the stream encoding give an empty text (still true).
+  bool ReadUntil(const GBuffer& inDelimiters, GString& outText);
+  // The text up to the next CR, LF or CR LF, which is consumed. The last line may lack a line end; false at
+  // the end of the data.
+  bool ReadLine(GString& outLine);
+  // A string in double quotes with the escapes \" \' \\ \t and \n (the platform newline); any other
+  // backslash pair is kept as it is. False, with nothing consumed, when the next character is not a double
+  // quote; false with the text collected so far when the data ends before the closing quote.
+  bool ReadQuotedString(GString& outText);
+
+private:
+  void Init(GEncoding* inEncoding);
+  // The bytes of inText (ASCII) in the stream encoding.
+  void EncodeDelimiters(const char* inText, GBuffer& outBytes) const;
+  // Reads up to inCharacters characters into outData (units in host order); the character count read,
+  // or 0 at the end of the data.
+  i32 ReadCharacters(GBuffer& outData, i32 inCharacters);
+  // The character at index inIndex of inData.
+  u16 CharacterAt(const GBuffer& inData, i32 inIndex) const;
+  // The index of the first character of inData at or after inFrom that is (inInSet) or is not in inSet;
+  // -1 when there is none.
+  i32 FindCharacter(const GBuffer& inData, i32 inFrom, const GBuffer& inSet, bool inInSet) const;
+  // Puts back the characters of inData from index inIndex on.
+  void PutBack(const GBuffer& inData, i32 inIndex);
+
+  GBuffer mWhitespace;
+  GBuffer mBlanks;
+  GBuffer mLineEnds;
+  GBuffer mQuote;
+  GBuffer mCR;
+  GBuffer mLF;
+  GBuffer mScratch;
+  GBuffer mText;
+  GBufferedInStream* mSource;
+  GEncoding* mEncoding;
+  // UTF-16 units arrive in the other byte order and are swapped after each read.
+  bool mSwap;
+  bool mUTF16;
+  // Bytes per character: 1, or 2 in UTF-16.
+  i32 mWidth;
+};

@@ -1,0 +1,4 @@
+// GBufferedInStream: the destructor of the interface.
+#include "core/GBufferedInStream.h"
+
+GBufferedInStream::~GBufferedInStream() = default;
