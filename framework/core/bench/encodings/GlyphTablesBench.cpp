@@ -2,14 +2,12 @@
 // with the standard library's unordered containers over the same rows.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "GGlyphTables.h"
+#include "GRatioReporter.h"
 #include "core/GUnicodeEncoding.h"
 
 namespace {
@@ -20,7 +18,7 @@ void BM_InitGlyphTables(benchmark::State& ioState) {
     GUnicodeEncoding::FreeGlyphTables();
   }
 }
-BENCHMARK(BM_InitGlyphTables)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(BM_InitGlyphTables)->Name("InitGlyphTables/framework")->Unit(benchmark::kMicrosecond)->Repetitions(7);
 
 // The peer: a name map, one code map holding every unit's names in rank order, and the fallback map.
 void BM_StdUnorderedMaps(benchmark::State& ioState) {
@@ -42,37 +40,8 @@ void BM_StdUnorderedMaps(benchmark::State& ioState) {
     benchmark::DoNotOptimize(names.size() + codes.size() + fallbacks.size());
   }
 }
-BENCHMARK(BM_StdUnorderedMaps)->Unit(benchmark::kMicrosecond)->Repetitions(7);
-
-// Keeps the median time of every benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& inRuns) override {
-    for (const Run& run : inRuns) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        mMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(inRuns);
-  }
-  double Median(const std::string& inName) const {
-    const auto found = mMedians.find(inName);
-    return found == mMedians.end() ? 0 : found->second;
-  }
-
-private:
-  std::map<std::string, double> mMedians;
-};
+BENCHMARK(BM_StdUnorderedMaps)->Name("InitGlyphTables/std_unordered_map")->Unit(benchmark::kMicrosecond)->Repetitions(7);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double ours = reporter.Median("BM_InitGlyphTables");
-  const double peer = reporter.Median("BM_StdUnorderedMaps");
-  if (ours > 0 && peer > 0)
-    std::printf("InitGlyphTables: %.0f us (median); ratio to std::unordered_map build: %.2f\n", ours, ours / peer);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return GRunBenchmarksWithRatios(argc, argv); }

@@ -26,13 +26,21 @@ struct ByteTable {
   u8 reverse[256];
 };
 
+// A UTF-16 unit as a map key. The units of the glyph list come in dense runs; hashed to their own values
+// they would pile up into probe runs of hundreds of slots modulo the table size, so they are mixed first.
+struct UnitKey {
+  u32 value;
+  bool operator==(const UnitKey& inOther) const { return value == inOther.value; }
+  u32 Hash() const { return value * 0x9E3779B1u; }
+};
+
 // The process-wide glyph tables. A unit is in exactly one of the two code maps. Names are borrowed from
 // the static glyph list.
 struct GlyphTables {
   GHashMap<GBuffer, u16> names;
-  GHashMap<u32, GBuffer> singleNames;
-  GHashMap<u32, GArray<GBuffer>*, true> severalNames;
-  GHashMap<u32, u16> fallbacks;
+  GHashMap<UnitKey, GBuffer> singleNames;
+  GHashMap<UnitKey, GArray<GBuffer>*, true> severalNames;
+  GHashMap<UnitKey, u16> fallbacks;
 };
 
 GlyphTables* sTables = nullptr;
@@ -52,14 +60,15 @@ bool Beats(const GBuffer& inName, const GBuffer& inOther) {
 
 void AddGlyph(GlyphTables& ioTables, u16 inUnit, const GBuffer& inName) {
   ioTables.names.Insert(inName, inUnit);
+  const UnitKey key{inUnit};
   i32 slot;
-  if (ioTables.severalNames.Find(inUnit, slot) >= 0) {
+  if (ioTables.severalNames.Find(key, slot) >= 0) {
     GArray<GBuffer>& list = *ioTables.severalNames.ValueAt(slot);
     list.Insert(Beats(inName, list[0]) ? 0 : list.mCount, inName);
     return;
   }
-  if (ioTables.singleNames.Find(inUnit, slot) < 0) {
-    ioTables.singleNames.Insert(inUnit, inName);
+  if (ioTables.singleNames.Find(key, slot) < 0) {
+    ioTables.singleNames.Insert(key, inName);
     return;
   }
   const GBuffer first = ioTables.singleNames.ValueAt(slot);
@@ -68,8 +77,8 @@ void AddGlyph(GlyphTables& ioTables, u16 inUnit, const GBuffer& inName) {
   const bool inFront = Beats(inName, first);
   list->Append(inFront ? inName : first);
   list->Append(inFront ? first : inName);
-  ioTables.severalNames.Insert(inUnit, list);
-  ioTables.singleNames.Remove(inUnit);
+  ioTables.severalNames.Insert(key, list);
+  ioTables.singleNames.Remove(key);
 }
 
 // The reverse map of a code table: each unit below 256 gets the first code that decodes to it. WinAnsi
@@ -153,7 +162,7 @@ void GUnicodeEncoding::InitGlyphTables() {
     AddGlyph(*tables, row.unit, name);
   }
   for (const u16* pair = GGlyphTables::kFallbackPairs[0]; pair[0] != 0; pair += 2)
-    tables->fallbacks.Insert(pair[0], pair[1]);
+    tables->fallbacks.Insert(UnitKey{pair[0]}, pair[1]);
   BuildReverse(sMacRoman, false);
   BuildReverse(sWinAnsi, true);
   BuildReverse(sPDFDoc, false);
@@ -227,7 +236,7 @@ bool GUnicodeEncoding::GetGlyphName(const GCharCode& inCode, GBuffer& outName) {
   outName.SetLength(0);
   if (sTables == nullptr || inCode.GetLength() < 1 || inCode.GetLength() > 2)
     return false;
-  const u32 unit = inCode.ToUInt32();
+  const UnitKey unit{inCode.ToUInt32()};
   i32 slot;
   if (sTables->singleNames.Find(unit, slot) >= 0) {
     outName = sTables->singleNames.ValueAt(slot);
@@ -295,7 +304,7 @@ void GUnicodeEncoding::GetGlyphNames(const GCharCode& inCode, GArray<GBuffer>& o
   outNames.RemoveAll();
   if (sTables == nullptr || inCode.GetLength() < 1 || inCode.GetLength() > 2)
     return;
-  const u32 unit = inCode.ToUInt32();
+  const UnitKey unit{inCode.ToUInt32()};
   i32 slot;
   if (sTables->singleNames.Find(unit, slot) >= 0)
     outNames.Append(sTables->singleNames.ValueAt(slot));
@@ -307,7 +316,7 @@ bool GUnicodeEncoding::GetFallbackChar(const GCharCode& inCode, GCharCode& outCo
   if (sTables == nullptr || inCode.GetLength() < 1 || inCode.GetLength() > 2)
     return false;
   i32 slot;
-  if (sTables->fallbacks.Find(inCode.ToUInt32(), slot) < 0)
+  if (sTables->fallbacks.Find(UnitKey{inCode.ToUInt32()}, slot) < 0)
     return false;
   outCode.SetUnit(sTables->fallbacks.ValueAt(slot));
   return true;
