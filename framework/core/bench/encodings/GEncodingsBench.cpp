@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GRatioReporter.h"
+#include "BenchRatios.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GMacRomanEncoding.h"
@@ -221,5 +221,11 @@ int main(int argc, char** argv) {
   Register("UTF8CJK", &CJKText(), "UTF-8");
   Register("WinAnsi", &winAnsi, "CP1252");
   Register("MacRoman", &macRoman, "MacRoman");
-  return GRunBenchmarksWithRatios(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  BenchRatioReporter reporter("framework");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
 }

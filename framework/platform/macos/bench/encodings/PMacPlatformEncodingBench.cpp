@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GRatioReporter.h"
+#include "BenchRatios.h"
 #include "core/GBuffer.h"
 #include "platform/PMacPlatformEncoding.h"
 
@@ -66,5 +66,11 @@ int main(int argc, char** argv) {
   Register("Ascii", &kAscii);
   Register("DecomposedLatin", &kLatin);
   Register("HangulJamo", &kHangul);
-  return GRunBenchmarksWithRatios(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  BenchRatioReporter reporter("framework");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
 }
