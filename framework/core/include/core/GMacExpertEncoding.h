@@ -8,7 +8,7 @@
 // Made after the Unicode encoding object and the glyph tables, whose names its constructor looks up.
 // One process-wide object, installed by the framework start and released by its stop.
 class GMacExpertEncoding : public GSimpleEncoding {
- public:
+public:
   GMacExpertEncoding();
   ~GMacExpertEncoding() override;
 

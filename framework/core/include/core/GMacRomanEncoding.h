@@ -6,7 +6,7 @@
 // The Mac OS Roman character set of the Latin glyphs (0xCA a space, 0xDB the currency sign).
 // One process-wide object, installed by the framework start and released by its stop.
 class GMacRomanEncoding : public GSimpleEncoding {
- public:
+public:
   GMacRomanEncoding();
   ~GMacRomanEncoding() override;
 

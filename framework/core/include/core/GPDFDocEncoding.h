@@ -7,7 +7,7 @@
 // and "minus").
 // One process-wide object, installed by the framework start and released by its stop.
 class GPDFDocEncoding : public GSimpleEncoding {
- public:
+public:
   GPDFDocEncoding();
   ~GPDFDocEncoding() override;
 

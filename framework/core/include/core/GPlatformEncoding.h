@@ -7,7 +7,7 @@
 // Unicode encoding; the platform also carries the Unicode normalisation that the Unicode encoding uses.
 // Objects are made and kept by the installed GPlatformEncodingFactory.
 class GPlatformEncoding : public GCustomEncoding {
- public:
+public:
   ~GPlatformEncoding() override;
 
   // The installed factory's system encoding, asked anew on every call; no reference is added for the caller.

@@ -6,7 +6,7 @@ class GEncoding;
 // The abstract factory of platform encodings; the platform start installs its implementation. The factory
 // owns a reference to every encoding it hands out, so callers add none. Not locked: used on the main thread.
 class GPlatformEncodingFactory {
- public:
+public:
   virtual ~GPlatformEncodingFactory();
 
   // The user's system encoding, asked of the system on every call.

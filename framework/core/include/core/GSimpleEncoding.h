@@ -16,7 +16,7 @@
 // UTF-16 unit up in the code map ('@' and kLossy when absent). Both read derived indexes that AddMapping keeps
 // in step with the tables: the one-unit texts by code, and the codes of one-unit values in pages of 256 units.
 class GSimpleEncoding : public GCustomEncoding {
- public:
+public:
   // An encoding named inName with empty tables (256 empty entries, no code defined).
   explicit GSimpleEncoding(const GBuffer& inName);
   ~GSimpleEncoding() override;
@@ -40,7 +40,7 @@ class GSimpleEncoding : public GCustomEncoding {
   // Encodes each whole UTF-16 unit (an odd last byte is ignored); a unit without a code gives '@' and kLossy.
   u32 ConvertFromUnicode(const GBuffer& inUTF16, GBuffer& outTarget) override;
 
- private:
+private:
   // ConvertToUnicode for sources with a code whose text is longer than one unit.
   u32 AppendTexts(const GBuffer& inSource, GBuffer& outTarget) const;
 

@@ -7,7 +7,7 @@
 // Made after the Unicode encoding object and the glyph tables, whose names its constructor looks up.
 // One process-wide object, installed by the framework start and released by its stop.
 class GStandardEncoding : public GSimpleEncoding {
- public:
+public:
   GStandardEncoding();
   ~GStandardEncoding() override;
 

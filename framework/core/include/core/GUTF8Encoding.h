@@ -9,7 +9,7 @@
 // lossy; four-byte sequences and bytes that cannot start or continue a sequence fail. One process-wide object,
 // installed by the framework start and released by its stop.
 class GUTF8Encoding : public GEncoding {
- public:
+public:
   GUTF8Encoding();
   ~GUTF8Encoding() override;
 

@@ -7,7 +7,7 @@
 // control codes only tab, LF and CR).
 // One process-wide object, installed by the framework start and released by its stop.
 class GWinAnsiEncoding : public GSimpleEncoding {
- public:
+public:
   GWinAnsiEncoding();
   ~GWinAnsiEncoding() override;
 

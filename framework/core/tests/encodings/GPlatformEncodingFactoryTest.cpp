@@ -8,14 +8,14 @@ namespace {
 
 // A factory that counts its deletions and has no encodings.
 class CountingFactory : public GPlatformEncodingFactory {
- public:
+public:
   explicit CountingFactory(int& ioDeletions) : mDeletions(ioDeletions) {}
   ~CountingFactory() override { ++mDeletions; }
   GEncoding* GetSystemEncoding() override { return nullptr; }
   GEncoding* GetShiftJISEncoding() override { return nullptr; }
   GEncoding* GetCP932Encoding() override { return nullptr; }
 
- private:
+private:
   int& mDeletions;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // The encodings under test, with the two that have no process-wide getter made for the test.
 class GSimpleEncodingTest : public GSingleByteTest {
- protected:
+protected:
   void SetUp() override {
     GSingleByteTest::SetUp();
     mStandard = new GStandardEncoding();

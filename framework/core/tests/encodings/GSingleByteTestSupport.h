@@ -10,7 +10,7 @@
 
 // GEncodingTest with MacRoman, PDFDoc, UTF-8 and WinAnsi installed as well.
 class GSingleByteTest : public GEncodingTest {
- protected:
+protected:
   void SetUp() override {
     GEncodingTest::SetUp();
     GMacRomanEncoding::SetInstance(new GMacRomanEncoding());

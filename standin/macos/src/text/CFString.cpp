@@ -45,7 +45,7 @@ const char* ConverterName(CFStringEncoding inEncoding) {
 
 // One converter per encoding and thread (a converter has state), set to stop at the first bad character.
 class ConverterCache {
- public:
+public:
   ~ConverterCache() {
     for (auto& entry : mConverters) {
       ucnv_close(entry.second);
@@ -76,7 +76,7 @@ class ConverterCache {
     return converter;
   }
 
- private:
+private:
   std::unordered_map<CFStringEncoding, UConverter*> mConverters;
 };
 

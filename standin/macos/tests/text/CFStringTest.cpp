@@ -13,14 +13,14 @@ using Units = std::u16string;
 
 // Owns a string made by the stand-in.
 class StringRef {
- public:
+public:
   explicit StringRef(CFStringRef inString) : mString(inString) {}
   ~StringRef() { CFRelease(mString); }
   StringRef(const StringRef&) = delete;
   StringRef& operator=(const StringRef&) = delete;
   CFStringRef Get() const { return mString; }
 
- private:
+private:
   CFStringRef mString;
 };
 

@@ -9,7 +9,7 @@
 // target; encoding stops at the first character the encoding cannot represent and keeps the bytes before it
 // (kLossy, or kFailed when nothing was converted). No replacement character is written.
 class PMacPlatformEncoding : public GPlatformEncoding {
- public:
+public:
   explicit PMacPlatformEncoding(u32 inNumber);
   ~PMacPlatformEncoding() override;
 
@@ -19,15 +19,12 @@ class PMacPlatformEncoding : public GPlatformEncoding {
   // NFC through CoreFoundation's normalisation.
   void NormalizeUnicode(GBuffer& ioUTF16) override;
 
-  // The encoding number.
-  u32 GetNumber() const { return mNumber; }
-
   // The bytes of the whole string inText (a CFStringRef) in inEncoding, up to the first character the
   // encoding cannot represent: kExact when all were converted, kLossy when some, kFailed when none (or for a
   // null string).
   static u32 GetCFStringBytes(const void* inText, u32 inEncoding, GBuffer& outBytes);
 
- private:
+private:
   u32 mNumber;
   GBuffer mName;
 };

@@ -10,7 +10,7 @@ class PMacPlatformEncoding;
 // Keeps one PMacPlatformEncoding per encoding number (each holding one counted reference), never evicted;
 // the system encoding follows the system's answer on every call. Not locked: used on the main thread.
 class PMacPlatformEncodingFactory : public GPlatformEncodingFactory {
- public:
+public:
   // The CoreFoundation numbers of the encodings the framework asks for.
   static constexpr u32 kShiftJISNumber = 1;
   static constexpr u32 kCP932Number = 0x421;
@@ -29,7 +29,7 @@ class PMacPlatformEncodingFactory : public GPlatformEncodingFactory {
   // The cached encoding of inNumber, else a new one, stored in the cache.
   PMacPlatformEncoding* GetEncoding(u32 inNumber);
 
- private:
+private:
   GHashMap<u32, PMacPlatformEncoding*> mCache;
   PMacPlatformEncoding* mShiftJIS;
   u32 mSystemNumber;

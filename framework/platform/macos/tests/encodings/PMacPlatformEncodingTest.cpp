@@ -9,7 +9,7 @@ namespace {
 
 // The encodings of the framework start plus an installed factory, with Mac OS Roman as the system encoding.
 class PMacPlatformEncodingTest : public GSingleByteTest {
- protected:
+protected:
   void SetUp() override {
     GSingleByteTest::SetUp();
     StandinSetSystemEncoding(kCFStringEncodingMacRoman);
