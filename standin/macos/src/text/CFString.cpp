@@ -2,9 +2,8 @@
 // normaliser, and a settable system encoding.
 #include "standin/CFString.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/ucnv.h>
-#include <unicode/unistr.h>
+#include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -234,22 +233,35 @@ void CFStringNormalize(CFMutableStringRef ioString, CFStringNormalizationForm in
     return;
   }
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
   if (U_FAILURE(status)) {
     return;
   }
-  const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(ioString->mChars),
-                                  static_cast<int32_t>(ioString->mLength));
-  int32_t settled = nfc->spanQuickCheckYes(source, status);
-  if (U_FAILURE(status) || settled == source.length()) {
+  const UChar* source = reinterpret_cast<const UChar*>(ioString->mChars);
+  const int32_t length = static_cast<int32_t>(ioString->mLength);
+  const int32_t settled = unorm2_spanQuickCheckYes(nfc, source, length, &status);
+  if (U_FAILURE(status) || settled == length) {
     return;
   }
-  icu::UnicodeString result = nfc->normalize(source, status);
-  if (U_FAILURE(status)) {
+  // The settled prefix is copied as it is and the rest normalised after it, straight into the new storage.
+  std::u16string result(static_cast<size_t>(length) + 16, u'\0');
+  for (int pass = 0; pass < 2; ++pass) {
+    std::memcpy(result.data(), source, static_cast<size_t>(settled) * 2);
+    status = U_ZERO_ERROR;
+    const int32_t total = unorm2_normalizeSecondAndAppend(nfc, reinterpret_cast<UChar*>(result.data()), settled,
+                                                          static_cast<int32_t>(result.size()), source + settled,
+                                                          length - settled, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      result.resize(static_cast<size_t>(total));
+      continue;
+    }
+    if (U_FAILURE(status)) {
+      return;
+    }
+    result.resize(static_cast<size_t>(total));
+    ioString->Own(std::move(result));
     return;
   }
-  ioString->Own(
-      std::u16string(reinterpret_cast<const char16_t*>(result.getBuffer()), static_cast<size_t>(result.length())));
 }
 
 CFStringEncoding CFStringGetSystemEncoding() { return sSystemEncoding.load(std::memory_order_relaxed); }

@@ -176,6 +176,7 @@ const NormalizeCase kNormalizeCases[] = {
     {"OhmSign", u"\u2126", u"\u03A9"},
     {"RingThenAcute", u"A\u030A\u0301", u"\u01FA"},
     {"ReordersMarks", u"a\u0301\u0323", u"\u1EA1\u0301"},
+    {"KeepsTheSettledPrefix", u"plain cafe\u0301 text", u"plain caf\u00E9 text"},
     {"AsciiUnchanged", u"plain text", u"plain text"},
     {"Empty", u"", u""},
 };
