@@ -1,0 +1,504 @@
+// GString: lazy NFC UTF-16 conversion, cross-encoding comparison, concatenation, search and formatting.
+#include "core/GString.h"
+
+#include <cstring>
+#include <cwctype>
+
+#include "core/GASCIIEncoding.h"
+#include "core/GArray.h"
+#include "core/GEncoding.h"
+#include "core/GUTF8Encoding.h"
+#include "core/GUnicodeEncoding.h"
+
+namespace {
+
+GEncoding* Unicode() { return GUnicodeEncoding::GetInstance(); }
+
+i32 UnitCount(const GBuffer& inUTF16) { return inUTF16.mLength > 0 ? inUTF16.mLength / 2 : 0; }
+
+u16 UnitAt(const GBuffer& inUTF16, i32 inIndex) {
+  u16 unit;
+  std::memcpy(&unit, inUTF16.mData + 2 * inIndex, 2);
+  return unit;
+}
+
+void SetUnit(u8* ioData, i32 inIndex, u16 inUnit) { std::memcpy(ioData + 2 * inIndex, &inUnit, 2); }
+
+// Replaces every unit through inMap (the C library's case mappings); an empty text stays as it is.
+template <class Map>
+void MapUnits(GBuffer& ioUTF16, Map inMap) {
+  const i32 count = UnitCount(ioUTF16);
+  if (count == 0) {
+    return;
+  }
+  u8* data = ioUTF16.GetWritableData();
+  for (i32 i = 0; i < count; ++i) {
+    u16 unit;
+    std::memcpy(&unit, data + 2 * i, 2);
+    SetUnit(data, i, static_cast<u16>(inMap(static_cast<wint_t>(unit))));
+  }
+}
+
+}  // namespace
+
+const GString GString::kEmpty;
+
+GString::GString(const char* inCString) : mEncoding(nullptr) {
+  mBytes.Set(inCString, static_cast<i32>(std::strlen(inCString)));
+  SetEncoding(GASCIIEncoding::GetInstance());
+}
+
+GString::GString(const GBuffer& inBytes, GEncoding* inEncoding, bool inKeepEncoding)
+    : mBytes(inBytes), mEncoding(nullptr) {
+  SetEncoding(inEncoding);
+  NormalizeEncoding(inKeepEncoding);
+}
+
+GString::GString(const void* inData, i32 inLength, GEncoding* inEncoding, bool inKeepEncoding)
+    : mEncoding(nullptr) {
+  mBytes.Set(inData, inLength);
+  SetEncoding(inEncoding);
+  NormalizeEncoding(inKeepEncoding);
+}
+
+GString::GString(const void* inCString, GEncoding* inEncoding, bool inKeepEncoding) : mEncoding(nullptr) {
+  Set(inCString, inEncoding, inKeepEncoding);
+}
+
+GString::GString(int inValue) : mEncoding(nullptr) { SetNumberText(GBuffer(inValue)); }
+
+GString::GString(long long inValue) : mEncoding(nullptr) { SetNumberText(GBuffer(inValue)); }
+
+GString::GString(const GBuffer& inFormat, double inValue) : mEncoding(nullptr) {
+  SetNumberText(GBuffer(inFormat, inValue));
+}
+
+GString::GString(const GString& inOther) : mBytes(inOther.mBytes), mEncoding(nullptr) {
+  SetEncoding(inOther.mEncoding);
+}
+
+GString& GString::operator=(const GString& inOther) {
+  if (this != &inOther) {
+    mBytes = inOther.mBytes;
+    SetEncoding(inOther.mEncoding);
+  }
+  return *this;
+}
+
+GString::~GString() {
+  if (mEncoding != nullptr) {
+    mEncoding->Release();
+  }
+}
+
+void GString::SetEncoding(GEncoding* inEncoding) const {
+  if (inEncoding != nullptr) {
+    inEncoding->AddRef();
+  }
+  if (mEncoding != nullptr) {
+    mEncoding->Release();
+  }
+  mEncoding = inEncoding;
+}
+
+void GString::SetNumberText(const GBuffer& inText) {
+  mBytes = inText;
+  SetEncoding(GASCIIEncoding::GetInstance());
+}
+
+void GString::Set(const void* inCString, GEncoding* inEncoding, bool inKeepEncoding) {
+  const i32 length =
+      inCString != nullptr ? static_cast<i32>(inEncoding->GetCStringLength(inCString)) : 0;
+  mBytes.Set(inCString, length);
+  SetEncoding(inEncoding);
+  NormalizeEncoding(inKeepEncoding);
+}
+
+void GString::Set(const GBuffer& inBytes, GEncoding* inEncoding, bool inKeepEncoding) {
+  mBytes = inBytes;
+  SetEncoding(inEncoding);
+  NormalizeEncoding(inKeepEncoding);
+}
+
+void GString::SetInt(i32 inValue) {
+  mBytes.SetInt(inValue);
+  SetEncoding(GASCIIEncoding::GetInstance());
+}
+
+void GString::SetDouble(double inValue, u32 inPrecision) {
+  mBytes.SetDouble(inValue, inPrecision);
+  SetEncoding(GASCIIEncoding::GetInstance());
+}
+
+void GString::Clear() {
+  if (mBytes.mLength != 0) {
+    mBytes.SetLength(0);
+  }
+  SetEncoding(nullptr);
+}
+
+void GString::NormalizeEncoding(bool inKeepEncoding) {
+  if (mEncoding == nullptr) {
+    return;
+  }
+  if (inKeepEncoding) {
+    mEncoding->Normalize(mBytes);
+    return;
+  }
+  GEncoding* unicode = Unicode();
+  if (mEncoding == unicode) {
+    return;
+  }
+  GBuffer converted;
+  mEncoding->ConvertToUnicode(mBytes, unicode, converted);
+  mBytes.Swap(converted);
+  SetEncoding(unicode);
+}
+
+void GString::ConvertToUnicode() {
+  GEncoding* unicode = Unicode();
+  if (mEncoding == unicode) {
+    return;
+  }
+  if (mEncoding == nullptr) {
+    if (mBytes.mLength != 0) {
+      mBytes.SetLength(0);
+    }
+  } else {
+    GBuffer converted;
+    mEncoding->ConvertToUnicode(mBytes, unicode, converted);
+    unicode->Normalize(converted);
+    mBytes.Swap(converted);
+  }
+  SetEncoding(unicode);
+}
+
+void GString::PrepareUnicode() const {
+  if (mBytes.mLength <= 0 || mEncoding == Unicode()) {
+    return;
+  }
+  const_cast<GString*>(this)->ConvertToUnicode();
+}
+
+void GString::GetUTF16(GBuffer& outUTF16) const {
+  GEncoding* unicode = Unicode();
+  if (mEncoding == unicode) {
+    outUTF16 = mBytes;
+    return;
+  }
+  if (outUTF16.mLength != 0) {
+    outUTF16.SetLength(0);
+  }
+  if (mEncoding == nullptr || mBytes.mLength <= 0) {
+    return;
+  }
+  unicode->Convert(mBytes, mEncoding, outUTF16);
+  unicode->Normalize(outUTF16);
+}
+
+u32 GString::GetBytes(GBuffer& outBytes, GEncoding* inTarget) const {
+  if (mEncoding == nullptr) {
+    if (outBytes.mLength != 0) {
+      outBytes.SetLength(0);
+    }
+    return 1;
+  }
+  if (inTarget == mEncoding) {
+    outBytes = mBytes;
+    return 1;
+  }
+  if (outBytes.mLength != 0) {
+    outBytes.SetLength(0);
+  }
+  const u32 result = inTarget->Convert(mBytes, mEncoding, outBytes);
+  if (inTarget == Unicode()) {
+    inTarget->Normalize(outBytes);
+  }
+  return result;
+}
+
+GBuffer GString::GetBytes(GEncoding* inTarget) const {
+  GBuffer bytes;
+  GetBytes(bytes, inTarget);
+  return bytes;
+}
+
+std::string GString::ToStdString(GEncoding* inTarget) const {
+  GBuffer bytes;
+  GetBytes(bytes, inTarget);
+  if (bytes.mLength <= 0) {
+    return std::string();
+  }
+  return std::string(reinterpret_cast<const char*>(bytes.mData), static_cast<size_t>(bytes.mLength));
+}
+
+bool GString::CanDecode(const GBuffer& inBytes, GEncoding* inEncoding) {
+  // Built on first use: the names are needed only once the encodings exist.
+  static const GBuffer kDecodedThroughUnicode[] = {GBuffer("ASCIIEncoding"), GBuffer("MacRomanEncoding"),
+                                                   GBuffer("PDFDocEncoding"), GBuffer("WinAnsiEncoding"),
+                                                   GBuffer("UTF-8Encoding")};
+  static const GBuffer kUnicodeName("UnicodeEncoding");
+  const GBuffer& name = inEncoding->GetName();
+  GBuffer converted;
+  for (const GBuffer& known : kDecodedThroughUnicode) {
+    if (name == known) {
+      return Unicode()->Convert(inBytes, inEncoding, converted) == 1;
+    }
+  }
+  if (name == kUnicodeName) {
+    return GUTF8Encoding::GetInstance()->Convert(inBytes, inEncoding, converted) == 1;
+  }
+  return true;
+}
+
+bool GString::operator==(const GString& inOther) const {
+  if (mEncoding == inOther.mEncoding) {
+    return mBytes == inOther.mBytes;
+  }
+  GEncoding* unicode = Unicode();
+  GBuffer other;
+  if (mEncoding == unicode) {
+    inOther.GetUTF16(other);
+    return mBytes == other;
+  }
+  if (inOther.mEncoding == unicode) {
+    GetUTF16(other);
+    return inOther.mBytes == other;
+  }
+  GBuffer own;
+  GetUTF16(own);
+  inOther.GetUTF16(other);
+  return own == other;
+}
+
+u32 GString::Hash() const {
+  if (mEncoding == Unicode()) {
+    return mBytes.Hash();
+  }
+  GBuffer utf16;
+  GetUTF16(utf16);
+  return utf16.Hash();
+}
+
+GString& GString::operator+=(const GString& inOther) {
+  if (mBytes.mLength <= 0 || mEncoding == nullptr) {
+    return *this = inOther;
+  }
+  if (inOther.mBytes.mLength <= 0 || inOther.mEncoding == nullptr) {
+    return *this;
+  }
+  if (this == &inOther) {
+    const GBuffer copy(mBytes);
+    mBytes += copy;
+    return *this;
+  }
+  if (mEncoding == inOther.mEncoding) {
+    mBytes += inOther.mBytes;
+    return *this;
+  }
+  GEncoding* unicode = Unicode();
+  if (inOther.mEncoding == unicode) {
+    ConvertToUnicode();
+    mBytes += inOther.mBytes;
+    return *this;
+  }
+  // The left side in Unicode already, or both sides in other encodings: the right side's UTF-16 form.
+  ConvertToUnicode();
+  GBuffer other;
+  inOther.GetUTF16(other);
+  mBytes += other;
+  return *this;
+}
+
+GString operator+(const GString& inLeft, const GString& inRight) {
+  GString sum(inLeft);
+  sum += inRight;
+  return sum;
+}
+
+i32 GString::Find(u16 inChar, i32 inFrom) const {
+  PrepareUnicode();
+  return mBytes.FindUnit(inChar, inFrom > 0 ? inFrom : 0);
+}
+
+i32 GString::ReverseFind(u16 inChar, i32 inLimit) const {
+  PrepareUnicode();
+  return mBytes.ReverseFindUnit(inChar, inLimit);
+}
+
+i32 GString::Find(const GString& inWhat, i32 inFrom) const {
+  PrepareUnicode();
+  GBuffer what;
+  inWhat.GetUTF16(what);
+  return mBytes.Find(what, inFrom > 0 ? inFrom : 0, true);
+}
+
+GString GString::Mid(i32 inPos, i32 inCount) const {
+  GString part;
+  Mid(part, inPos, inCount);
+  Unicode()->Normalize(part.mBytes);
+  return part;
+}
+
+void GString::Mid(GString& outPart, i32 inPos, i32 inCount) const {
+  PrepareUnicode();
+  const i32 units = UnitCount(mBytes);
+  GBuffer bytes;
+  if (inPos >= 0 && inPos < units && (inCount == -1 || inCount > 0)) {
+    const i32 count = (inCount == -1 || inCount > units - inPos) ? units - inPos : inCount;
+    bytes.Set(mBytes.mData + 2 * inPos, 2 * count);
+  }
+  outPart.mBytes.Swap(bytes);
+  outPart.SetEncoding(Unicode());
+}
+
+void GString::Remove(i32 inPos, i32 inCount) {
+  ConvertToUnicode();
+  mBytes.Remove(2 * inPos, 2 * inCount);
+}
+
+void GString::Insert(i32 inPos, const GString& inText) {
+  ConvertToUnicode();
+  GBuffer text;
+  inText.GetUTF16(text);
+  mBytes.Replace(2 * inPos, 0, text);
+}
+
+void GString::Insert(i32 inPos, u16 inChar) {
+  ConvertToUnicode();
+  if (inPos < 0 || inPos > UnitCount(mBytes)) {
+    return;
+  }
+  mBytes.Replace(2 * inPos, 0, &inChar, 2);
+}
+
+bool GString::ReplaceAll(i32 inFrom, const GString& inFind, const GString& inReplace) {
+  if (inFind.IsEmpty()) {
+    return false;
+  }
+  ConvertToUnicode();
+  inFind.PrepareUnicode();
+  inReplace.PrepareUnicode();
+  // Copies, so that the text may be its own pattern or replacement.
+  GBuffer find;
+  GBuffer replace;
+  inFind.GetUTF16(find);
+  inReplace.GetUTF16(replace);
+  if (find.mLength < 2) {
+    return false;
+  }
+  const i32 replaceUnits = UnitCount(replace);
+  bool replaced = false;
+  i32 pos = inFrom > 0 ? inFrom : 0;
+  while ((pos = mBytes.Find(find, pos, true)) >= 0) {
+    mBytes.Replace(2 * pos, 2 * UnitCount(find), replace.mData, 2 * replaceUnits);
+    pos += replaceUnits;
+    replaced = true;
+  }
+  return replaced;
+}
+
+bool GString::ReplaceAll(i32 inFrom, u16 inOld, u16 inNew) {
+  ConvertToUnicode();
+  i32 pos = mBytes.FindUnit(inOld, inFrom > 0 ? inFrom : 0);
+  if (pos < 0) {
+    return false;
+  }
+  const i32 units = UnitCount(mBytes);
+  u8* data = mBytes.GetWritableData();
+  for (; pos < units; ++pos) {
+    u16 unit;
+    std::memcpy(&unit, data + 2 * pos, 2);
+    if (unit == inOld) {
+      SetUnit(data, pos, inNew);
+    }
+  }
+  return true;
+}
+
+void GString::ToLower() {
+  if (mEncoding == nullptr || IsEmpty()) {
+    return;
+  }
+  ConvertToUnicode();
+  MapUnits(mBytes, [](wint_t inChar) { return std::towlower(inChar); });
+}
+
+void GString::ToUpper() {
+  if (mEncoding == nullptr || IsEmpty()) {
+    return;
+  }
+  ConvertToUnicode();
+  MapUnits(mBytes, [](wint_t inChar) { return std::towupper(inChar); });
+}
+
+GString& GString::Format(const GArray<GString*>& inArgs) {
+  const i32 count = inArgs.mCount;
+  GEncoding* unicode = Unicode();
+  GBuffer text;
+  GetUTF16(text);
+  // The UTF-16 form of every argument: a Unicode argument's own bytes, else a converted copy. The copies'
+  // array is reserved in full first, so that the pointers to them stay valid.
+  GArray<GBuffer> converted;
+  GArray<const GBuffer*> args;
+  converted.Reserve(count);
+  args.Reserve(count);
+  for (i32 i = 0; i < count; ++i) {
+    const GString& arg = *inArgs[i];
+    if (arg.mEncoding == unicode) {
+      args.Insert(i, &arg.mBytes);
+      continue;
+    }
+    GBuffer& form = converted.Insert(converted.mCount, GBuffer());
+    arg.GetUTF16(form);
+    args.Insert(i, &form);
+  }
+  i32 sequential = 0;
+  for (i32 i = 0; i < UnitCount(text) - 1; ++i) {
+    if (UnitAt(text, i) != '%') {
+      continue;
+    }
+    const u16 next = UnitAt(text, i + 1);
+    i32 arg = -1;
+    if (next >= '1' && next <= '9' && next - '1' < count) {
+      arg = next - '1';
+    } else if (next == 's' && sequential < count) {
+      arg = sequential++;
+    }
+    if (arg < 0) {
+      continue;
+    }
+    const GBuffer& insert = *args[arg];
+    text.Replace(2 * i, 4, insert.mData, 2 * UnitCount(insert));
+    // Go on right after the inserted text; the loop's step is taken back.
+    i += UnitCount(insert) - 1;
+  }
+  mBytes.Swap(text);
+  SetEncoding(unicode);
+  unicode->Normalize(mBytes);
+  return *this;
+}
+
+GString& GString::Format(const GString& inArg) {
+  GArray<GString*> args;
+  args.Insert(0, const_cast<GString*>(&inArg));
+  return Format(args);
+}
+
+i32 GString::ToInt() const {
+  GBuffer ascii;
+  GetBytes(ascii, GASCIIEncoding::GetInstance());
+  return static_cast<i32>(static_cast<u32>(ascii.ToLong()));
+}
+
+i64 GString::ToInt64() const {
+  GBuffer ascii;
+  GetBytes(ascii, GASCIIEncoding::GetInstance());
+  return ascii.ToInt64();
+}
+
+double GString::ToDouble() const {
+  GBuffer ascii;
+  GetBytes(ascii, GASCIIEncoding::GetInstance());
+  return ascii.ToDouble();
+}
