@@ -1,6 +1,8 @@
 // GString: lazy NFC UTF-16 conversion, cross-encoding comparison, concatenation, search and formatting.
 #include "core/GString.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 
@@ -435,26 +437,32 @@ void GString::ToUpper() {
 GString& GString::Format(const GArray<GString*>& inArgs) {
   const i32 count = inArgs.mCount;
   GEncoding* unicode = Unicode();
-  GBuffer text;
-  GetUTF16(text);
-  // The UTF-16 form of every argument: a Unicode argument's own bytes, else a converted copy. The copies'
-  // array is reserved in full first, so that the pointers to them stay valid.
+  // The UTF-16 forms of the text and of every argument: a Unicode string's own bytes, else a converted
+  // copy. The copies' array is reserved in full first, so that the pointers to them stay valid.
   GArray<GBuffer> converted;
   GArray<const GBuffer*> args;
-  converted.Reserve(count);
+  converted.Reserve(count + 1);
   args.Reserve(count);
-  for (i32 i = 0; i < count; ++i) {
-    const GString& arg = *inArgs[i];
-    if (arg.mEncoding == unicode) {
-      args.Insert(i, &arg.mBytes);
-      continue;
+  auto utf16Of = [&](const GString& inString) -> const GBuffer* {
+    if (inString.mEncoding == unicode) {
+      return &inString.mBytes;
     }
     GBuffer& form = converted.Insert(converted.mCount, GBuffer());
-    arg.GetUTF16(form);
-    args.Insert(i, &form);
+    inString.GetUTF16(form);
+    return &form;
+  };
+  const GBuffer& text = *utf16Of(*this);
+  i32 argUnits = 0;
+  for (i32 i = 0; i < count; ++i) {
+    args.Insert(i, utf16Of(*inArgs[i]));
+    argUnits += UnitCount(*args[i]);
   }
+  // One pass over the text: the result is built anew, so inserted arguments are never scanned again.
+  const i32 units = UnitCount(text);
+  GBuffer result;
+  i32 copied = 0;
   i32 sequential = 0;
-  for (i32 i = 0; i < UnitCount(text) - 1; ++i) {
+  for (i32 i = 0; i < units - 1; ++i) {
     if (UnitAt(text, i) != '%') {
       continue;
     }
@@ -468,12 +476,20 @@ GString& GString::Format(const GArray<GString*>& inArgs) {
     if (arg < 0) {
       continue;
     }
-    const GBuffer& insert = *args[arg];
-    text.Replace(2 * i, 4, insert.mData, 2 * UnitCount(insert));
-    // Go on right after the inserted text; the loop's step is taken back.
-    i += UnitCount(insert) - 1;
+    if (result.mData == nullptr) {
+      result.Reserve(static_cast<i32>(std::min<i64>(2 * (static_cast<i64>(units) + argUnits), INT32_MAX - 2)));
+    }
+    result.Append(text.mData + 2 * copied, 2 * (i - copied));
+    result.Append(args[arg]->mData, 2 * UnitCount(*args[arg]));
+    copied = i + 2;
+    ++i;
   }
-  mBytes.Swap(text);
+  if (copied == 0) {
+    result = text;
+  } else {
+    result.Append(text.mData + 2 * copied, 2 * (units - copied));
+  }
+  mBytes.Swap(result);
   SetEncoding(unicode);
   unicode->Normalize(mBytes);
   return *this;
