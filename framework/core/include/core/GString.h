@@ -127,7 +127,7 @@ private:
   // The in-place conversion of the reading operations; leaves empty strings alone.
   void PrepareUnicode() const;
   void SetEncoding(GEncoding* inEncoding) const;
-  void SetNumberText(const GBuffer& inText);
+  void SetNumberText(GBuffer inText);
 
   mutable GBuffer mBytes;
   mutable GEncoding* mEncoding;

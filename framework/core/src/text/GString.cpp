@@ -103,8 +103,8 @@ void GString::SetEncoding(GEncoding* inEncoding) const {
   mEncoding = inEncoding;
 }
 
-void GString::SetNumberText(const GBuffer& inText) {
-  mBytes = inText;
+void GString::SetNumberText(GBuffer inText) {
+  mBytes.Swap(inText);
   SetEncoding(GASCIIEncoding::GetInstance());
 }
 
