@@ -26,6 +26,18 @@ u16 UnitAt(const GBuffer& inUTF16, i32 inIndex) {
 
 void SetUnit(u8* ioData, i32 inIndex, u16 inUnit) { std::memcpy(ioData + 2 * inIndex, &inUnit, 2); }
 
+// Brings host-order UTF-16 to NFC through the Unicode encoding's hook. Text whose units all lie below U+0300
+// is NFC already (no combining marks, nothing that decomposes or composes), so the hook is not called for it.
+void NormalizeUnicode(GEncoding* inUnicode, GBuffer& ioUTF16) {
+  const i32 count = UnitCount(ioUTF16);
+  for (i32 i = 0; i < count; ++i) {
+    if (UnitAt(ioUTF16, i) >= 0x0300) {
+      inUnicode->Normalize(ioUTF16);
+      return;
+    }
+  }
+}
+
 // Replaces every unit through inMap (the C library's case mappings); an empty text stays as it is.
 template <class Map>
 void MapUnits(GBuffer& ioUTF16, Map inMap) {
@@ -143,11 +155,15 @@ void GString::NormalizeEncoding(bool inKeepEncoding) {
   if (mEncoding == nullptr) {
     return;
   }
+  GEncoding* unicode = Unicode();
   if (inKeepEncoding) {
-    mEncoding->Normalize(mBytes);
+    if (mEncoding == unicode) {
+      NormalizeUnicode(unicode, mBytes);
+    } else {
+      mEncoding->Normalize(mBytes);
+    }
     return;
   }
-  GEncoding* unicode = Unicode();
   if (mEncoding == unicode) {
     return;
   }
@@ -169,7 +185,7 @@ void GString::ConvertToUnicode() {
   } else {
     GBuffer converted;
     mEncoding->ConvertToUnicode(mBytes, unicode, converted);
-    unicode->Normalize(converted);
+    NormalizeUnicode(unicode, converted);
     mBytes.Swap(converted);
   }
   SetEncoding(unicode);
@@ -195,7 +211,7 @@ void GString::GetUTF16(GBuffer& outUTF16) const {
     return;
   }
   unicode->Convert(mBytes, mEncoding, outUTF16);
-  unicode->Normalize(outUTF16);
+  NormalizeUnicode(unicode, outUTF16);
 }
 
 u32 GString::GetBytes(GBuffer& outBytes, GEncoding* inTarget) const {
@@ -214,7 +230,7 @@ u32 GString::GetBytes(GBuffer& outBytes, GEncoding* inTarget) const {
   }
   const u32 result = inTarget->Convert(mBytes, mEncoding, outBytes);
   if (inTarget == Unicode()) {
-    inTarget->Normalize(outBytes);
+    NormalizeUnicode(inTarget, outBytes);
   }
   return result;
 }
@@ -338,7 +354,7 @@ i32 GString::Find(const GString& inWhat, i32 inFrom) const {
 GString GString::Mid(i32 inPos, i32 inCount) const {
   GString part;
   Mid(part, inPos, inCount);
-  Unicode()->Normalize(part.mBytes);
+  NormalizeUnicode(Unicode(), part.mBytes);
   return part;
 }
 
@@ -491,7 +507,7 @@ GString& GString::Format(const GArray<GString*>& inArgs) {
   }
   mBytes.Swap(result);
   SetEncoding(unicode);
-  unicode->Normalize(mBytes);
+  NormalizeUnicode(unicode, mBytes);
   return *this;
 }
 
