@@ -32,6 +32,8 @@ struct NewlineRow {
   std::string result;
 };
 
+void PrintTo(const NewlineRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const NewlineRow kNewlineRows[] = {
     {"CrOnlyFromEveryLineEnd", true, false, "a\nb\r\nc\rd", "a\rb\rc\rd"},
     {"CrOnlyLfCrIsTwoLines", true, false, "a\n\rb", "a\r\rb"},
@@ -74,6 +76,8 @@ struct EscapeRow {
   std::u16string escaped;
 };
 
+void PrintTo(const EscapeRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const EscapeRow kEscapeRows[] = {
     {"CrLfIsOneNewline", u"a\r\nb", u"a\\nb"},
     {"LfCrIsOneNewline", u"a\n\rb", u"a\\nb"},
@@ -110,6 +114,8 @@ struct HexRow {
   bool lf;
   std::string bytes;
 };
+
+void PrintTo(const HexRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const HexRow kHexRows[] = {
     {"Pairs", "48656c6C6F", false, false, "Hello"},
@@ -150,6 +156,8 @@ struct TagRow {
   std::u16string result;
 };
 
+void PrintTo(const TagRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const TagRow kTagRows[] = {
     {"TagAtTheStart", u"\x1B" u"en\x1B" u"x", u"x"},
     {"TagInside", u"a\x1B" u"de\x1B" u"b", u"ab"},
@@ -187,6 +195,8 @@ struct ByteSplitRow {
   bool keepEmpty;
   std::vector<std::string> parts;
 };
+
+void PrintTo(const ByteSplitRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const ByteSplitRow kByteSplitRows[] = {
     {"EmptyPartKept", "a//b", "/", true, {"a", "", "b"}},
@@ -235,6 +245,8 @@ struct TrimRow {
   bool utf16;
   std::string result;
 };
+
+void PrintTo(const TrimRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const TrimRow kTrimRows[] = {
     {"Bytes", std::string("A\0\0\0", 4), false, "A"},

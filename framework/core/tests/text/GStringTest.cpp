@@ -32,6 +32,8 @@ struct EqualityRow {
   bool needsNfc;
 };
 
+void PrintTo(const EqualityRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const EqualityRow kEqualityRows[] = {
     {"AsciiAndUnicode", [] { return GString("abc"); }, [] { return UnicodeText(u"abc"); }, true, false},
     {"ClearedAndEmptyAscii", [] { return GString(); }, [] { return GString(""); }, true, false},
@@ -156,6 +158,8 @@ struct DecodeRow {
   bool decodes;
 };
 
+void PrintTo(const DecodeRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const DecodeRow kDecodeRows[] = {
     {"Utf8BadContinuation", "\xC3\x28", Utf8, false},
     {"Utf8WithNul", std::string("A\0", 2), Utf8, false},
@@ -226,6 +230,8 @@ struct MidRow {
   i32 count;
   std::u16string part;
 };
+
+void PrintTo(const MidRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const MidRow kMidRows[] = {
     {"ToTheEnd", 1, -1, u"bc"},         {"ZeroCount", 1, 0, u""},     {"PositionPastTheEnd", 5, 1, u""},
@@ -336,6 +342,8 @@ struct AppendRow {
   GEncoding* (*encoding)();
 };
 
+void PrintTo(const AppendRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const AppendRow kAppendRows[] = {
     {"AsciiAndMacRoman", [] { return GString("x"); }, [] { return BytesText("y", MacRoman()); }, u"xy", Unicode},
     {"AsciiAndAscii", [] { return GString("x"); }, [] { return GString("y"); }, u"xy", Ascii},
@@ -382,6 +390,8 @@ struct FormatRow {
   std::vector<const char*> args;
   std::u16string result;
 };
+
+void PrintTo(const FormatRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const FormatRow kFormatRows[] = {
     {"Numbered", "Copying %1 to %2", {"a", "b"}, u"Copying a to b"},

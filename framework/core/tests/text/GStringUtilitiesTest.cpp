@@ -31,6 +31,8 @@ struct SplitRow {
   std::vector<std::u16string> parts;
 };
 
+void PrintTo(const SplitRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
 const SplitRow kSplitRows[] = {
     {"TrailingSeparatorDropped", "a,b,", ",", false, {u"a", u"b"}},
     {"TrailingSeparatorKept", "a,b,", ",", true, {u"a", u"b", u""}},
@@ -100,6 +102,8 @@ struct QuoteRow {
   std::u16string text;
   std::u16string escaped;
 };
+
+void PrintTo(const QuoteRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const QuoteRow kQuoteRows[] = {
     {"DoubleQuote", u"a\"b", u"a\\\"b"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "TextEncodings.h"
 
 class GTextTest : public ::testing::Test {
