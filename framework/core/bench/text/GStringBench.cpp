@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "../../tests/text/TextEncodings.h"
+#include "BenchRatios.h"
 #include "core/GArray.h"
 #include "core/GString.h"
 #include "core/GUnicodeEncoding.h"
@@ -24,7 +24,7 @@ void BM_GString_EqualAsciiAndUnicode(benchmark::State& state) {
     benchmark::DoNotOptimize(ascii == unicode);
   }
 }
-BENCHMARK(BM_GString_EqualAsciiAndUnicode);
+BENCHMARK(BM_GString_EqualAsciiAndUnicode)->Name("EqualAsciiAndUnicode/framework");
 
 void BM_U16String_Equal(benchmark::State& state) {
   const std::u16string left(kUnits);
@@ -34,7 +34,7 @@ void BM_U16String_Equal(benchmark::State& state) {
     benchmark::DoNotOptimize(left == right);
   }
 }
-BENCHMARK(BM_U16String_Equal);
+BENCHMARK(BM_U16String_Equal)->Name("EqualAsciiAndUnicode/u16string==");
 
 void BM_GString_HashAscii(benchmark::State& state) {
   const GString ascii(kText);
@@ -42,7 +42,7 @@ void BM_GString_HashAscii(benchmark::State& state) {
     benchmark::DoNotOptimize(ascii.Hash());
   }
 }
-BENCHMARK(BM_GString_HashAscii);
+BENCHMARK(BM_GString_HashAscii)->Name("HashAsciiText/framework");
 
 void BM_GString_HashUnicode(benchmark::State& state) {
   const GString unicode = UnicodeText(kUnits);
@@ -50,7 +50,7 @@ void BM_GString_HashUnicode(benchmark::State& state) {
     benchmark::DoNotOptimize(unicode.Hash());
   }
 }
-BENCHMARK(BM_GString_HashUnicode);
+BENCHMARK(BM_GString_HashUnicode)->Name("HashUnicodeText/framework");
 
 void BM_StdHash_U16String(benchmark::State& state) {
   const std::u16string units(kUnits);
@@ -60,7 +60,8 @@ void BM_StdHash_U16String(benchmark::State& state) {
     benchmark::DoNotOptimize(hash(units));
   }
 }
-BENCHMARK(BM_StdHash_U16String);
+BENCHMARK(BM_StdHash_U16String)->Name("HashAsciiText/std::hash");
+BENCHMARK(BM_StdHash_U16String)->Name("HashUnicodeText/std::hash");
 
 void BM_GString_Format5(benchmark::State& state) {
   const GString format("Copying %1 of %2 files from %3 to %4 (%5)");
@@ -75,7 +76,7 @@ void BM_GString_Format5(benchmark::State& state) {
     benchmark::DoNotOptimize(text.Format(list).GetBuffer().mData);
   }
 }
-BENCHMARK(BM_GString_Format5);
+BENCHMARK(BM_GString_Format5)->Name("Format5/framework");
 
 void BM_Snprintf5(benchmark::State& state) {
   const char* args[] = {"12", "40", "/Users/me/Documents", "/Volumes/Backup", "fast"};
@@ -87,38 +88,7 @@ void BM_Snprintf5(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_Snprintf5);
-
-// The console output, plus the fastest time per iteration of each benchmark, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& inRuns) override {
-    for (const Run& run : inRuns) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-        continue;
-      }
-      const std::string name = run.run_name.function_name;
-      const double time = run.GetAdjustedRealTime();
-      auto found = mTimes.find(name);
-      if (found == mTimes.end() || time < found->second) {
-        mTimes[name] = time;
-      }
-    }
-    ConsoleReporter::ReportRuns(inRuns);
-  }
-
-  void PrintRatio(const char* inName, const char* inPeer) const {
-    const auto own = mTimes.find(inName);
-    const auto peer = mTimes.find(inPeer);
-    if (own == mTimes.end() || peer == mTimes.end() || peer->second <= 0) {
-      return;
-    }
-    std::printf("ratio %-34s / %-22s = %8.2f\n", inName, inPeer, own->second / peer->second);
-  }
-
-private:
-  std::map<std::string, double> mTimes;
-};
+BENCHMARK(BM_Snprintf5)->Name("Format5/snprintf");
 
 }  // namespace
 
@@ -128,12 +98,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  RatioReporter reporter;
+  BenchRatioReporter reporter("framework");
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("BM_GString_EqualAsciiAndUnicode", "BM_U16String_Equal");
-  reporter.PrintRatio("BM_GString_HashAscii", "BM_StdHash_U16String");
-  reporter.PrintRatio("BM_GString_HashUnicode", "BM_StdHash_U16String");
-  reporter.PrintRatio("BM_GString_Format5", "BM_Snprintf5");
+  benchmark::Shutdown();
   RemoveTextEncodings();
   return 0;
 }
