@@ -41,6 +41,8 @@ const DecodeCase kDecodeCases[] = {
     {"ThreeByteSequenceWithBadLastByte", "\xE2\x82\x41", 4, u""},
     {"LoneContinuationByte", "\x41\x80\x42", 4, u"A"},
     {"ByteFF", "\xFF", 4, u""},
+    {"NulInsideALongAsciiRun", std::string("abcd\0fghijk", 11), 2, std::u16string(u"abcd\0fghijk", 11)},
+    {"FailureAfterALongAsciiRun", "abcdefghij\xF0\x9F\x98\x80", 4, u"abcdefghij"},
     {"EmptySource", "", 1, u""},
 };
 
@@ -83,6 +85,8 @@ const EncodeCase kEncodeCases[] = {
     {"NulUnit", UnicodeSource, UnitBytes(std::u16string(1, u'\0')), 1, std::string(1, '\0')},
     {"OddLastByteIsIgnored", UnicodeSource, std::string("\x41\x00\x42", 3), 1, "\x41"},
     {"EmptyText", UnicodeSource, "", 1, ""},
+    {"LongAsciiRunsAroundOtherUnits", UnicodeSource, UnitBytes(u"abcdefgh\u00E9ijklmnop\u20ACqrs"), 1,
+     "abcdefgh\xC3\xA9ijklmnop\xE2\x82\xACqrs"},
     {"FromMacRoman", MacRomanSource, "\x8E\xDB", 1, "\xC3\xA9\xC2\xA4"},
     {"LossyDecodingIsEncodedAndReported", ASCIISource, "\x41\x05", 2, "\x41\x40"},
     {"FailedDecodingLeavesTheTargetEmpty", UTF8Source, "\x41\xC3\x41", 4, ""},
