@@ -75,8 +75,11 @@ TEST_F(GBufferedInStreamDecoratorTest, ByteByByteReadingWithPutBackLosesNothing)
   for (int i = 0; mStream.Read(byte, 1) > 0; ++i) {
     all += ToStd(byte);
     if (i % 97 == 0) {  // look ahead and put it back now and then, also across block boundaries
-      ReadText(mStream, 300);
-      ASSERT_EQ(mStream.Unread(300), 300);
+      GBuffer ahead;
+      const i32 read = mStream.Read(ahead, 300);
+      if (read > 0) {
+        ASSERT_EQ(mStream.Unread(read), read);
+      }
     }
   }
   EXPECT_EQ(all, Expected(0, 5 * kBlock / 2));

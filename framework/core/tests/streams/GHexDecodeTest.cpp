@@ -35,9 +35,10 @@ TEST_P(GHexDecodeTable, Decodes) {
   } catch (const GException& e) {
     EXPECT_EQ(e.GetCode(), row.error);
   }
-  GBuffer data;
-  if (row.error == 0)
+  if (row.error == 0) {
+    GBuffer data;
     EXPECT_EQ(stream.Read(data, row.count), -1) << "the end stays";
+  }
 }
 
 const HexRow kHexRows[] = {
