@@ -14,7 +14,8 @@ class GString;
 //
 // The reader reads ahead in blocks of characters and puts back what it read too far, so its source must be
 // able to step back by 256 characters (a GBufferedInStreamDecorator does). The source is not owned and must
-// outlive the reader; the encoding objects are the framework's and outlive it too. End of data is reported
+// outlive the reader; the encoding objects are the framework's and outlive it too (a reader without a declared
+// encoding needs the platform's encodings installed). End of data is reported
 // by false results, never by exceptions; the source's exceptions pass through.
 class GBin2TextStream : public GBufferedInStream {
 public:
@@ -60,21 +61,22 @@ private:
   void Init(GEncoding* inEncoding);
   // The bytes of inText (ASCII) in the stream encoding.
   void EncodeDelimiters(const char* inText, GBuffer& outBytes) const;
-  // Reads up to inCharacters characters into outData (units in host order); the character count read,
-  // or 0 at the end of the data.
+  // Reads up to inCharacters characters into outData (units in host order, an odd last byte dropped);
+  // the count of bytes taken from the source, or 0 at the end of the data.
   i32 ReadCharacters(GBuffer& outData, i32 inCharacters);
   // The character at index inIndex of inData.
   u16 CharacterAt(const GBuffer& inData, i32 inIndex) const;
   // The index of the first character of inData at or after inFrom that is (inInSet) or is not in inSet;
   // -1 when there is none.
   i32 FindCharacter(const GBuffer& inData, i32 inFrom, const GBuffer& inSet, bool inInSet) const;
-  // Puts back the characters of inData from index inIndex on.
-  void PutBack(const GBuffer& inData, i32 inIndex);
+  // Puts back what a read of inRead bytes delivered from character inIndex on.
+  void PutBack(i32 inRead, i32 inIndex);
+  // Appends one character (a byte, or a host-order unit in UTF-16).
+  void AppendCharacter(GBuffer& ioText, u16 inCharacter) const;
 
   GBuffer mWhitespace;
   GBuffer mBlanks;
   GBuffer mLineEnds;
-  GBuffer mQuote;
   GBuffer mCR;
   GBuffer mLF;
   GBuffer mScratch;
