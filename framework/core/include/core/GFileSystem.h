@@ -1,6 +1,7 @@
 // GFileSystem: the framework's operations on items of the file system (as opposed to one open file's contents).
 #pragma once
 
+#include "core/GSpecialFolderID.h"
 #include "core/GTypes.h"
 
 class GDateTime;
@@ -73,4 +74,46 @@ public:
   static bool DeleteFile(const GPathName& inPath);
   // False for a relative path; else DeleteFile, true when it threw no GException, false when it did.
   static bool DeleteFileNoThrow(const GPathName& inPath);
+
+  // Removes a folder after its contents (DeleteFolderContents); an alias to a folder is removed alone unless
+  // inDescendKinds has 4, else with its target. False when the item is no folder. Kinds as in
+  // GFileSystemIterator; links inside the tree are removed, never followed out of it.
+  static bool DeleteFolder(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
+  // False for a relative path; else DeleteFolder, true when it threw no GException, false when it did.
+  static bool DeleteFolderNoThrow(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
+  // Deletes the items of inFolder of the delete kinds, descending into the sub-folders of the descend kinds; a
+  // ".DS_Store" always goes. True when the folder was emptied. Items that vanish meanwhile are skipped.
+  static bool DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
+  // Copies a file or a folder with its contents to inDestination (making its missing folders); the copy keeps
+  // the source's dates and is writable. An existing file at the destination throws GSimpleException 40015
+  // without inOverwrite and is deleted with it. Without inResolveAliases an alias is copied as an alias with
+  // the same link text; with it, the alias's target is copied (and an alias at the destination is followed).
+  static void Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite,
+                   bool inResolveAliases);
+
+  // Makes a new file named after inTemplate (a run of "X" in the name becomes digits; without one, five are
+  // added before the extension) in the template's folder, which is made when missing; the file is created
+  // atomically. outPath names the file made. GSimpleException 40063, with outPath cleared, when no name was
+  // free; 40068 for an empty or relative template.
+  static void CreateUniqueFile(const GPathName& inTemplate, GPathName& outPath, const GFileType* inType,
+                               bool inSetExtension);
+  // The same for a folder (five digits are added at the end of the name when it has no "X").
+  static void CreateUniqueFolder(const GPathName& inTemplate, GPathName& outPath);
+  static void CreateUnique(const GPathName& inTemplate, bool inIsFile, GPathName& outPath, const GFileType* inType,
+                           bool inSetExtension);
+
+  // The path of a special folder, computed on first use and kept until ClearSpecialFolders; the empty path
+  // when the id has no value. Errors of the computation pass out and leave nothing kept.
+  static GPathName GetSpecialFolder(GSpecialFolderID inID);
+  // Computes the path of a built-in id (the empty path for any other) and keeps it, replacing a kept value.
+  static void ResolveSpecialFolder(GSpecialFolderID inID);
+  // Keeps inPath for inID, replacing any value; the folder is not checked.
+  static void SetSpecialFolder(GSpecialFolderID inID, const GPathName& inPath);
+  // Forgets every kept value.
+  static void ClearSpecialFolders();
+  // The bundle of the module with the platform's bundle identifier, else the file that holds this module's
+  // code, else the application (GetApplicationPath).
+  static void GetModuleBundlePath(GPathName& outPath);
+  // /tmp/VorlundDebug (the folder is not checked or made).
+  static void GetDebugFolder(GPathName& outPath);
 };

@@ -2,7 +2,9 @@
 // values and the POSIX calls).
 #pragma once
 
+#include "core/GArray.h"
 #include "core/GTypes.h"
+#include "core/PMacFileSystemIteratorImp.h"
 
 class GDateTime;
 class GPathName;
@@ -83,4 +85,45 @@ public:
   [[noreturn]] static void ThrowError(u32 inCode, const GString& inText);
   // The message id of a status (0 for kNoErr, 2450 for a status outside the table).
   static u32 GetStatusMessageID(i32 inStatus);
+
+  // Search domains and folder types of FindSpecialFolder.
+  static constexpr i16 kUserDomain = -32763;
+  static constexpr i16 kLocalDomain = -32765;
+
+  // Lists the items of a folder (hidden ones too) in the system's order, ioEntries emptied first; false when
+  // the folder cannot be listed. An item that vanishes while it is looked at is left out; a failing look-up of
+  // another kind throws 40275.
+  static bool ListFolder(const GPathName& inFolder, GArray<PMacFileSystemIteratorImp::Entry>& outEntries);
+
+  // Removes a folder with everything in it, never following a link inside it (a link is removed, its target
+  // kept); an alias is removed alone. False when it is missing or could not be removed (kCannotReach,
+  // kNotFound); a file throws 40044; other failures throw, with the user-immutable flag set again.
+  static bool DeleteFolderTree(const GPathName& inFolder);
+  // Makes inLink a symbolic link to inTarget, inside the context 40078 "Creating Alias %1 to %2". An existing
+  // file at inLink throws 40015; a failing symlink PUNIXSystemException.
+  static void CreateSymbolicLink(const GPathName& inLink, const GPathName& inTarget);
+  // Copies a file, link or folder tree; the copy loses the user-immutable flag and gets the source's dates
+  // (the modification date; the creation date cannot be set here). Failures throw 40275.
+  static void CopyItem(const GPathName& inSource, const GPathName& inDestination);
+  // Whether the item itself is an alias file (a symbolic link).
+  static bool IsAliasFile(const GPathName& inPath);
+  // The text stored in a symbolic link; empty when it is none or cannot be read.
+  static GString ReadLinkText(const GPathName& inPath);
+  // The item a link leads to (see GFileSystem::Copy): the reachable target, else the link text (relative to the
+  // link's folder); the path itself when it cannot be reached or leads nowhere.
+  static GPathName GetLinkTarget(const GPathName& inPath);
+
+  // The folder of a type (a big-endian four-character code: 'apps', 'asup', 'cusr', 'desk', 'docs', 'macs',
+  // 'pref', 'temp', 'trsh') in a domain, made when missing with inCreate. GCustomException 40276 for another
+  // domain, 40277 for another type, 40275 when the folder cannot be found or made.
+  static void FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outPath, bool inCreate);
+  // "/tmp".
+  static void GetTemporaryFolder(GPathName& outPath);
+  // True for a folder (after its alias) named *.app, *.bundle, *.pkg or *.mpkg, marked as a package, or
+  // holding a file Contents/PkgInfo.
+  static bool IsPackage(const GPathName& inPath);
+  // The main executable, or the main bundle when that is a package.
+  static void GetApplicationPath(GPathName& outPath);
+  // The resource folder of the module's bundle (the main bundle when the platform holds no bundle identifier).
+  static void GetResourcesFolder(GPathName& outPath);
 };
