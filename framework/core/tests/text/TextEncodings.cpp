@@ -16,7 +16,14 @@
 namespace {
 bool sInstalled = false;
 GEncoding* sMacExpert = nullptr;
+void (*sInstallPlatform)() = nullptr;
+void (*sRemovePlatform)() = nullptr;
 }  // namespace
+
+void SetPlatformEncodingHooks(void (*inInstall)(), void (*inRemove)()) {
+  sInstallPlatform = inInstall;
+  sRemovePlatform = inRemove;
+}
 
 void InstallTextEncodings() {
   // Another suite of the same process may have started them already.
@@ -24,6 +31,9 @@ void InstallTextEncodings() {
     return;
   }
   sInstalled = true;
+  if (sInstallPlatform != nullptr) {
+    sInstallPlatform();
+  }
   GUnicodeEncoding::InitGlyphTables();
   GASCIIEncoding::SetInstance(new GASCIIEncoding);
   GMacRomanEncoding::SetInstance(new GMacRomanEncoding);
@@ -51,6 +61,9 @@ void RemoveTextEncodings() {
   GMacExpertEncoding::SetInstance(nullptr);
   sMacExpert = nullptr;
   GASCIIEncoding::SetInstance(nullptr);
+  if (sRemovePlatform != nullptr) {
+    sRemovePlatform();
+  }
 }
 
 GEncoding* MacExpertEncoding() { return sMacExpert; }
