@@ -126,7 +126,14 @@ public:
     return InsertCopy(inIndex, inElement);
   }
   // Insert at the end.
-  T& Append(const T& inElement) { return Insert(mCount, inElement); }
+  T& Append(const T& inElement) {
+    if (mCount == mCapacity || mIterators != nullptr)
+      return Insert(mCount, inElement);
+    // Room at the end and no loop to adjust: inElement stays where it is, even when it is an element.
+    T* slot = new (mData + mCount) T(inElement);
+    ++mCount;
+    return *slot;
+  }
   // Appends copies of the elements of inOther in order (one by one while a loop is attached, so that the
   // loop sees them).
   GArray& Append(const GArray& inOther) {

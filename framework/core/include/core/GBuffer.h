@@ -1,6 +1,8 @@
 // The framework's byte string: owned or borrowed bytes with a length, the storage of texts and binary data.
 #pragma once
 
+#include <cstring>
+
 #include "core/GTypes.h"
 
 class GCharCode;
@@ -84,12 +86,32 @@ public:
   u8* GetWritableData();
 
   // Appends inLength bytes; null data or a length below 1 do nothing. Grows to max(8, need + need / 3) bytes.
-  void Append(const void* inData, i32 inLength);
+  void Append(const void* inData, i32 inLength) {
+    if (inData != nullptr && inLength > 0 && IsOwned() &&
+        static_cast<i64>(mLength) + inLength + 2 <= static_cast<i64>(CapacitySize())) {
+      std::memmove(mData + mLength, inData, static_cast<size_t>(inLength));
+      mLength += inLength;
+      return;
+    }
+    AppendGrowing(inData, inLength);
+  }
   GBuffer& operator+=(const GBuffer& inOther);
   // Appends one byte.
-  GBuffer& AppendByte(u8 inByte);
+  GBuffer& AppendByte(u8 inByte) {
+    if (!IsOwned() || static_cast<i64>(mLength) + 3 > static_cast<i64>(CapacitySize()))
+      GrowForOneMore(1);
+    mData[mLength] = inByte;
+    mLength += 1;
+    return *this;
+  }
   // Appends one 16-bit unit in host byte order.
-  GBuffer& AppendUnit(u16 inUnit);
+  GBuffer& AppendUnit(u16 inUnit) {
+    if (!IsOwned() || static_cast<i64>(mLength) + 4 > static_cast<i64>(CapacitySize()))
+      GrowForOneMore(2);
+    std::memcpy(mData + mLength, &inUnit, 2);
+    mLength += 2;
+    return *this;
+  }
   // Appends the stored bytes of a character code, in their stored order (defined with GCharCode).
   GBuffer& AppendCharacter(const GCharCode& inCode);
 
@@ -127,7 +149,10 @@ public:
   void Mid(GBuffer& outPart, i32 inPos, i32 inCount) const;
 
   // Equal lengths and equal bytes.
-  bool operator==(const GBuffer& inOther) const;
+  bool operator==(const GBuffer& inOther) const {
+    return mLength == inOther.mLength &&
+           (mLength == 0 || std::memcmp(mData, inOther.mData, static_cast<size_t>(mLength)) == 0);
+  }
   bool operator!=(const GBuffer& inOther) const { return !(*this == inOther); }
   // 32-bit MurmurHash2 of the content (seed 0); 0 for an empty buffer.
   u32 Hash() const;
@@ -154,8 +179,48 @@ private:
   void FreeBlock();
   void AdoptNewBlock(u8* inBlock, u32 inSize);
   void MakeOwnedTerminated() const;
+  void AppendGrowing(const void* inData, i32 inLength);
   void GrowForOneMore(i32 inUnitBytes);
 };
 
 // A copy of inLeft (copy rules) with inRight appended.
 GBuffer operator+(const GBuffer& inLeft, const GBuffer& inRight);
+
+inline u32 GBuffer::Hash() const {
+  const u32 m = 0x5bd1e995;
+  const int r = 24;
+  if (IsEmpty())
+    return 0;
+  u32 length = static_cast<u32>(mLength);
+  u32 h = length;
+  const u8* data = mData;
+  while (length >= 4) {
+    u32 k = static_cast<u32>(data[0]) | static_cast<u32>(data[1]) << 8 | static_cast<u32>(data[2]) << 16 |
+            static_cast<u32>(data[3]) << 24;
+    k *= m;
+    k ^= k >> r;
+    k *= m;
+    h *= m;
+    h ^= k;
+    data += 4;
+    length -= 4;
+  }
+  switch (length) {
+    case 3:
+      h ^= static_cast<u32>(data[2]) << 16;
+      [[fallthrough]];
+    case 2:
+      h ^= static_cast<u32>(data[1]) << 8;
+      [[fallthrough]];
+    case 1:
+      h ^= data[0];
+      h *= m;
+      break;
+    default:
+      break;
+  }
+  h ^= h >> 13;
+  h *= m;
+  h ^= h >> 15;
+  return h;
+}

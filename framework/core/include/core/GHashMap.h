@@ -27,11 +27,27 @@ inline u32 GHashOfKey(const K& inKey) {
     return inKey.Hash();
 }
 
+// The hash of a stored key as its slot keeps it: keys of class types (texts) keep the hash they were stored
+// with, so that probing and growth do not hash them again; integers and pointers are their own hash.
+template <class K, bool kKeep = std::is_class_v<K>>
+struct GHashMapKeptHash {
+  u32 mHash;
+  void Keep(u32 inHash) { mHash = inHash; }
+  u32 HashOf(const K&) const { return mHash; }
+};
+
+template <class K>
+struct GHashMapKeptHash<K, false> {
+  void Keep(u32) {}
+  u32 HashOf(const K& inKey) const { return GHashOfKey(inKey); }
+};
+
 // A map from K to V in one block of slots from the pooled allocator. Each slot holds a key, a value and a
-// state word: bit 31 set when the slot holds a key; the low 31 bits count the stored keys whose home slot
-// (hash modulo capacity) this is, wherever they are stored. Lookups probe linearly from the home slot until
-// all of its keys were seen, so removal needs no deletion marker. A new map has 7 slots; when the count reaches
-// three quarters of the capacity the map grows to GetHashTableSize(2 * capacity) slots, placing the keys again
+// state word (and, for keys of class types, the hash the key was stored with). In the state word bit 31 is
+// set when the slot holds a key, and the low 31 bits count the stored keys whose home slot (hash modulo
+// capacity) this is, wherever they are stored. Lookups probe linearly from the home slot until all of its
+// keys were seen, so removal needs no deletion marker. A new map has 7 slots; when the count reaches three
+// quarters of the capacity the map grows to GetHashTableSize(2 * capacity) slots, placing the keys again
 // in slot order and moving them bitwise (K and V must tolerate that). Enumeration walks the slots in order:
 //
 //   for (i32 slot = 0; slot < map.mCapacity; ++slot)
@@ -50,7 +66,7 @@ public:
   static constexpr u32 kHomeCountMask = 0x7FFFFFFFu;
 
   // One slot: the key and value exist only while bit 31 of mState is set.
-  struct Entry {
+  struct Entry : GHashMapKeptHash<K> {
     union {
       K mKey;
     };
@@ -65,10 +81,13 @@ public:
   // The capacity of a new map, GetHashTableSize(5).
   static constexpr i32 kInitialCapacity = 7;
 
-  GHashMap() : mEntries(NewBlock(kInitialCapacity)), mCapacity(kInitialCapacity), mCount(0) {}
+  GHashMap()
+      : mEntries(NewBlock(kInitialCapacity)), mCapacity(kInitialCapacity), mCount(0),
+        mModulus(ModulusOf(kInitialCapacity)) {}
   // A copy with the same capacity and the same slots.
   GHashMap(const GHashMap& inOther)
-      : mEntries(NewBlock(inOther.mCapacity)), mCapacity(inOther.mCapacity), mCount(0) {
+      : mEntries(NewBlock(inOther.mCapacity)), mCapacity(inOther.mCapacity), mCount(0),
+        mModulus(inOther.mModulus) {
     static_assert(!kOwnsValues, "a map that owns its values cannot be copied");
     try {
       for (i32 slot = 0; slot < mCapacity; ++slot) {
@@ -83,6 +102,7 @@ public:
             target.mKey.~K();
             throw;
           }
+          target.Keep(source.HashOf(source.mKey));
           target.mState |= kUsedBit;
           ++mCount;
         }
@@ -107,16 +127,17 @@ public:
 
   // When inKey is stored: its home slot (0 or more), with outSlot the slot that holds it. Otherwise the
   // bitwise complement of its home slot (negative), with outSlot the free slot where it is to go.
-  i32 FindSlot(const K& inKey, i32& outSlot) const { return Probe(inKey, outSlot, true); }
+  i32 FindSlot(const K& inKey, i32& outSlot) const { return Probe(inKey, GHashOfKey(inKey), outSlot, true); }
   // As FindSlot for a stored key; -1 when inKey is absent (outSlot then means nothing).
   i32 Find(const K& inKey, i32& outSlot) const {
-    const i32 home = Probe(inKey, outSlot, false);
+    const i32 home = Probe(inKey, GHashOfKey(inKey), outSlot, false);
     return home < 0 ? -1 : home;
   }
   // Assigns inValue to a stored key, else stores a copy of both; may grow the map.
   void Insert(const K& inKey, const V& inValue) {
     i32 slot;
-    const i32 home = FindSlot(inKey, slot);
+    const u32 hash = GHashOfKey(inKey);
+    const i32 home = Probe(inKey, hash, slot, true);
     if (home >= 0) {
       V& stored = mEntries[slot].mValue;
       if constexpr (kOwnsValues) {
@@ -134,6 +155,7 @@ public:
       target.mKey.~K();
       throw;
     }
+    target.Keep(hash);
     target.mState |= kUsedBit;
     mEntries[~home].mState += 1;
     ++mCount;
@@ -175,6 +197,8 @@ public:
   i32 mCount;
 
 private:
+  u64 mModulus;
+
   static Entry* NewBlock(i32 inCapacity) {
     Entry* block = static_cast<Entry*>(GAllocator::GetInstance()->Allocate(BlockSize(inCapacity)));
     for (i32 slot = 0; slot < inCapacity; ++slot)
@@ -186,8 +210,15 @@ private:
   }
   static size_t BlockSize(i32 inCapacity) { return static_cast<size_t>(inCapacity) * sizeof(Entry); }
 
-  static i32 HomeOf(const K& inKey, i32 inCapacity) {
-    return static_cast<i32>(GHashOfKey(inKey) % static_cast<u32>(inCapacity));
+  // Remainders by the capacity through one multiplication by the 64-bit inverse, exact for 32-bit values.
+  static u64 ModulusOf(i32 inCapacity) { return ~static_cast<u64>(0) / static_cast<u32>(inCapacity) + 1; }
+  i32 HomeOf(u32 inHash) const {
+    const u64 lowBits = mModulus * inHash;
+    return static_cast<i32>((static_cast<unsigned __int128>(lowBits) * static_cast<u32>(mCapacity)) >> 64);
+  }
+  i32 HomeOf(const Entry& inEntry) const { return HomeOf(inEntry.HashOf(inEntry.mKey)); }
+  static bool Holds(const Entry& inEntry, const K& inKey, u32 inHash) {
+    return inEntry.HashOf(inEntry.mKey) == inHash && inEntry.mKey == inKey;
   }
 
   void Swap(GHashMap& ioOther) {
@@ -200,22 +231,26 @@ private:
     const i32 count = mCount;
     mCount = ioOther.mCount;
     ioOther.mCount = count;
+    const u64 modulus = mModulus;
+    mModulus = ioOther.mModulus;
+    ioOther.mModulus = modulus;
   }
 
-  // The walk of FindSlot; inWantFree says whether a free slot is to be found for an absent key.
-  i32 Probe(const K& inKey, i32& outSlot, bool inWantFree) const {
+  // The walk of FindSlot for inKey with hash inHash; inWantFree says whether a free slot is to be found for an
+  // absent key.
+  i32 Probe(const K& inKey, u32 inHash, i32& outSlot, bool inWantFree) const {
     const Entry* entries = mEntries;
     const i32 capacity = mCapacity;
-    const i32 home = HomeOf(inKey, capacity);
+    const i32 home = HomeOf(inHash);
     const u32 homeCount = entries[home].mState & kHomeCountMask;
     outSlot = home;
     i32 firstFree = -1;
     u32 seen = 0;
     bool walk = true;
     if (entries[home].mState & kUsedBit) {
-      if (entries[home].mKey == inKey)
+      if (Holds(entries[home], inKey, inHash))
         return home;
-      seen = HomeOf(entries[home].mKey, capacity) == home ? 1 : 0;
+      seen = HomeOf(entries[home]) == home ? 1 : 0;
       walk = seen < homeCount;
     } else {
       if (homeCount == 0)
@@ -229,9 +264,9 @@ private:
         outSlot = slot;
         const Entry& entry = entries[slot];
         if (entry.mState & kUsedBit) {
-          if (entry.mKey == inKey)
+          if (Holds(entry, inKey, inHash))
             return home;
-          if (HomeOf(entry.mKey, capacity) == home)
+          if (HomeOf(entry) == home)
             ++seen;
         } else if (firstFree < 0) {
           firstFree = slot;
@@ -262,14 +297,17 @@ private:
     Entry* oldEntries = mEntries;
     mEntries = NewBlock(newCapacity);
     mCapacity = newCapacity;
+    mModulus = ModulusOf(newCapacity);
     mCount = 0;
     for (i32 oldSlot = 0; oldSlot < oldCapacity; ++oldSlot) {
       Entry& source = oldEntries[oldSlot];
       if (!(source.mState & kUsedBit))
         continue;
       i32 slot;
-      const i32 home = ~FindSlot(source.mKey, slot);
+      const u32 hash = source.HashOf(source.mKey);
+      const i32 home = ~Probe(source.mKey, hash, slot, true);
       Entry& target = mEntries[slot];
+      target.Keep(hash);
       std::memcpy(static_cast<void*>(&target.mKey), static_cast<const void*>(&source.mKey), sizeof(K));
       std::memcpy(static_cast<void*>(&target.mValue), static_cast<const void*>(&source.mValue), sizeof(V));
       target.mState |= kUsedBit;

@@ -328,7 +328,7 @@ u8* GBuffer::GetWritableData() {
   return mData;
 }
 
-void GBuffer::Append(const void* inData, i32 inLength) {
+void GBuffer::AppendGrowing(const void* inData, i32 inLength) {
   if (inData == nullptr || inLength < 1)
     return;
   const i64 need = static_cast<i64>(mLength) + inLength + 2;
@@ -348,20 +348,6 @@ void GBuffer::Append(const void* inData, i32 inLength) {
 
 GBuffer& GBuffer::operator+=(const GBuffer& inOther) {
   Append(inOther.mData, inOther.mLength);
-  return *this;
-}
-
-GBuffer& GBuffer::AppendByte(u8 inByte) {
-  GrowForOneMore(1);
-  mData[mLength] = inByte;
-  mLength += 1;
-  return *this;
-}
-
-GBuffer& GBuffer::AppendUnit(u16 inUnit) {
-  GrowForOneMore(2);
-  std::memcpy(mData + mLength, &inUnit, 2);
-  mLength += 2;
   return *this;
 }
 
@@ -446,17 +432,11 @@ i32 GBuffer::Find(const GBuffer& inWhat, i32 inFrom, bool inUnits) const {
     }
     return -1;
   }
-  const i32 last = mLength - whatLength;
-  for (i32 pos = inFrom; pos <= last;) {
-    const void* hit = std::memchr(mData + pos, what[0], static_cast<size_t>(last - pos + 1));
-    if (hit == nullptr)
-      return -1;
-    pos = static_cast<i32>(static_cast<const u8*>(hit) - mData);
-    if (std::memcmp(mData + pos + 1, what + 1, static_cast<size_t>(whatLength - 1)) == 0)
-      return pos;
-    ++pos;
-  }
-  return -1;
+  if (inFrom > mLength - whatLength)
+    return -1;
+  const void* hit =
+      memmem(mData + inFrom, static_cast<size_t>(mLength - inFrom), what, static_cast<size_t>(whatLength));
+  return hit == nullptr ? -1 : static_cast<i32>(static_cast<const u8*>(hit) - mData);
 }
 
 i32 GBuffer::FindByte(u8 inByte, i32 inFrom) const {
@@ -591,51 +571,6 @@ void GBuffer::Mid(GBuffer& outPart, i32 inPos, i32 inCount) const {
   outPart.Set(mData + inPos, count);
 }
 
-bool GBuffer::operator==(const GBuffer& inOther) const {
-  if (mLength != inOther.mLength)
-    return false;
-  return mLength == 0 || std::memcmp(mData, inOther.mData, static_cast<size_t>(mLength)) == 0;
-}
-
-u32 GBuffer::Hash() const {
-  const u32 m = 0x5bd1e995;
-  const int r = 24;
-  if (IsEmpty())
-    return 0;
-  u32 length = static_cast<u32>(mLength);
-  u32 h = length;
-  const u8* data = mData;
-  while (length >= 4) {
-    u32 k = static_cast<u32>(data[0]) | static_cast<u32>(data[1]) << 8 | static_cast<u32>(data[2]) << 16 |
-            static_cast<u32>(data[3]) << 24;
-    k *= m;
-    k ^= k >> r;
-    k *= m;
-    h *= m;
-    h ^= k;
-    data += 4;
-    length -= 4;
-  }
-  switch (length) {
-    case 3:
-      h ^= static_cast<u32>(data[2]) << 16;
-      [[fallthrough]];
-    case 2:
-      h ^= static_cast<u32>(data[1]) << 8;
-      [[fallthrough]];
-    case 1:
-      h ^= data[0];
-      h *= m;
-      break;
-    default:
-      break;
-  }
-  h ^= h >> 13;
-  h *= m;
-  h ^= h >> 15;
-  return h;
-}
-
 i64 GBuffer::ToLong() const { return strtoll_l(GetCString(), nullptr, 10, CLocale()); }
 
 i64 GBuffer::ToInt64() const {
@@ -687,8 +622,6 @@ void GBuffer::MakeOwnedTerminated() const {
 void GBuffer::GrowForOneMore(i32 inUnitBytes) {
   const i64 after = static_cast<i64>(mLength) + inUnitBytes;
   CheckedSize(after + 2);
-  if (IsOwned() && after + 2 <= CapacitySize())
-    return;
   i64 size = after + after / 3;
   if (size < 8)
     size = 8;

@@ -17,7 +17,9 @@
 namespace {
 
 std::string Text(const GBuffer& inBuffer) {
-  return inBuffer.IsEmpty() ? std::string() : std::string(reinterpret_cast<const char*>(inBuffer.mData), inBuffer.mLength);
+  if (inBuffer.IsEmpty())
+    return std::string();
+  return std::string(reinterpret_cast<const char*>(inBuffer.mData), static_cast<size_t>(inBuffer.mLength));
 }
 
 u32 BlockSize(const GBuffer& inBuffer) { return inBuffer.mCapacity & GBuffer::kSizeMask; }
@@ -281,8 +283,8 @@ TEST_P(GBufferEdit, GivesTheText) {
 }
 
 const EditRow kEditRows[] = {
-    {"ReplaceAllThatGrowsIsNotRescanned", "aXa", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("a"), GBuffer("aa")); },
-     "aaXaa", true},
+    {"ReplaceAllThatGrowsIsNotRescanned", "aXa",
+     [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("a"), GBuffer("aa")); }, "aaXaa", true},
     {"ReplaceAllThatShrinks", "abcabc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("bc"), GBuffer("")); },
      "aa", true},
     {"ReplaceAllFromAPosition", "aaaa", [](GBuffer& b) { return b.ReplaceAll(2, GBuffer("a"), GBuffer("b")); },
