@@ -1,4 +1,4 @@
-// GArray append against std::vector, and GBuffer append and find against std::string.
+// GArray append against std::vector, and GBuffer append and find against std::string ("framework" is ours).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -103,13 +103,21 @@ void Find_String(benchmark::State& ioState) {
 
 }  // namespace
 
-BENCHMARK(AppendInts_GArray)->Name("AppendInts/GArray");
+BENCHMARK(AppendInts_GArray)->Name("AppendInts/framework");
 BENCHMARK(AppendInts_Vector)->Name("AppendInts/std");
-BENCHMARK(AppendPieces_GBuffer)->Name("AppendPieces/GBuffer");
+BENCHMARK(AppendPieces_GBuffer)->Name("AppendPieces/framework");
 BENCHMARK(AppendPieces_String)->Name("AppendPieces/std");
-BENCHMARK(AppendBytes_GBuffer)->Name("AppendBytes/GBuffer");
+BENCHMARK(AppendBytes_GBuffer)->Name("AppendBytes/framework");
 BENCHMARK(AppendBytes_String)->Name("AppendBytes/std");
-BENCHMARK(Find_GBuffer)->Name("Find/GBuffer");
+BENCHMARK(Find_GBuffer)->Name("Find/framework");
 BENCHMARK(Find_String)->Name("Find/std");
 
-int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {"GArray", "GBuffer"}); }
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  BenchRatioReporter reporter("framework");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

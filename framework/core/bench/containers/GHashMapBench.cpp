@@ -160,5 +160,11 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   RegisterAll();
-  return RunBenchmarksWithRatios(argc, argv, {"GHashMap"});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  BenchRatioReporter reporter("GHashMap");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
 }
