@@ -1,0 +1,83 @@
+// Finding processes by name: PMacXProcessInfo::FindProcessIDs against running `pgrep -x` as a process, both
+// over the whole process table while a helper named "PrinterProcessor" runs. pgrep sees Linux's 15-character
+// command name, so it is asked for "PrinterProcesso". At the end the ratios of FindProcessIDs' time to
+// pgrep's are printed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "HelperProcess.h"
+#include "core/GASCIIEncoding.h"
+#include "core/GString.h"
+#include "platform/PMacXProcessInfo.h"
+
+extern char** environ;
+
+namespace {
+
+void FindProcessIDs(benchmark::State& state, bool inOwnUserOnly) {
+  PMacXProcessInfo info;
+  GArray<i32> pids;
+  const GString name("PrinterProcessor");
+  for (auto _ : state) {
+    info.FindProcessIDs(name, pids, inOwnUserOnly);
+    benchmark::DoNotOptimize(pids.mCount);
+  }
+  if (pids.mCount == 0)
+    state.SkipWithError("the helper was not found");
+}
+
+// Runs pgrep with its output thrown away and waits for it.
+void Pgrep(benchmark::State& state, bool inOwnUserOnly) {
+  const std::string uid = std::to_string(getuid());
+  std::vector<const char*> args = {"pgrep", "-x"};
+  if (inOwnUserOnly) {
+    args.push_back("-U");
+    args.push_back(uid.c_str());
+  }
+  args.push_back("PrinterProcesso");
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "pgrep", &actions, nullptr, const_cast<char* const*>(args.data()), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("pgrep did not find the helper");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(FindProcessIDs, AllUsers, false)->Name("AllUsers/FindProcessIDs")->UseRealTime();
+BENCHMARK_CAPTURE(Pgrep, AllUsers, false)->Name("AllUsers/pgrep")->UseRealTime();
+BENCHMARK_CAPTURE(FindProcessIDs, OwnUser, true)->Name("OwnUser/FindProcessIDs")->UseRealTime();
+BENCHMARK_CAPTURE(Pgrep, OwnUser, true)->Name("OwnUser/pgrep")->UseRealTime();
+
+int main(int argc, char** argv) {
+  GASCIIEncoding::SetInstance(new GASCIIEncoding);
+  HelperProcess helper(HELPER_16_PATH);
+  if (!helper.Ready()) {
+    std::fprintf(stderr, "the helper process did not start\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  BenchRatioReporter reporter("FindProcessIDs");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

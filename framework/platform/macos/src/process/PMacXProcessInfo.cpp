@@ -1,0 +1,90 @@
+// The process information over the kernel's process table.
+#include "platform/PMacXProcessInfo.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/GASCIIEncoding.h"
+#include "core/GPathName.h"
+#include "core/GPlatformEncodingFactory.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+#include "standin/ProcessTable.h"
+
+GProcessInfo::~GProcessInfo() = default;
+
+namespace {
+
+GProcessInfo* gInstance = nullptr;
+
+// The encoding in which the system hands out file paths.
+GEncoding* SystemEncoding() {
+  GPlatformEncodingFactory* factory = GPlatformEncodingFactory::GetInstance();
+  GEncoding* encoding = factory != nullptr ? factory->GetSystemEncoding() : nullptr;
+  return encoding != nullptr ? encoding : GUTF8Encoding::GetInstance();
+}
+
+}  // namespace
+
+GProcessInfo* GProcessInfo::GetInstance() {
+  return gInstance;
+}
+
+void GProcessInfo::SetInstance(GProcessInfo* inInfo) {
+  if (gInstance != inInfo)
+    delete gInstance;
+  gInstance = inInfo;
+}
+
+PMacXProcessInfo::~PMacXProcessInfo() = default;
+
+void PMacXProcessInfo::FindProcessIDs(const GString& inName, GArray<i32>& outPids, bool inOwnUserOnly) {
+  outPids.RemoveAll();
+  std::vector<standin::ProcessRecord> table;
+  if (!standin::ReadProcessTable(inOwnUserOnly, table))
+    return;
+  const std::string name = inName.ToStdString(GASCIIEncoding::GetInstance());
+  for (const standin::ProcessRecord& record : table)
+    if (record.pid > 0 && std::strncmp(record.command.c_str(), name.c_str(), standin::kMaxCommandLength) == 0)
+      outPids.Append(record.pid);
+}
+
+void PMacXProcessInfo::GetProcessNames(GArray<GString>& outNames, bool inOwnUserOnly) {
+  outNames.RemoveAll();
+  std::vector<standin::ProcessRecord> table;
+  if (!standin::ReadProcessTable(inOwnUserOnly, table))
+    return;
+  for (const standin::ProcessRecord& record : table) {
+    if (record.pid <= 0)
+      continue;
+    std::string path;
+    GString name;
+    if (standin::ReadProcessExecutablePath(record.pid, path))
+      name = GPathName(GString(path.data(), static_cast<i32>(path.size()), SystemEncoding(), false)).GetName();
+    if (name.IsEmpty())
+      name = GString(record.command.data(), static_cast<i32>(record.command.size()), GASCIIEncoding::GetInstance(),
+                     true);
+    outNames.Append(name);
+  }
+}
+
+i32 PMacXProcessInfo::GetCurrentProcessID() {
+  return static_cast<i32>(getpid());
+}
+
+bool PMacXProcessInfo::IsProcessRunning(i32 inPid) {
+  return inPid >= 1 && standin::IsProcessListed(inPid);
+}
+
+GArray<i32> PMacXProcessInfo::GetChildProcessIDs(i32 inParentPid) {
+  GArray<i32> children;
+  std::vector<standin::ProcessRecord> table;
+  if (!standin::ReadProcessTable(true, table))
+    return children;
+  for (const standin::ProcessRecord& record : table)
+    if (record.pid > 0 && record.parentPid == inParentPid)
+      children.Append(record.pid);
+  return children;
+}

@@ -1,0 +1,1 @@
+target_sources(gplatform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GPlatformMainThreadTest.cpp)

@@ -1,0 +1,143 @@
+// Tests of the process information against real helper processes.
+#include "platform/PMacXProcessInfo.h"
+
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "HelperProcess.h"
+#include "PlatformTestEncodings.h"
+#include "core/GSessionInfo.h"
+#include "core/GString.h"
+
+namespace {
+
+bool Contains(const GArray<i32>& inPids, i32 inPid) {
+  for (i32 i = 0; i < inPids.mCount; ++i)
+    if (inPids[i] == inPid)
+      return true;
+  return false;
+}
+
+class ProcessInfoTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() { InstallTestEncodings(); }
+  PMacXProcessInfo mInfo;
+};
+
+// A name asked for, and whether each helper is found by it.
+struct FindRow {
+  const char* name;
+  const char* asked;
+  bool sixteenFound;
+  bool twentyFound;
+};
+void PrintTo(const FindRow& inRow, std::ostream* outStream) {
+  *outStream << inRow.name;
+}
+
+class FindProcessIDs : public testing::TestWithParam<FindRow> {
+protected:
+  static void SetUpTestSuite() { InstallTestEncodings(); }
+};
+
+TEST_P(FindProcessIDs, MatchesOnTheFirstSixteenCharacters) {
+  HelperProcess sixteen(HELPER_16_PATH);  // "PrinterProcessor"
+  HelperProcess twenty(HELPER_20_PATH);   // "SendricHelperLongNam"
+  ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
+  PMacXProcessInfo info;
+  GArray<i32> pids;
+  pids.Append(-7);
+  info.FindProcessIDs(GString(GetParam().asked), pids, false);
+  EXPECT_FALSE(Contains(pids, -7)) << "the array is emptied first";
+  EXPECT_EQ(GetParam().sixteenFound, Contains(pids, sixteen.Pid()));
+  EXPECT_EQ(GetParam().twentyFound, Contains(pids, twenty.Pid()));
+}
+
+const FindRow kFindRows[] = {
+    {"SixteenCharacterName", "PrinterProcessor", true, false},
+    {"LongerNameMatchesOnSixteen", "PrinterProcessorXYZW", true, false},
+    {"FifteenCharactersDoNotMatch", "PrinterProcesso", false, false},
+    {"TwentyCharacterName", "SendricHelperLongNam", false, true},
+    {"ItsFirstSixteen", "SendricHelperLon", false, true},
+    {"OtherTail", "SendricHelperLonXYZ", false, true},
+    {"Empty", "", false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, FindProcessIDs, testing::ValuesIn(kFindRows),
+                         [](const testing::TestParamInfo<FindRow>& inInfo) { return inInfo.param.name; });
+
+TEST_F(ProcessInfoTest, OwnUserOnlyLeavesOutOtherUsers) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "starting a process of another user needs root";
+  HelperProcess own(HELPER_16_PATH);
+  HelperProcess other(HELPER_16_PATH, uid_t{65534});
+  ASSERT_TRUE(own.Ready() && other.Ready());
+  GArray<i32> mine, all;
+  mInfo.FindProcessIDs(GString("PrinterProcessor"), mine, true);
+  mInfo.FindProcessIDs(GString("PrinterProcessor"), all, false);
+  EXPECT_TRUE(Contains(mine, own.Pid()));
+  EXPECT_FALSE(Contains(mine, other.Pid()));
+  EXPECT_TRUE(Contains(all, own.Pid()));
+  EXPECT_TRUE(Contains(all, other.Pid()));
+  EXPECT_TRUE(mInfo.IsProcessRunning(other.Pid())) << "running is answered across users";
+}
+
+TEST_F(ProcessInfoTest, IsProcessRunning) {
+  EXPECT_FALSE(mInfo.IsProcessRunning(0));
+  EXPECT_FALSE(mInfo.IsProcessRunning(-5));
+  EXPECT_TRUE(mInfo.IsProcessRunning(1));
+  EXPECT_EQ(getpid(), mInfo.GetCurrentProcessID());
+  EXPECT_TRUE(mInfo.IsProcessRunning(mInfo.GetCurrentProcessID()));
+
+  std::atomic<pid_t> tid{0};
+  std::atomic<bool> release{false};
+  std::thread worker([&] {
+    tid = static_cast<pid_t>(syscall(SYS_gettid));
+    while (!release)
+      std::this_thread::yield();
+  });
+  while (tid == 0)
+    std::this_thread::yield();
+  EXPECT_FALSE(mInfo.IsProcessRunning(tid)) << "a thread id is no process";
+  release = true;
+  worker.join();
+
+  HelperProcess child(HELPER_16_PATH);
+  ASSERT_TRUE(child.Ready());
+  const pid_t pid = child.Pid();
+  EXPECT_TRUE(mInfo.IsProcessRunning(pid));
+  child.Stop();
+  EXPECT_FALSE(mInfo.IsProcessRunning(pid)) << "a reaped child";
+}
+
+TEST_F(ProcessInfoTest, NamesAndChildren) {
+  HelperProcess helper(HELPER_20_PATH);
+  ASSERT_TRUE(helper.Ready());
+  GArray<GString> names;
+  mInfo.GetProcessNames(names, true);
+  bool found = false;
+  for (i32 i = 0; i < names.mCount; ++i)
+    found = found || names[i] == GString("SendricHelperLongNam");
+  EXPECT_TRUE(found) << "the whole name of the executable, not its first 16 characters";
+  GArray<i32> children = mInfo.GetChildProcessIDs(getpid());
+  EXPECT_TRUE(Contains(children, helper.Pid()));
+  EXPECT_EQ(0, mInfo.GetChildProcessIDs(helper.Pid()).mCount);
+}
+
+TEST(PUNIXSessionInfo, KnowsOneSession) {
+  GSessionInfo* info = GSessionInfo::GetInstance();
+  ASSERT_NE(nullptr, info);
+  EXPECT_EQ(info, GSessionInfo::GetInstance());
+  EXPECT_EQ(-1, info->GetSessionID());
+  GArray<i32> ids;
+  ids.Append(5);
+  info->GetSessionIDs(ids);
+  ASSERT_EQ(1, ids.mCount);
+  EXPECT_EQ(-1, ids[0]);
+  EXPECT_TRUE(info->GetSessionName().IsEmpty());
+}
+
+}  // namespace
