@@ -128,7 +128,7 @@ i32 PMachOPathNameImp::PathToFSRef(const GString& inPOSIX, FSRef& outRef) {
   if (text.empty() || text[0] != '/') {
     char folder[1024];
     if (getcwd(folder, sizeof folder) == nullptr)
-      throw GSimpleException(40074);
+      throw PUNIXSystemException(errno);
     i32 status = standin::PathMakeRef(folder, outRef.mItem);
     return status != standin::kNoErr ? status : WalkElements(outRef.mItem, text);
   }
