@@ -1,0 +1,194 @@
+// Tests of GBin2TextStream: byte-order marks and detection, tokens, lines, quoted strings and put-back.
+#include "core/GBin2TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "TextStreamTest.h"
+#include "core/GBufferedInStreamDecorator.h"
+#include "core/GMemoryInStream.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+#include "core/GUnicodeEncoding.h"
+
+namespace {
+
+enum class Declared { kNone, kUnicode, kUTF8 };
+enum class Unit { kToken, kLine };
+
+GEncoding* DeclaredEncoding(Declared inDeclared) {
+  switch (inDeclared) {
+    case Declared::kUnicode:
+      return GUnicodeEncoding::GetInstance();
+    case Declared::kUTF8:
+      return GUTF8Encoding::GetInstance();
+    case Declared::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+// The bytes read through a decorator of 1024-byte blocks, as the framework's files are.
+struct Reader {
+  Reader(const std::string& inBytes, GEncoding* inEncoding)
+      : mBytes(ToBuffer(inBytes)), mMemory(&mBytes), mBuffered(&mMemory, 1024), mText(&mBuffered, inEncoding) {}
+  GBuffer mBytes;
+  GMemoryInStream mMemory;
+  GBufferedInStreamDecorator mBuffered;
+  GBin2TextStream mText;
+};
+
+struct ReadRow {
+  const char* name;
+  Declared declared;
+  std::string bytes;
+  Unit unit;
+  std::vector<std::u16string> texts;  // read in order; the read after them reports false
+  const char* encoding;               // the stream encoding's name
+};
+
+void PrintTo(const ReadRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+using GBin2TextStreamRead = GTextStreamTable<ReadRow>;
+
+TEST_P(GBin2TextStreamRead, ReadsTheTexts) {
+  const ReadRow& row = GetParam();
+  Reader reader(row.bytes, DeclaredEncoding(row.declared));
+  EXPECT_EQ(EncodingName(reader.mText.GetEncoding()), row.encoding);
+  GString text;
+  for (const std::u16string& expected : row.texts) {
+    const bool read = row.unit == Unit::kToken ? reader.mText.ReadToken(text) : reader.mText.ReadLine(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Units(text), expected);
+  }
+  EXPECT_FALSE(row.unit == Unit::kToken ? reader.mText.ReadToken(text) : reader.mText.ReadLine(text));
+}
+
+const char kSystem[] = "MacPlatformEncoding_TextEncoding0";
+
+const ReadRow kReadRows[] = {
+    {"DetectedLittleEndianMark", Declared::kNone, Raw("\xFF\xFE" "A\0\r\0"), Unit::kLine, {u"A"}, "UnicodeEncoding"},
+    {"DetectedBigEndianMark", Declared::kNone, "\xFE\xFF" + BigUTF16(u"A\rB"), Unit::kLine, {u"A", u"B"},
+     "UnicodeEncoding"},
+    {"DetectedUTF8Mark", Declared::kNone, "\xEF\xBB\xBF" "A", Unit::kToken, {u"A"}, "UTF-8Encoding"},
+    {"NoMarkIsTheSystemEncoding", Declared::kNone, "AB", Unit::kToken, {u"AB"}, kSystem},
+    {"SystemEncodingDecodesItsOwnBytes", Declared::kNone, "caf\x8E", Unit::kToken, {u"caf\u00E9"}, kSystem},
+    {"OneByteIsTheSystemEncoding", Declared::kNone, "\xFF", Unit::kToken, {u"\u02C7"}, kSystem},
+    {"NoBytes", Declared::kNone, "", Unit::kToken, {}, kSystem},
+    {"UnicodeWithoutMarkInHostOrder", Declared::kUnicode, LittleUTF16(u"AB"), Unit::kToken, {u"AB"},
+     "UnicodeEncoding"},
+    {"UnicodeWithBigEndianMarkSwaps", Declared::kUnicode, Raw("\xFE\xFF" "\0A"), Unit::kToken, {u"A"},
+     "UnicodeEncoding"},
+    {"UnicodeWithLittleEndianMark", Declared::kUnicode, "\xFF\xFE" + LittleUTF16(u"x y"), Unit::kToken,
+     {u"x", u"y"}, "UnicodeEncoding"},
+    {"UTF8MarkConsumed", Declared::kUTF8, "\xEF\xBB\xBF" "x y", Unit::kToken, {u"x", u"y"}, "UTF-8Encoding"},
+    {"UTF8BrokenMarkPutBackAndUndecodable", Declared::kUTF8, "\xEF\xBB" "A", Unit::kToken, {u""},
+     "UTF-8Encoding"},
+    {"UndecodableTokenReadsEmpty", Declared::kUTF8, "\xC3\x28 ok", Unit::kToken, {u"", u"ok"}, "UTF-8Encoding"},
+    {"LinesEndInCRLFOrCRLF", Declared::kNone, "a\r\nb\nc\rd", Unit::kLine, {u"a", u"b", u"c", u"d"}, kSystem},
+    {"LFThenCRIsTwoLineEnds", Declared::kNone, "a\n\rb", Unit::kLine, {u"a", u"", u"b"}, kSystem},
+    {"LastLineEndsAtTheEnd", Declared::kNone, "a\r", Unit::kLine, {u"a"}, kSystem},
+    {"LinesInSwappedUTF16", Declared::kNone, "\xFE\xFF" + BigUTF16(u"\u00E9t\u00E9\r\nhiver\n"), Unit::kLine,
+     {u"\u00E9t\u00E9", u"hiver"}, "UnicodeEncoding"},
+    {"TokensAfterWhitespaceAndLineEnds", Declared::kNone, "  \t\r\n key value", Unit::kToken, {u"key", u"value"},
+     kSystem},
+    {"TokenLongerThanOneRead", Declared::kNone, std::string(700, 'x') + " y", Unit::kToken,
+     {std::u16string(700, u'x'), u"y"}, kSystem},
+    {"WhitespaceLongerThanOneRead", Declared::kUnicode, LittleUTF16(std::u16string(45, u' ') + u"k"), Unit::kToken,
+     {u"k"}, "UnicodeEncoding"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamRead, ::testing::ValuesIn(kReadRows), TextRowName());
+
+struct QuotedRow {
+  const char* name;
+  Declared declared;
+  std::string bytes;
+  std::u16string text;
+  bool result;
+  std::u16string rest;  // the line read after the string
+};
+
+void PrintTo(const QuotedRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+using GBin2TextStreamQuoted = GTextStreamTable<QuotedRow>;
+
+TEST_P(GBin2TextStreamQuoted, ReadsTheString) {
+  const QuotedRow& row = GetParam();
+  Reader reader(row.bytes, DeclaredEncoding(row.declared));
+  GString text("stale");
+  EXPECT_EQ(reader.mText.ReadQuotedString(text), row.result);
+  EXPECT_EQ(Units(text), row.text);
+  GString rest;
+  reader.mText.ReadLine(rest);
+  EXPECT_EQ(Units(rest), row.rest);
+}
+
+const QuotedRow kQuotedRows[] = {
+    {"EscapesAndUnknownEscapeKept", Declared::kNone, R"("a\tb\nc\x")", u"a\tb\rc\\x", true, u""},
+    {"QuoteEscapes", Declared::kNone, R"("\"\'\\")", u"\"'\\", true, u""},
+    {"RestAfterTheClosingQuoteStays", Declared::kNone, R"("a" b)", u"a", true, u" b"},
+    {"EmptyString", Declared::kNone, R"(""x)", u"", true, u"x"},
+    {"NotQuotedConsumesNothing", Declared::kNone, "abc", u"", false, u"abc"},
+    {"Unterminated", Declared::kNone, "\"abc", u"abc", false, u""},
+    {"BackslashAtTheEndStays", Declared::kNone, "\"a\\", u"a\\", false, u""},
+    {"NoBytes", Declared::kNone, "", u"", false, u""},
+    {"UTF16Escapes", Declared::kNone, "\xFF\xFE" + LittleUTF16(u"\"\u00E9\\\"\\n\" z"), u"\u00E9\"\r", true,
+     u" z"},
+    {"SwappedUTF16", Declared::kNone, "\xFE\xFF" + BigUTF16(u"\"\u4E2D\\t\""), u"\u4E2D\t", true, u""},
+    {"UTF8MultiByteText", Declared::kUTF8, "\"\xC3\xA9t\xC3\xA9\"", u"\u00E9t\u00E9", true, u""},
+    {"EscapeAcrossReadBlocks", Declared::kNone, "\"" + std::string(255, 'a') + "\\tb\"", std::u16string(255, u'a') + u"\tb",
+     true, u""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamQuoted, ::testing::ValuesIn(kQuotedRows), TextRowName());
+
+using GBin2TextStreamTest = GTextStreamTest;
+
+TEST_F(GBin2TextStreamTest, SetEncodingSwitchesAtTheCurrentPlace) {
+  // A header read in the detected encoding, then the rest in the encoding it declares.
+  Reader reader("UTF8 \xEF\xBB\xBF\xC3\xA9", nullptr);
+  GString text;
+  ASSERT_TRUE(reader.mText.ReadToken(text));
+  EXPECT_EQ(Units(text), u"UTF8");
+  reader.mText.SkipWhitespace(false);
+  reader.mText.SetEncoding(GUTF8Encoding::GetInstance());
+  EXPECT_EQ(EncodingName(reader.mText.GetEncoding()), "UTF-8Encoding");
+  ASSERT_TRUE(reader.mText.ReadToken(text));
+  EXPECT_EQ(Units(text), u"\u00E9") << "the mark at the switch was consumed";
+}
+
+TEST_F(GBin2TextStreamTest, SkipWhitespaceCountsAndStopsAtLineEndsWhenAsked) {
+  Reader reader(" \t \r\n x", nullptr);
+  EXPECT_EQ(reader.mText.SkipWhitespace(false), 3);
+  EXPECT_EQ(reader.mText.SkipWhitespace(true), 3);
+  EXPECT_EQ(reader.mText.SkipWhitespace(true), 0);
+  GString text;
+  ASSERT_TRUE(reader.mText.ReadToken(text));
+  EXPECT_EQ(Units(text), u"x");
+  EXPECT_EQ(reader.mText.SkipWhitespace(true), 0) << "at the end";
+}
+
+TEST_F(GBin2TextStreamTest, ReadUntilStopsBeforeTheDelimiter) {
+  Reader reader("key=value", nullptr);
+  GString text;
+  ASSERT_TRUE(reader.mText.ReadUntil(ToBuffer("="), text));
+  EXPECT_EQ(Units(text), u"key");
+  EXPECT_EQ(ReadText(reader.mText, 10), "=value") << "the delimiter and the rest are still there";
+}
+
+TEST_F(GBin2TextStreamTest, ForwardsPutBackAndMarkToItsSource) {
+  Reader reader("abcdef", nullptr);
+  EXPECT_EQ(reader.mText.Clone(), nullptr);
+  reader.mText.Mark();
+  EXPECT_EQ(ReadText(reader.mText, 2), "ab");
+  EXPECT_EQ(reader.mText.Unread(1), 1);
+  EXPECT_EQ(reader.mText.ResetToMark(), 1);
+  GString text;
+  ASSERT_TRUE(reader.mText.ReadToken(text));
+  EXPECT_EQ(Units(text), u"abcdef");
+}
+
+}  // namespace
