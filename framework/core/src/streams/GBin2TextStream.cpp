@@ -125,12 +125,31 @@ u16 GBin2TextStream::CharacterAt(const GBuffer& inData, i32 inIndex) const {
 }
 
 i32 GBin2TextStream::FindCharacter(const GBuffer& inData, i32 inFrom, const GBuffer& inSet, bool inInSet) const {
-  const i32 count = inData.mLength / mWidth;
-  const i32 setCount = inSet.mLength / mWidth;
+  if (!mUTF16) {
+    const u8* set = inSet.mData;
+    const i32 setCount = inSet.mLength;
+    for (i32 i = inFrom; i < inData.mLength; ++i) {
+      const u8 c = inData.mData[i];
+      bool found = false;
+      for (i32 k = 0; k < setCount && !found; ++k)
+        found = set[k] == c;
+      if (found == inInSet)
+        return i;
+    }
+    return -1;
+  }
+  const i32 count = inData.mLength / 2;
+  const i32 setCount = inSet.mLength / 2;
+  u16 set[8];
+  const i32 kept = setCount < 8 ? setCount : 8;
+  for (i32 k = 0; k < kept; ++k)
+    set[k] = CharacterAt(inSet, k);
   for (i32 i = inFrom; i < count; ++i) {
     const u16 c = CharacterAt(inData, i);
     bool found = false;
-    for (i32 k = 0; k < setCount && !found; ++k)
+    for (i32 k = 0; k < kept && !found; ++k)
+      found = set[k] == c;
+    for (i32 k = kept; k < setCount && !found; ++k)
       found = CharacterAt(inSet, k) == c;
     if (found == inInSet)
       return i;
