@@ -66,9 +66,8 @@ private:
   i32 ReadCharacters(GBuffer& outData, i32 inCharacters);
   // The character at index inIndex of inData.
   u16 CharacterAt(const GBuffer& inData, i32 inIndex) const;
-  // The index of the first character of inData at or after inFrom that is (inInSet) or is not in inSet;
-  // -1 when there is none.
-  i32 FindCharacter(const GBuffer& inData, i32 inFrom, const GBuffer& inSet, bool inInSet) const;
+  // The index of the first character of inData that is (inInSet) or is not in inSet; -1 when there is none.
+  i32 FindCharacter(const GBuffer& inData, const GBuffer& inSet, bool inInSet) const;
   // Puts back what a read of inRead bytes delivered from character inIndex on.
   void PutBack(i32 inRead, i32 inIndex);
   // Appends one character (a byte, or a host-order unit in UTF-16).

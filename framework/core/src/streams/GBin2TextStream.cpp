@@ -124,11 +124,11 @@ u16 GBin2TextStream::CharacterAt(const GBuffer& inData, i32 inIndex) const {
   return unit;
 }
 
-i32 GBin2TextStream::FindCharacter(const GBuffer& inData, i32 inFrom, const GBuffer& inSet, bool inInSet) const {
+i32 GBin2TextStream::FindCharacter(const GBuffer& inData, const GBuffer& inSet, bool inInSet) const {
   if (!mUTF16) {
     const u8* set = inSet.mData;
     const i32 setCount = inSet.mLength;
-    for (i32 i = inFrom; i < inData.mLength; ++i) {
+    for (i32 i = 0; i < inData.mLength; ++i) {
       const u8 c = inData.mData[i];
       bool found = false;
       for (i32 k = 0; k < setCount && !found; ++k)
@@ -144,7 +144,7 @@ i32 GBin2TextStream::FindCharacter(const GBuffer& inData, i32 inFrom, const GBuf
   const i32 kept = setCount < 8 ? setCount : 8;
   for (i32 k = 0; k < kept; ++k)
     set[k] = CharacterAt(inSet, k);
-  for (i32 i = inFrom; i < count; ++i) {
+  for (i32 i = 0; i < count; ++i) {
     const u16 c = CharacterAt(inData, i);
     bool found = false;
     for (i32 k = 0; k < kept && !found; ++k)
@@ -170,7 +170,7 @@ i32 GBin2TextStream::SkipWhitespace(bool inIncludeLineEnds) {
     const i32 read = ReadCharacters(mScratch, kSkipCharacters);
     if (read == 0)
       return skipped;
-    const i32 index = FindCharacter(mScratch, 0, set, false);
+    const i32 index = FindCharacter(mScratch, set, false);
     if (index >= 0) {
       PutBack(read, index);
       return skipped + index;
@@ -193,7 +193,7 @@ bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
     if (read == 0)
       break;
     delivered = true;
-    const i32 index = FindCharacter(mScratch, 0, inDelimiters, true);
+    const i32 index = FindCharacter(mScratch, inDelimiters, true);
     if (index >= 0) {
       mText.Append(mScratch.mData, index * mWidth);
       PutBack(read, index);
