@@ -1,0 +1,83 @@
+// GDictListReader: the reader of a list of named dictionary blocks (the preferences text).
+#pragma once
+
+#include "core/GBin2TextStream.h"
+#include "core/GBufferedInStreamDecorator.h"
+#include "core/GDictText.h"
+#include "core/GFileInStream.h"
+#include "core/GFileSystem.h"
+#include "core/GHashMap.h"
+#include "core/GInStream.h"
+#include "core/GPathName.h"
+#include "core/GString.h"
+
+class GEncoding;
+
+// Reads a begin marker, then quoted section names each followed by a dictionary block, then an optional end
+// marker, into a map from section key to section (not owned). Its tolerance:
+// - the first word must be the begin marker, otherwise nothing is read (false);
+// - a section named twice keeps the second occurrence only;
+// - a block that fails to read drops its section and ends the reading (true, earlier sections kept);
+// - a word other than a quoted name or the end marker ends the reading (false, earlier sections kept);
+// - the end of the data in place of the end marker is fine (true).
+template <class S, class K, class V>
+class GDictListReader {
+public:
+  using Section = GHashMap<K, V>;
+  using Target = GHashMap<S, Section>;
+
+  GDictListReader(Target& ioTarget, const GString& inBeginMarker, const GString& inEndMarker)
+      : mTarget(&ioTarget), mBeginMarker(inBeginMarker), mEndMarker(inEndMarker) {}
+  GDictListReader(const GDictListReader&) = delete;
+  GDictListReader& operator=(const GDictListReader&) = delete;
+  virtual ~GDictListReader() = default;
+
+  // The section name text as ASCII bytes.
+  virtual void MakeSectionKey(const GString& inName, S& outKey) { GDictText::TextToKey(inName, outKey); }
+  virtual bool IsBeginMarker(const GString& inWord) { return inWord == mBeginMarker; }
+  virtual bool IsEndMarker(const GString& inWord) { return inWord == mEndMarker; }
+
+  // Reads inStream in inEncoding (null: a byte-order mark or the system encoding decides) into the emptied
+  // target, through 1024-byte blocks.
+  bool Parse(GInStream& inStream, GEncoding* inEncoding) {
+    mTarget->RemoveAll();
+    GBufferedInStreamDecorator buffered(&inStream, 1024);
+    GBin2TextStream text(&buffered, inEncoding);
+    GString word;
+    if (!text.ReadToken(word) || !IsBeginMarker(word))
+      return false;
+    GString name;
+    S key;
+    for (;;) {
+      text.SkipWhitespace(true);
+      if (!text.ReadQuotedString(name))
+        break;
+      MakeSectionKey(name, key);
+      mTarget->Insert(key, Section());
+      i32 slot;
+      mTarget->Find(key, slot);
+      if (!GDictText::Read(mTarget->ValueAt(slot), text)) {
+        mTarget->Remove(key);
+        return true;
+      }
+    }
+    if (!text.ReadToken(word))
+      return true;
+    return IsEndMarker(word);
+  }
+
+  // Parse of the file at inPath; a path that is not an existing file empties the target (true).
+  bool ParseFile(const GPathName& inPath, GEncoding* inEncoding) {
+    if (!GFileSystem::IsFile(inPath)) {
+      mTarget->RemoveAll();
+      return true;
+    }
+    GFileInStream file(inPath);
+    return Parse(file, inEncoding);
+  }
+
+private:
+  Target* mTarget;
+  GString mBeginMarker;
+  GString mEndMarker;
+};
