@@ -1,0 +1,34 @@
+// Helpers of the preference tests: a byte sink and text builders.
+#pragma once
+
+#include <string>
+
+#include "core/GBuffer.h"
+#include "core/GBufferUtils.h"
+#include "core/GOutStream.h"
+
+namespace prefs_test {
+
+// Collects every byte written to it.
+class BufferOutStream : public GOutStream {
+public:
+  void Write(const GBuffer& inData) override {
+    mBytes.append(reinterpret_cast<const char*>(inData.mData), static_cast<size_t>(inData.mLength));
+  }
+  std::string mBytes;
+};
+
+// The text as UTF-16LE bytes (ASCII input only).
+inline std::string UTF16LE(const std::string& inText) {
+  std::string bytes;
+  for (char c : inText) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
+// The reader turns the "\n" escape into the platform newline, which the platform start sets to CR.
+inline void UsePlatformNewline() { GBufferUtils::SetPlatformNewline(true, false); }
+
+}  // namespace prefs_test
