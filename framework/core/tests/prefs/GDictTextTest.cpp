@@ -38,10 +38,7 @@ bool ReadBlock(const std::string& inBytes, GEncoding* inEncoding, BufferMap& out
   return GDictText::Read(outMap, text);
 }
 
-class GDictTextTest : public ::testing::Test {
-protected:
-  void SetUp() override { prefs_test::UsePlatformNewline(); }
-};
+class GDictTextTest : public prefs_test::PrefsTest {};
 
 TEST_F(GDictTextTest, WritesOneLinePerPairWithEscapedQuotes) {
   BufferMap map;

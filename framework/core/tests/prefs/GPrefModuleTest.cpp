@@ -40,10 +40,7 @@ std::string Dump(GPrefModule& inModule) {
   return out;
 }
 
-class GPrefModuleTest : public ::testing::Test {
-protected:
-  void SetUp() override { prefs_test::UsePlatformNewline(); }
-};
+class GPrefModuleTest : public prefs_test::PrefsTest {};
 
 // One section with one pair and one section whose only key was removed.
 void FillSavedStore(GPrefModule& ioModule) {
@@ -168,7 +165,6 @@ TEST_F(GPrefModuleTest, CopyFromAddsAndReplacesButKeepsOthers) {
 class GPrefTransactionTest : public GPrefModuleTest {
 protected:
   void SetUp() override {
-    GPrefModuleTest::SetUp();
     mModule.SetValue(GBuffer("S"), GBuffer("k"), GString("before"));
     mModule.Flush();
   }

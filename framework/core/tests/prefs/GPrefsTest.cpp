@@ -8,6 +8,7 @@
 #include "core/GException.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GUTF8Encoding.h"
+#include "PrefsTestSupport.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
   bool mFail = false;
 };
 
-class GPrefsTest : public ::testing::Test {
+class GPrefsTest : public prefs_test::PrefsTest {
 protected:
   void TearDown() override {
     try {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/GBuffer.h"
-#include "core/GBufferUtils.h"
+#include <gtest/gtest.h>
+
+#include "../streams/TextStreamTest.h"
 #include "core/GOutStream.h"
 
 namespace prefs_test {
@@ -28,7 +30,11 @@ inline std::string UTF16LE(const std::string& inText) {
   return bytes;
 }
 
-// The reader turns the "\n" escape into the platform newline, which the platform start sets to CR.
-inline void UsePlatformNewline() { GBufferUtils::SetPlatformNewline(true, false); }
+// The encodings and the platform (system encoding, CR newline) started for each suite.
+class PrefsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { GTextStreamSuite::Start(); }
+  static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
+};
 
 }  // namespace prefs_test
