@@ -12,8 +12,9 @@ class GString;
 struct NSError;
 
 // Static operations of the platform layer (gplatform); no state. They work on native (POSIX) paths and
-// report with the classic statuses below, which ThrowOSError turns into numbered errors. Each runs inside an
-// autorelease pool of its own, so it may be called from threads without one.
+// report with the classic statuses below, which ThrowOSError turns into numbered errors. GFileSystem runs each
+// inside an exception context naming the path and an autorelease pool, so they may be called from threads
+// without a pool of their own.
 class PMacFileSystem {
 public:
   // Statuses between the operations.

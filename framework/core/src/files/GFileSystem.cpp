@@ -1,0 +1,163 @@
+// The framework's file system services: path checks, exception contexts and autorelease pools around the
+// platform's operations.
+#include "core/GFileSystem.h"
+
+#include "core/GException.h"
+#include "core/GExceptionContext.h"
+#include "core/GFileType.h"
+#include "core/GPathName.h"
+#include "core/PMacFileSystem.h"
+
+namespace {
+
+constexpr u32 kInvalidPath = 40068;
+
+// The exception context naming the path and an autorelease pool, for one platform operation.
+class PlatformScope {
+public:
+  explicit PlatformScope(const GPathName& inPath) : mContext(inPath) { PMacFileSystem::PushAutoreleasePool(); }
+  ~PlatformScope() { PMacFileSystem::PopAutoreleasePool(); }
+  PlatformScope(const PlatformScope&) = delete;
+  PlatformScope& operator=(const PlatformScope&) = delete;
+
+private:
+  GExceptionContextScope mContext;
+};
+
+bool IsAbsolute(const GPathName& inPath) {
+  return !inPath.IsEmpty() && PMachOPathNameImp::GetRootLength(inPath.GetPathString()) > 0;
+}
+
+}  // namespace
+
+void GFileSystem::CheckPath(const GPathName& inPath) {
+  if (!IsAbsolute(inPath))
+    throw GSimpleException(kInvalidPath);
+}
+
+bool GFileSystem::IsFolder(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::IsFolder(inPath);
+}
+
+bool GFileSystem::IsFile(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::IsFile(inPath);
+}
+
+bool GFileSystem::IsFolderNoThrow(const GPathName& inPath) {
+  if (!IsAbsolute(inPath))
+    return false;
+  try {
+    return IsFolder(inPath);
+  } catch (const GException&) {
+    return false;
+  }
+}
+
+bool GFileSystem::IsFileNoThrow(const GPathName& inPath) {
+  if (!IsAbsolute(inPath))
+    return false;
+  try {
+    return IsFile(inPath);
+  } catch (const GException&) {
+    return false;
+  }
+}
+
+bool GFileSystem::IsHidden(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::IsHidden(inPath);
+}
+
+bool GFileSystem::IsAlias(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::IsAlias(inPath);
+}
+
+bool GFileSystem::ResolveAlias(const GPathName& inPath, GPathName& outTarget) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  bool wasAlias = false;
+  GPathName target;
+  PMacFileSystem::ThrowOSError(PMacFileSystem::ResolveAliasStatus(inPath, target, &wasAlias));
+  outTarget = target;
+  return wasAlias;
+}
+
+bool GFileSystem::IsLocked(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::IsLocked(inPath);
+}
+
+void GFileSystem::GetCreationDate(const GPathName& inPath, GDateTime& outDate) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  PMacFileSystem::GetDate(inPath, true, outDate);
+}
+
+void GFileSystem::GetModificationDate(const GPathName& inPath, GDateTime& outDate) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  PMacFileSystem::GetDate(inPath, false, outDate);
+}
+
+void GFileSystem::GetPermissions(const GPathName& inPath, u32 inClass, bool* outRead, bool* outWrite,
+                                 bool* outExecute) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  PMacFileSystem::GetPermissions(inPath, inClass, outRead, outWrite, outExecute);
+}
+
+void GFileSystem::SetPermissions(const GPathName& inPath, u32 inClasses, bool inRead, bool inWrite, bool inExecute) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  GPathName item;
+  PMacFileSystem::ThrowOSError(PMacFileSystem::ResolveAliasStatus(inPath, item, nullptr));
+  PMacFileSystem::SetPOSIXPermissions(item, inClasses, inRead, inWrite, inExecute);
+}
+
+bool GFileSystem::CreateFile(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::CreateFile(inPath);
+}
+
+bool GFileSystem::CreateFolder(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::CreateFolder(inPath);
+}
+
+bool GFileSystem::CreateTypedFile(GPathName& ioPath, const GFileType* inType, bool inSetExtension) {
+  CheckPath(ioPath);
+  if (inType != nullptr && inSetExtension)
+    ioPath.SetExtension(inType->GetExtension());
+  PlatformScope scope(ioPath);
+  const bool created = PMacFileSystem::CreateFile(ioPath);
+  if (inType != nullptr)
+    PMacFileSystem::SetTypeAndCreator(ioPath, inType->GetCreator(), inType->GetType());
+  return created;
+}
+
+bool GFileSystem::DeleteFile(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::DeleteFile(inPath);
+}
+
+bool GFileSystem::DeleteFileNoThrow(const GPathName& inPath) {
+  if (!IsAbsolute(inPath))
+    return false;
+  try {
+    DeleteFile(inPath);
+    return true;
+  } catch (const GException&) {
+    return false;
+  }
+}

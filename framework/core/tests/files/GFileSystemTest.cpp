@@ -1,0 +1,336 @@
+// Tests of GFileSystem: existence and kind tests through aliases, creation with set rights, permissions, dates,
+// typed files, locks and deletion.
+#include "core/GFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "FileTestSupport.h"
+#include "core/GDateTime.h"
+#include "core/GFileType.h"
+#include "core/GString.h"
+#include "core/GStringID.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr u32 kInvalidPath = 40068;
+constexpr u32 kNotFound = 40010;
+constexpr u32 kExists = 40015;
+constexpr u32 kIsDirectory = 40032;
+constexpr u32 kCannotReach = 40064;
+constexpr u32 kCocoaError = 40275;
+constexpr u32 kNoDate = 40278;
+
+class GFileSystemTest : public TempFolderTest {};
+
+// Existence and kind tests ------------------------------------------------------------------------------------
+
+struct KindRow {
+  const char* name;
+  std::function<void(const std::string& inRoot)> make;  // makes "item" inside the root
+  bool isFile;
+  bool isFolder;
+  bool isAlias;
+};
+
+void PrintTo(const KindRow& inRow, std::ostream* outStream) {
+  *outStream << inRow.name;
+}
+
+class GFileSystemKinds : public TempFolderTest, public ::testing::WithParamInterface<KindRow> {};
+
+TEST_P(GFileSystemKinds, FileFolderAndAliasTests) {
+  const KindRow& row = GetParam();
+  row.make(mRoot);
+  const GPathName item = Path("item");
+  EXPECT_EQ(GFileSystem::IsFile(item), row.isFile);
+  EXPECT_EQ(GFileSystem::IsFolder(item), row.isFolder);
+  EXPECT_EQ(GFileSystem::IsFileNoThrow(item), row.isFile);
+  EXPECT_EQ(GFileSystem::IsFolderNoThrow(item), row.isFolder);
+  EXPECT_EQ(GFileSystem::IsAlias(item), row.isAlias);
+}
+
+const KindRow kKindRows[] = {
+    {"Missing", [](const std::string&) {}, false, false, false},
+    {"PlainFile", [](const std::string& inRoot) { std::ofstream(inRoot + "/item"); }, true, false, false},
+    {"Folder", [](const std::string& inRoot) { fs::create_directory(inRoot + "/item"); }, false, true, false},
+    {"DanglingLinkIsAFile", [](const std::string& inRoot) { fs::create_symlink("nowhere", inRoot + "/item"); },
+     true, false, true},
+    {"LinkToAFolderIsAFolder",
+     [](const std::string& inRoot) {
+       fs::create_directory(inRoot + "/folder");
+       fs::create_directory_symlink("folder", inRoot + "/item");
+     },
+     false, true, true},
+    {"ChainOfLinksToAFile",
+     [](const std::string& inRoot) {
+       std::ofstream(inRoot + "/target");
+       fs::create_symlink(inRoot + "/target", inRoot + "/middle");
+       fs::create_symlink("middle", inRoot + "/item");
+     },
+     true, false, true},
+    {"LinkLoopIsABrokenAlias",
+     [](const std::string& inRoot) {
+       fs::create_symlink("other", inRoot + "/item");
+       fs::create_symlink("item", inRoot + "/other");
+     },
+     true, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GFileSystemKinds, ::testing::ValuesIn(kKindRows),
+                         [](const ::testing::TestParamInfo<KindRow>& inInfo) { return std::string(inInfo.param.name); });
+
+TEST_F(GFileSystemTest, RelativeAndEmptyPathsAreInvalid) {
+  for (const char* text : {"rel/x", ""}) {
+    const GPathName path(text);
+    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::IsFile(path); })) << text;
+    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::IsFolder(path); })) << text;
+    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateFile(path); })) << text;
+    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateFolder(path); })) << text;
+    EXPECT_FALSE(GFileSystem::IsFileNoThrow(path)) << text;
+    EXPECT_FALSE(GFileSystem::IsFolderNoThrow(path)) << text;
+    EXPECT_FALSE(GFileSystem::DeleteFileNoThrow(path)) << text;
+  }
+}
+
+TEST_F(GFileSystemTest, HiddenItemsAreThoseWhoseNameBeginsWithADot) {
+  WriteFile(".hidden", "");
+  WriteFile("shown", "");
+  EXPECT_TRUE(GFileSystem::IsHidden(Path(".hidden")));
+  EXPECT_TRUE(GFileSystem::IsHidden(Path(".missing")));
+  EXPECT_FALSE(GFileSystem::IsHidden(Path("shown")));
+}
+
+TEST_F(GFileSystemTest, ResolveAliasFollowsLinksAndReportsBrokenOnes) {
+  WriteFile("target", "");
+  fs::create_symlink("target", Native("link"));
+  fs::create_symlink("nowhere", Native("broken"));
+  GPathName target;
+  EXPECT_TRUE(GFileSystem::ResolveAlias(Path("link"), target));
+  EXPECT_EQ(Path("target"), target);
+  EXPECT_FALSE(GFileSystem::ResolveAlias(Path("target"), target));
+  EXPECT_EQ(Path("target"), target);
+  EXPECT_EQ(kNotFound, ThrownCode([&] { GFileSystem::ResolveAlias(Path("broken"), target); }));
+  EXPECT_EQ(kCannotReach, ThrownCode([&] { GFileSystem::ResolveAlias(Path("missing"), target); }));
+}
+
+TEST_F(GFileSystemTest, ErrorsNameThePathAsTheirContext) {
+  fs::create_symlink(Native("nowhere/planted"), Native("f"));
+  try {
+    GFileSystem::CreateFile(Path("f"));
+    FAIL() << "no exception";
+  } catch (const GException& inError) {
+    EXPECT_EQ(kCocoaError, inError.GetCode());
+    const std::string message = Utf8Text(inError.GetFullMessage().ToString());
+    EXPECT_EQ(Native("f") + ": " + std::strerror(ENOENT), message);
+  }
+}
+
+// Creation ----------------------------------------------------------------------------------------------------
+
+TEST_F(GFileSystemTest, CreateFileOnAnExistingFileKeepsItAndSetsItsRights) {
+  WriteFile("f", "x");
+  chmod(Native("f").c_str(), 0600);
+  EXPECT_FALSE(GFileSystem::CreateFile(Path("f")));
+  EXPECT_EQ("x", ReadFile("f"));
+  EXPECT_EQ(0666u, ModeOf("f"));
+}
+
+TEST_F(GFileSystemTest, CreateFileOnAFolderThrowsExists) {
+  fs::create_directory(Native("d"));
+  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFile(Path("d")); }));
+}
+
+TEST_F(GFileSystemTest, CreateFileMakesMissingFoldersWithExactRightsWhateverTheUmask) {
+  ScopedUmask mask(077);
+  EXPECT_TRUE(GFileSystem::CreateFile(Path("a/b/f")));
+  EXPECT_EQ(0777u, ModeOf("a"));
+  EXPECT_EQ(0777u, ModeOf("a/b"));
+  EXPECT_EQ(0666u, ModeOf("a/b/f"));
+  EXPECT_EQ("", ReadFile("a/b/f"));
+}
+
+TEST_F(GFileSystemTest, CreateFileNeverCreatesThroughALink) {
+  fs::create_directory(Native("elsewhere"));
+  fs::create_symlink(Native("elsewhere/planted"), Native("f"));
+  EXPECT_EQ(kCocoaError, ThrownCode([&] { GFileSystem::CreateFile(Path("f")); }));
+  EXPECT_FALSE(fs::exists(Native("elsewhere/planted")));
+}
+
+TEST_F(GFileSystemTest, CreateFileInAFolderAliasCreatesInItsTarget) {
+  fs::create_directory(Native("real"));
+  fs::create_directory_symlink("real", Native("alias"));
+  EXPECT_TRUE(GFileSystem::CreateFile(Path("alias/f")));
+  EXPECT_TRUE(fs::is_regular_file(Native("real/f")));
+}
+
+TEST_F(GFileSystemTest, CreateFolderMakesMissingParentsAndSetsRightsOfExistingOnes) {
+  ScopedUmask mask(077);
+  fs::create_directory(Native("a"));
+  chmod(Native("a").c_str(), 0700);
+  EXPECT_TRUE(GFileSystem::CreateFolder(Path("a/b/c")));
+  EXPECT_EQ(0700u, ModeOf("a")) << "an existing parent is only used";
+  EXPECT_EQ(0777u, ModeOf("a/b"));
+  EXPECT_EQ(0777u, ModeOf("a/b/c"));
+  EXPECT_FALSE(GFileSystem::CreateFolder(Path("a")));
+  EXPECT_EQ(0777u, ModeOf("a"));
+}
+
+TEST_F(GFileSystemTest, CreateFolderOfTheRootDoesNothing) {
+  struct stat before{}, after{};
+  ASSERT_EQ(0, stat("/", &before));
+  EXPECT_FALSE(GFileSystem::CreateFolder(GPathName("/")));
+  ASSERT_EQ(0, stat("/", &after));
+  EXPECT_EQ(before.st_mode, after.st_mode);
+}
+
+TEST_F(GFileSystemTest, CreateFolderOnAFileThrowsExists) {
+  WriteFile("f", "x");
+  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFolder(Path("f")); }));
+  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFolder(Path("f/sub")); }));
+  EXPECT_EQ("x", ReadFile("f"));
+}
+
+TEST_F(GFileSystemTest, CreateTypedFileTakesTheTypesExtension) {
+  const GFileType temporary(7006, GString("tmp"), "????", "TEXT", 9);
+  GPathName path = Path("a_1.foo");
+  EXPECT_TRUE(GFileSystem::CreateTypedFile(path, &temporary, true));
+  EXPECT_EQ(Path("a_1.tmp"), path);
+  EXPECT_TRUE(fs::is_regular_file(Native("a_1.tmp")));
+  GPathName untyped = Path("plain.foo");
+  EXPECT_TRUE(GFileSystem::CreateTypedFile(untyped, nullptr, true));
+  EXPECT_EQ(Path("plain.foo"), untyped);
+}
+
+// Permissions -------------------------------------------------------------------------------------------------
+
+TEST_F(GFileSystemTest, GetPermissionsReadsEachClassesBits) {
+  WriteFile("f", "");
+  chmod(Native("f").c_str(), 0754);
+  struct Expected {
+    u32 classes;
+    bool read, write, execute;
+  };
+  const Expected rows[] = {{1, true, true, true}, {2, true, false, true}, {4, true, false, false},
+                           {3, false, false, false}, {16, false, false, false}};
+  for (const Expected& row : rows) {
+    bool read = !row.read, write = !row.write, execute = !row.execute;
+    GFileSystem::GetPermissions(Path("f"), row.classes, &read, &write, &execute);
+    EXPECT_EQ(row.read, read) << row.classes;
+    EXPECT_EQ(row.write, write) << row.classes;
+    EXPECT_EQ(row.execute, execute) << row.classes;
+  }
+  GFileSystem::GetPermissions(Path("f"), 1, nullptr, nullptr, nullptr);
+}
+
+TEST_F(GFileSystemTest, GetPermissionsOfTheCurrentProcessFollowsItsAccess) {
+  WriteFile("f", "");
+  chmod(Native("f").c_str(), 0644);
+  bool read = false, write = false, execute = true;
+  GFileSystem::GetPermissions(Path("f"), 8, &read, &write, &execute);
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(write);
+  EXPECT_FALSE(execute);
+}
+
+TEST_F(GFileSystemTest, SetPermissionsOfTheCurrentProcessChangesOnlyItsOwnClass) {
+  WriteFile("f", "");
+  chmod(Native("f").c_str(), 04000 | 0555);
+  GFileSystem::SetPermissions(Path("f"), 8, true, true, false);
+  EXPECT_EQ(04000u | 0655u, ModeOf("f"));
+  GFileSystem::SetPermissions(Path("f"), 6, false, false, true);
+  EXPECT_EQ(04000u | 0611u, ModeOf("f"));
+}
+
+TEST_F(GFileSystemTest, SetPermissionsActsOnTheTargetOfAnAlias) {
+  WriteFile("f", "");
+  chmod(Native("f").c_str(), 0600);
+  fs::create_symlink("f", Native("link"));
+  GFileSystem::SetPermissions(Path("link"), 7, true, false, false);
+  EXPECT_EQ(0444u, ModeOf("f"));
+}
+
+TEST_F(GFileSystemTest, GroupMembershipCountsForTheCurrentProcess) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root may read and write whatever the rights say";
+  WriteFile("f", "");
+  chmod(Native("f").c_str(), 0060);
+  bool read = false, write = false;
+  GFileSystem::GetPermissions(Path("f"), 8, &read, &write, nullptr);
+  EXPECT_FALSE(read) << "the owner's own class has no rights";
+  chmod(Native("f").c_str(), 0600);
+  GFileSystem::GetPermissions(Path("f"), 8, &read, &write, nullptr);
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(write);
+}
+
+// Dates -------------------------------------------------------------------------------------------------------
+
+TEST_F(GFileSystemTest, ModificationDateIsTheContentsTimeInUTC) {
+  WriteFile("f", "");
+  const timespec times[2] = {{1000000000, 0}, {1616898600, 0}};  // 2021-03-28 02:30:00 UTC
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Native("f").c_str(), times, 0));
+  GDateTime date;
+  GFileSystem::GetModificationDate(Path("f"), date);
+  EXPECT_EQ(0, date.Compare(GDateTime(28, 3, 2021, 2, 30, 0, true))) << ::testing::PrintToString(date);
+  fs::create_symlink("f", Native("link"));
+  GDateTime throughAlias;
+  GFileSystem::GetModificationDate(Path("link"), throughAlias);
+  EXPECT_EQ(0, throughAlias.Compare(date));
+}
+
+TEST_F(GFileSystemTest, CreationDateIsNotLaterThanNow) {
+  GDateTime before(true);
+  before.Set(before.GetDay(), before.GetMonth(), before.GetYear(), before.GetHour(), before.GetMinute() - 1, 0, true);
+  WriteFile("f", "");
+  GDateTime created;
+  GFileSystem::GetCreationDate(Path("f"), created);
+  EXPECT_GE(created.Compare(before), 0) << ::testing::PrintToString(created);
+  EXPECT_LE(created.Compare(GDateTime(true)), 0) << ::testing::PrintToString(created);
+}
+
+TEST_F(GFileSystemTest, DatesOfAMissingItemThrow) {
+  GDateTime date;
+  EXPECT_EQ(kNoDate, ThrownCode([&] { GFileSystem::GetCreationDate(Path("missing"), date); }));
+  EXPECT_EQ(kNoDate, ThrownCode([&] { GFileSystem::GetModificationDate(Path("missing"), date); }));
+}
+
+// Locks and deletion ------------------------------------------------------------------------------------------
+
+TEST_F(GFileSystemTest, IsLockedWhileAnotherProcessHoldsALock) {
+  WriteFile("f", "x");
+  EXPECT_FALSE(GFileSystem::IsLocked(Path("f")));
+  for (bool exclusive : {false, true}) {
+    ChildLockHolder child(Native("f"), exclusive);
+    ASSERT_TRUE(child.IsLocked());
+    EXPECT_TRUE(GFileSystem::IsLocked(Path("f"))) << exclusive;
+  }
+  EXPECT_FALSE(GFileSystem::IsLocked(Path("f")));
+}
+
+TEST_F(GFileSystemTest, DeleteFileRemovesFilesAndAliasesOnly) {
+  WriteFile("f", "");
+  fs::create_symlink("nowhere", Native("broken"));
+  fs::create_directory(Native("d"));
+  EXPECT_TRUE(GFileSystem::DeleteFile(Path("f")));
+  EXPECT_FALSE(fs::exists(Native("f")));
+  EXPECT_TRUE(GFileSystem::DeleteFile(Path("broken")));
+  EXPECT_FALSE(fs::is_symlink(Native("broken")));
+  EXPECT_FALSE(GFileSystem::DeleteFile(Path("f")));
+  EXPECT_EQ(kIsDirectory, ThrownCode([&] { GFileSystem::DeleteFile(Path("d")); }));
+  EXPECT_TRUE(fs::is_directory(Native("d")));
+  EXPECT_FALSE(GFileSystem::DeleteFileNoThrow(Path("d")));
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+target_sources(gcore_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GFileStreamTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GFileSystemTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GFileTypeTest.cpp
+)

@@ -1,0 +1,421 @@
+// The file system services over Foundation's file manager and URL resource values, and the POSIX calls.
+#include "core/PMacFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "PMacFileSystemSupport.h"
+#include "core/GDateTime.h"
+#include "core/GException.h"
+#include "core/PUNIXFileImp.h"
+#include "standin/FileManager.h"
+
+namespace {
+
+using standin::BoolResource;
+
+constexpr u32 kGeneralException = 2450;
+constexpr u32 kIsDirectoryError = 40032;
+constexpr u32 kCocoaError = 40275;
+constexpr u32 kNoDateError = 40278;
+constexpr u32 kNoSuchFileError = 40281;
+
+using pmacfs::MakeNativeString;
+using pmacfs::MakePathName;
+using pmacfs::ThrowCocoa;
+
+bool ReadFlag(const std::string& inNative, BoolResource inKey) {
+  bool value = false;
+  standin::CocoaError error;
+  if (!standin::GetResourceValue(inNative, inKey, value, error))
+    ThrowCocoa(error);
+  return value;
+}
+
+// The item's path with a final alias resolved; a non-zero status is thrown.
+GPathName ResolvedOrThrow(const GPathName& inPath) {
+  GPathName resolved;
+  PMacFileSystem::ThrowOSError(PMacFileSystem::ResolveAliasStatus(inPath, resolved, nullptr));
+  return resolved;
+}
+
+// The parent of inPath, made when it is no folder, else resolved when it is an alias.
+GPathName PrepareParent(const GPathName& inPath) {
+  GPathName parent = inPath.GetContainingFolder();
+  if (!PMacFileSystem::IsFolder(parent)) {
+    PMacFileSystem::CreateFolder(parent);
+    return parent;
+  }
+  return ResolvedOrThrow(parent);
+}
+
+GPathName ItemInFolder(const GPathName& inFolder, const GPathName& inPath) {
+  GPathName item = inFolder;
+  item.AppendString(inPath.GetName());
+  return item;
+}
+
+// Sets the nine permission bits of an open item to inBits, keeping the higher ones.
+void SetPermissionBitsOfDescriptor(int inFD, mode_t inBits) {
+  struct stat info{};
+  PUNIXSystemException::ThrowIfFailed(fstat(inFD, &info) == 0);
+  PUNIXSystemException::ThrowIfFailed(fchmod(inFD, (info.st_mode & 07000) | inBits) == 0);
+}
+
+// Closes a descriptor on every way out.
+class DescriptorCloser {
+public:
+  explicit DescriptorCloser(int inFD) : mFD(inFD) {}
+  ~DescriptorCloser() { close(mFD); }
+  DescriptorCloser(const DescriptorCloser&) = delete;
+  DescriptorCloser& operator=(const DescriptorCloser&) = delete;
+
+private:
+  int mFD;
+};
+
+struct StatusRange {
+  i32 first;  // the range runs downwards from first to last
+  i32 last;
+  u32 firstID;
+};
+
+const StatusRange kStatusTable[] = {
+    {-33, -51, 40000},     {-53, -54, 40019},     {-56, -57, 40021},     {-59, -59, 40023},
+    {-61, -61, 40024},     {-120, -120, 40025},   {-122, -123, 40026},   {-127, -127, 40028},
+    {-503, -503, 40029},   {-1300, -1304, 40030}, {-1306, -1306, 40035}, {-1309, -1310, 40036},
+    {-1401, -1407, 40038}, {-1409, -1411, 40045}, {-1421, -1424, 40048}, {-5000, -5000, 40064},
+};
+
+}  // namespace
+
+void PMacFileSystem::PushAutoreleasePool() {
+  standin::AutoreleasePoolPush();
+}
+
+void PMacFileSystem::PopAutoreleasePool() {
+  standin::AutoreleasePoolPop();
+}
+
+i32 PMacFileSystem::ResolveAliasStatus(const GPathName& inPath, GPathName& outResolved, bool* outWasAlias) {
+  const std::string native = MakeNativeString(inPath);
+  if (!standin::CheckResourceIsReachable(native, nullptr))
+    return kCannotReach;
+  outResolved = inPath;
+  const bool isAlias = ReadFlag(native, BoolResource::kIsAliasFile);
+  if (outWasAlias != nullptr)
+    *outWasAlias = isAlias;
+  if (!isAlias)
+    return kNoErr;
+  standin::ItemRef target{native};
+  bool followed = false;
+  if (standin::ResolveAliasFile(target, followed) != standin::kNoErr ||
+      !standin::CheckResourceIsReachable(target.path, nullptr))
+    return kNotFound;
+  outResolved = MakePathName(target.path);
+  return kNoErr;
+}
+
+i32 PMacFileSystem::GetIsFolder(const GPathName& inPath, bool& ioIsFolder) {
+  bool isFolder = false;
+  standin::CocoaError error;
+  if (!standin::GetResourceValue(MakeNativeString(inPath), BoolResource::kIsDirectory, isFolder, error))
+    return kNotFound;
+  ioIsFolder = isFolder;
+  return kNoErr;
+}
+
+bool PMacFileSystem::IsExistingFolder(const GPathName& inPath) {
+  const std::string native = MakeNativeString(inPath);
+  if (!standin::CheckResourceIsReachable(native, nullptr))
+    ThrowError(kNoSuchFileError, GString());
+  return ReadFlag(native, BoolResource::kIsDirectory);
+}
+
+bool PMacFileSystem::IsReachable(const GPathName& inPath) {
+  return standin::CheckResourceIsReachable(MakeNativeString(inPath), nullptr);
+}
+
+bool PMacFileSystem::IsFolder(const GPathName& inPath) {
+  GPathName resolved;
+  const i32 status = ResolveAliasStatus(inPath, resolved, nullptr);
+  if (status == kCannotReach || status == kNotFound || status == kNoSuchVolume)
+    return false;
+  ThrowOSError(status);
+  return IsExistingFolder(resolved);
+}
+
+bool PMacFileSystem::IsFile(const GPathName& inPath) {
+  GPathName resolved;
+  const i32 status = ResolveAliasStatus(inPath, resolved, nullptr);
+  if (status == kCannotReach)
+    return false;
+  if (status == kNotFound)
+    return true;
+  ThrowOSError(status);
+  bool isFolder = true;  // an item gone in between counts as a folder
+  GetIsFolder(resolved, isFolder);
+  return !isFolder;
+}
+
+bool PMacFileSystem::IsHidden(const GPathName& inPath) {
+  const GString name = inPath.GetName();
+  if (!name.IsEmpty() && name.Find(u'.', 0) == 0)
+    return true;
+  bool hidden = false;
+  standin::CocoaError error;
+  standin::GetResourceValue(MakeNativeString(inPath), BoolResource::kIsHidden, hidden, error);
+  return hidden;
+}
+
+bool PMacFileSystem::IsAlias(const GPathName& inPath) {
+  bool isAlias = false;
+  standin::CocoaError error;
+  if (standin::GetResourceValue(MakeNativeString(inPath), BoolResource::kIsAliasFile, isAlias, error))
+    return isAlias;
+  if (error.code == standin::kCocoaFileReadNoSuchFile)
+    return false;
+  ThrowCocoa(error);
+  return false;
+}
+
+bool PMacFileSystem::IsLocked(const GPathName& inPath) {
+  const GPathName item = ResolvedOrThrow(inPath);
+  return GetLockState(item) != kUnlocked || PUNIXFileImp::IsWriteLockedByOther(item);
+}
+
+i32 PMacFileSystem::GetLockState(const GPathName& inPath) {
+  const std::string native = MakeNativeString(inPath);
+  if (ReadFlag(native, BoolResource::kIsUserImmutable))
+    return kUserImmutable;
+  if (ReadFlag(native, BoolResource::kVolumeIsReadOnly))
+    return kReadOnlyVolume;
+  return kUnlocked;
+}
+
+bool PMacFileSystem::IsUserImmutable(const GPathName& inPath) {
+  return ReadFlag(MakeNativeString(inPath), BoolResource::kIsUserImmutable);
+}
+
+void PMacFileSystem::SetUserImmutable(const GPathName& inPath, bool inImmutable) {
+  standin::CocoaError error;
+  if (!standin::SetUserImmutable(MakeNativeString(inPath), inImmutable, error))
+    ThrowCocoa(error);
+}
+
+void PMacFileSystem::GetDate(const GPathName& inPath, bool inCreation, GDateTime& outDate) {
+  GPathName item = inPath;
+  ResolveAliasStatus(inPath, item, nullptr);
+  const std::string native = MakeNativeString(item);
+  if (!standin::CheckResourceIsReachable(native, nullptr))
+    ThrowError(kNoDateError, GString());
+  double seconds = 0.0;
+  standin::CocoaError error;
+  const auto key = inCreation ? standin::DateResource::kCreationDate : standin::DateResource::kContentModificationDate;
+  if (!standin::GetResourceValue(native, key, seconds, error))
+    ThrowCocoa(error);
+  const time_t moment = static_cast<time_t>(seconds);
+  tm fields{};
+  gmtime_r(&moment, &fields);
+  outDate.Set(fields.tm_mday, fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec,
+              true);
+}
+
+void PMacFileSystem::GetPermissions(const GPathName& inPath, u32 inClass, bool* outRead, bool* outWrite,
+                                    bool* outExecute) {
+  const GPathName item = ResolvedOrThrow(inPath);
+  const std::string native = MakeNativeString(item);
+  bool flags[3] = {false, false, false};
+  if (inClass == 1 || inClass == 2 || inClass == 4) {
+    u32 permissions = 0, owner = 0, group = 0;
+    standin::CocoaError error;
+    if (!standin::GetPOSIXAttributes(native, permissions, owner, group, error))
+      ThrowCocoa(error);
+    const u32 shift = inClass == 1 ? 6 : inClass == 2 ? 3 : 0;
+    for (int bit = 0; bit < 3; ++bit)
+      flags[bit] = (permissions >> shift & (4u >> bit)) != 0;
+  } else if (inClass == 8) {
+    flags[0] = ReadFlag(native, BoolResource::kIsReadable);
+    flags[1] = ReadFlag(native, BoolResource::kIsWritable);
+    flags[2] = ReadFlag(native, BoolResource::kIsExecutable);
+  }
+  bool* outs[3] = {outRead, outWrite, outExecute};
+  for (int bit = 0; bit < 3; ++bit) {
+    if (outs[bit] != nullptr)
+      *outs[bit] = flags[bit];
+  }
+}
+
+u32 PMacFileSystem::GetUserClass(u32 inOwner, u32 inGroup) {
+  if (geteuid() == inOwner)
+    return 1;
+  if (getegid() == inGroup)
+    return 2;
+  const int count = getgroups(0, nullptr);
+  PUNIXSystemException::ThrowIfFailed(count >= 0);
+  std::vector<gid_t> groups(static_cast<size_t>(count) + 1);
+  const int filled = getgroups(count, groups.data());
+  PUNIXSystemException::ThrowIfFailed(filled >= 0);
+  for (int index = 0; index < filled; ++index) {
+    if (groups[static_cast<size_t>(index)] == inGroup)
+      return 2;
+  }
+  return 4;
+}
+
+void PMacFileSystem::SetPOSIXPermissions(const GPathName& inPath, u32 inClasses, bool inRead, bool inWrite,
+                                         bool inExecute) {
+  const std::string native = MakeNativeString(inPath);
+  u32 classes = inClasses;
+  if (classes & 8) {
+    struct stat info{};
+    PUNIXSystemException::ThrowIfFailed(stat(native.c_str(), &info) == 0);
+    classes = (classes & ~8u) | GetUserClass(info.st_uid, info.st_gid);
+  }
+  u32 permissions = 0, owner = 0, group = 0;
+  standin::CocoaError error;
+  if (!standin::GetPOSIXAttributes(native, permissions, owner, group, error))
+    ThrowCocoa(error);
+  const u32 rights = (inRead ? 4u : 0u) | (inWrite ? 2u : 0u) | (inExecute ? 1u : 0u);
+  const u32 shifts[3][2] = {{1, 6}, {2, 3}, {4, 0}};
+  for (const auto& entry : shifts) {
+    if (classes & entry[0])
+      permissions = (permissions & ~(7u << entry[1])) | (rights << entry[1]);
+  }
+  if (!standin::SetPOSIXPermissions(native, permissions, error))
+    ThrowCocoa(error);
+}
+
+bool PMacFileSystem::CreateFile(const GPathName& inPath) {
+  const GPathName item = ItemInFolder(PrepareParent(inPath), inPath);
+  const std::string native = MakeNativeString(item);
+  // Made atomically and never through a link, so that nobody can slip an item of their own into a shared
+  // folder between a test and the creation.
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    DescriptorCloser closer(fd);
+    SetPermissionBitsOfDescriptor(fd, 0666);
+    return true;
+  }
+  i32 status = errno == EEXIST ? kExists : kCreateFailed;
+  if (status == kExists && IsFile(item))
+    status = kNoErr;
+  ThrowOSError(status);
+  SetPOSIXPermissions(item, 7, true, true, false);
+  return false;
+}
+
+bool PMacFileSystem::CreateFolder(const GPathName& inPath) {
+  const GPathName parent = PrepareParent(inPath);
+  if (inPath.GetPathString() == GString("/"))
+    return false;
+  const GPathName item = ItemInFolder(parent, inPath);
+  const std::string native = MakeNativeString(item);
+  standin::CocoaError error;
+  if (standin::CreateDirectory(native, error)) {
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    PUNIXSystemException::ThrowIfFailed(fd >= 0);
+    DescriptorCloser closer(fd);
+    SetPermissionBitsOfDescriptor(fd, 0777);
+    return true;
+  }
+  if (error.code != standin::kCocoaFileWriteFileExists)
+    ThrowCocoa(error);
+  if (!IsFolder(item))
+    ThrowOSError(kExists);
+  SetPOSIXPermissions(item, 7, true, true, true);
+  return false;
+}
+
+void PMacFileSystem::SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType) {
+  standin::CocoaError error;
+  if (!standin::SetHFSCodes(MakeNativeString(inPath), inCreator, inType, error))
+    ThrowCocoa(error);
+}
+
+i32 PMacFileSystem::RemoveItem(const GPathName& inPath) {
+  const std::string native = MakeNativeString(inPath);
+  standin::CocoaError error;
+  if (standin::RemoveItem(native, error))
+    return kNoErr;
+  return standin::CheckResourceIsReachable(native, nullptr) ? kCannotReach : kNotFound;
+}
+
+bool PMacFileSystem::DeleteFile(const GPathName& inPath) {
+  if (!IsFile(inPath)) {
+    if (IsFolder(inPath))
+      throw GSimpleException(kIsDirectoryError);
+    return false;
+  }
+  const bool wasImmutable = IsUserImmutable(inPath);
+  if (wasImmutable)
+    SetUserImmutable(inPath, false);
+  const i32 status = RemoveItem(inPath);
+  if (status == kNoErr)
+    return true;
+  if (status == kNotFound)
+    return false;
+  if (wasImmutable)
+    SetUserImmutable(inPath, true);
+  ThrowOSError(status);
+  return false;
+}
+
+void PMacFileSystem::SetWritable(const GPathName& inPath, bool inWritable) {
+  const GPathName item = ResolvedOrThrow(inPath);
+  bool ownerMayWrite = false;
+  GetPermissions(item, 1, nullptr, &ownerMayWrite, nullptr);
+  bool read = false, execute = false;
+  GetPermissions(item, 1, &read, nullptr, &execute);
+  if (!inWritable) {
+    if (ownerMayWrite) {
+      SetUserImmutable(item, false);
+      SetPOSIXPermissions(item, 1, read, false, execute);
+    }
+    if (GetLockState(item) != kUserImmutable)
+      SetUserImmutable(item, true);
+    return;
+  }
+  if (GetLockState(item) == kUserImmutable)
+    SetUserImmutable(item, false);
+  if (!ownerMayWrite)
+    SetPOSIXPermissions(item, 1, read, true, execute);
+}
+
+u32 PMacFileSystem::GetStatusMessageID(i32 inStatus) {
+  if (inStatus == kNoErr)
+    return 0;
+  for (const StatusRange& range : kStatusTable) {
+    if (inStatus <= range.first && inStatus >= range.last)
+      return range.firstID + static_cast<u32>(range.first - inStatus);
+  }
+  return kGeneralException;
+}
+
+void PMacFileSystem::ThrowOSError(i32 inStatus) {
+  const u32 id = GetStatusMessageID(inStatus);
+  if (id == 0)
+    return;
+  if (id == kGeneralException)
+    throw GException(kGeneralException);
+  throw GSimpleException(id);
+}
+
+void PMacFileSystem::ThrowNSError(const NSError* inError) {
+  if (inError == nullptr)
+    return;
+  const std::string& text = inError->mError.description;
+  throw GCustomException(kCocoaError, GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true));
+}
+
+void PMacFileSystem::ThrowError(u32 inCode, const GString& inText) {
+  if (inText.IsEmpty())
+    throw GCustomException(inCode);
+  throw GCustomException(inCode, inText);
+}

@@ -1,0 +1,39 @@
+// Helpers of the file system services: Cocoa error objects and the native form of paths.
+#pragma once
+
+#include <string>
+
+#include "core/GPathName.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+#include "core/PMacFileSystem.h"
+#include "standin/FileAttributes.h"
+
+// A Cocoa error object, as the file manager reports it.
+struct NSError {
+  standin::CocoaError mError;
+};
+
+namespace pmacfs {
+
+// The UTF-8 bytes of the path's POSIX form, the form the file manager is given; empty for the empty path.
+inline std::string MakeNativeString(const GPathName& inPath) {
+  const GString text = inPath.GetPOSIXPath();
+  return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::GetInstance());
+}
+
+// The path of a native (UTF-8) text.
+inline GPathName MakePathName(const std::string& inNative) {
+  GPathName path;
+  if (!inNative.empty())
+    path.SetNativePath(GString(inNative.data(), static_cast<i32>(inNative.size()), GUTF8Encoding::GetInstance(), true));
+  return path;
+}
+
+// Throws GCustomException 40275 with the error's description (ThrowNSError of the error object).
+inline void ThrowCocoa(const standin::CocoaError& inError) {
+  const NSError error{inError};
+  PMacFileSystem::ThrowNSError(&error);
+}
+
+}  // namespace pmacfs

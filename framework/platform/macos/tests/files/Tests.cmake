@@ -1,0 +1,3 @@
+target_sources(gplatform_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PMacFileSystemTest.cpp
+)

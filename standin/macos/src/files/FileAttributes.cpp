@@ -1,0 +1,247 @@
+// Foundation's file attributes over POSIX calls, extended attributes and statx.
+#include "standin/FileAttributes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace standin {
+namespace {
+
+const char kImmutableAttribute[] = "user.standin.immutable";
+const char kHFSCodesAttribute[] = "user.standin.hfscodes";
+
+// Items whose file system refuses extended attributes (symbolic links, some tmpfs) keep their flag here,
+// keyed by device and inode.
+std::mutex gTableMutex;
+std::set<std::pair<dev_t, ino_t>>& ImmutableTable() {
+  static std::set<std::pair<dev_t, ino_t>> table;
+  return table;
+}
+
+thread_local int tPoolDepth = 0;
+
+bool Fail(CocoaError& outError, bool inWriting) {
+  outError = MakeCocoaError(errno, inWriting);
+  return false;
+}
+
+std::string NameOf(const std::string& inPath) {
+  std::string path = inPath;
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AttributeRefused(int inErrno) {
+  return inErrno == ENOTSUP || inErrno == EPERM;
+}
+
+bool HasImmutableFlag(const std::string& inPath, const struct stat& inInfo) {
+  char value = 0;
+  if (lgetxattr(inPath.c_str(), kImmutableAttribute, &value, 1) == 1)
+    return true;
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  return ImmutableTable().count({inInfo.st_dev, inInfo.st_ino}) != 0;
+}
+
+bool Access(const std::string& inPath, int inMode) {
+  return faccessat(AT_FDCWD, inPath.c_str(), inMode, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+CocoaError MakeCocoaError(int inErrno, bool inWriting) {
+  CocoaError error;
+  switch (inErrno) {
+    case ENOENT:
+    case ENOTDIR:
+      error.code = inWriting ? kCocoaFileNoSuchFile : kCocoaFileReadNoSuchFile;
+      break;
+    case EACCES:
+    case EPERM:
+      error.code = inWriting ? kCocoaFileWriteNoPermission : kCocoaFileReadNoPermission;
+      break;
+    case EEXIST:
+      error.code = kCocoaFileWriteFileExists;
+      break;
+    case ENOSPC:
+      error.code = kCocoaFileWriteOutOfSpace;
+      break;
+    case EROFS:
+      error.code = kCocoaFileWriteVolumeReadOnly;
+      break;
+    default:
+      error.code = inWriting ? kCocoaFileWriteUnknown : kCocoaFileReadUnknown;
+      break;
+  }
+  error.description = std::strerror(inErrno);
+  return error;
+}
+
+bool CheckResourceIsReachable(const std::string& inPath, CocoaError* outError) {
+  struct stat info{};
+  if (lstat(inPath.c_str(), &info) == 0)
+    return true;
+  if (outError != nullptr)
+    *outError = MakeCocoaError(errno, false);
+  return false;
+}
+
+bool GetResourceValue(const std::string& inPath, BoolResource inKey, bool& outValue, CocoaError& outError) {
+  struct stat info{};
+  if (lstat(inPath.c_str(), &info) != 0)
+    return Fail(outError, false);
+  switch (inKey) {
+    case BoolResource::kIsDirectory:
+      outValue = S_ISDIR(info.st_mode);
+      return true;
+    case BoolResource::kIsHidden: {
+      const std::string name = NameOf(inPath);
+      outValue = !name.empty() && name[0] == '.';
+      return true;
+    }
+    case BoolResource::kIsAliasFile:
+      outValue = S_ISLNK(info.st_mode);
+      return true;
+    case BoolResource::kIsUserImmutable:
+      outValue = HasImmutableFlag(inPath, info);
+      return true;
+    case BoolResource::kIsReadable:
+      outValue = Access(inPath, R_OK);
+      return true;
+    case BoolResource::kIsWritable:
+      outValue = Access(inPath, W_OK) && !HasImmutableFlag(inPath, info);
+      return true;
+    case BoolResource::kIsExecutable:
+      outValue = Access(inPath, X_OK);
+      return true;
+    case BoolResource::kVolumeIsReadOnly: {
+      struct statvfs volume{};
+      if (statvfs(inPath.c_str(), &volume) != 0)
+        return Fail(outError, false);
+      outValue = (volume.f_flag & ST_RDONLY) != 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GetResourceValue(const std::string& inPath, DateResource inKey, double& outSeconds, CocoaError& outError) {
+  struct statx info{};
+  const unsigned mask = STATX_MTIME | (inKey == DateResource::kCreationDate ? STATX_BTIME : 0u);
+  if (statx(AT_FDCWD, inPath.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
+    return Fail(outError, false);
+  const statx_timestamp& stamp =
+      inKey == DateResource::kCreationDate && (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime : info.stx_mtime;
+  outSeconds = static_cast<double>(stamp.tv_sec) + stamp.tv_nsec / 1e9;
+  return true;
+}
+
+bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& outError) {
+  struct stat info{};
+  if (lstat(inPath.c_str(), &info) != 0)
+    return Fail(outError, true);
+  const std::pair<dev_t, ino_t> key{info.st_dev, info.st_ino};
+  if (inImmutable) {
+    const char value = 1;
+    if (lsetxattr(inPath.c_str(), kImmutableAttribute, &value, 1, 0) == 0)
+      return true;
+    if (!AttributeRefused(errno))
+      return Fail(outError, true);
+    std::lock_guard<std::mutex> lock(gTableMutex);
+    ImmutableTable().insert(key);
+    return true;
+  }
+  if (lremovexattr(inPath.c_str(), kImmutableAttribute) != 0 && errno != ENODATA && !AttributeRefused(errno))
+    return Fail(outError, true);
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  ImmutableTable().erase(key);
+  return true;
+}
+
+bool GetPOSIXAttributes(const std::string& inPath, uint32_t& outPermissions, uint32_t& outOwner, uint32_t& outGroup,
+                        CocoaError& outError) {
+  struct stat info{};
+  if (stat(inPath.c_str(), &info) != 0)
+    return Fail(outError, false);
+  outPermissions = info.st_mode & 07777;
+  outOwner = info.st_uid;
+  outGroup = info.st_gid;
+  return true;
+}
+
+bool SetPOSIXPermissions(const std::string& inPath, uint32_t inPermissions, CocoaError& outError) {
+  if (chmod(inPath.c_str(), inPermissions & 07777) != 0)
+    return Fail(outError, true);
+  return true;
+}
+
+bool SetHFSCodes(const std::string& inPath, uint32_t inCreator, uint32_t inType, CocoaError& outError) {
+  unsigned char codes[8];
+  for (int index = 0; index < 4; ++index) {
+    codes[index] = static_cast<unsigned char>(inType >> (24 - 8 * index));
+    codes[4 + index] = static_cast<unsigned char>(inCreator >> (24 - 8 * index));
+  }
+  if (setxattr(inPath.c_str(), kHFSCodesAttribute, codes, sizeof(codes), 0) == 0 || AttributeRefused(errno))
+    return true;
+  return Fail(outError, true);
+}
+
+bool GetHFSCodes(const std::string& inPath, uint32_t& outCreator, uint32_t& outType, CocoaError& outError) {
+  unsigned char codes[8];
+  outCreator = 0;
+  outType = 0;
+  const ssize_t length = getxattr(inPath.c_str(), kHFSCodesAttribute, codes, sizeof(codes));
+  if (length == static_cast<ssize_t>(sizeof(codes))) {
+    for (int index = 0; index < 4; ++index) {
+      outType = (outType << 8) | codes[index];
+      outCreator = (outCreator << 8) | codes[4 + index];
+    }
+    return true;
+  }
+  if (length >= 0 || errno == ENODATA || AttributeRefused(errno))
+    return true;
+  return Fail(outError, false);
+}
+
+bool CreateDirectory(const std::string& inPath, CocoaError& outError) {
+  if (mkdir(inPath.c_str(), 0777) != 0)
+    return Fail(outError, true);
+  return true;
+}
+
+bool RemoveItem(const std::string& inPath, CocoaError& outError) {
+  struct stat info{};
+  if (lstat(inPath.c_str(), &info) != 0)
+    return Fail(outError, true);
+  if ((S_ISDIR(info.st_mode) ? rmdir(inPath.c_str()) : unlink(inPath.c_str())) != 0)
+    return Fail(outError, true);
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  ImmutableTable().erase({info.st_dev, info.st_ino});
+  return true;
+}
+
+void AutoreleasePoolPush() {
+  ++tPoolDepth;
+}
+
+void AutoreleasePoolPop() {
+  if (tPoolDepth > 0)
+    --tPoolDepth;
+}
+
+int AutoreleasePoolDepth() {
+  return tPoolDepth;
+}
+
+}  // namespace standin
