@@ -64,7 +64,6 @@ public:
   i64 Tell();
   // Moves the descriptor to the cached position when its offset differs.
   void SyncPosition();
-  bool IsDescriptorOpen() const { return mFD >= 0; }
 
   // Whether another process holds a shared or exclusive record lock on the file (after its alias); false on
   // a file system without record locks.

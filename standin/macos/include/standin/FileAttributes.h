@@ -59,17 +59,14 @@ bool GetPOSIXAttributes(const std::string& inPath, uint32_t& outPermissions, uin
 bool SetPOSIXPermissions(const std::string& inPath, uint32_t inPermissions, CocoaError& outError);
 // Stores the HFS creator and type codes of an item.
 bool SetHFSCodes(const std::string& inPath, uint32_t inCreator, uint32_t inType, CocoaError& outError);
-// The HFS creator and type codes of an item; 0 and 0 when it has none.
-bool GetHFSCodes(const std::string& inPath, uint32_t& outCreator, uint32_t& outType, CocoaError& outError);
 // Makes one folder (its parent must exist) with the rights 0777 before the umask; kCocoaFileWriteFileExists
 // when an item of that name exists.
 bool CreateDirectory(const std::string& inPath, CocoaError& outError);
 // Removes a file or a link itself (a folder when it is empty).
 bool RemoveItem(const std::string& inPath, CocoaError& outError);
 
-// Autorelease pools: nested scopes of the calling thread. The depth of the calling thread's pools.
+// Autorelease pools: nested scopes of the calling thread.
 void AutoreleasePoolPush();
 void AutoreleasePoolPop();
-int AutoreleasePoolDepth();
 
 }  // namespace standin

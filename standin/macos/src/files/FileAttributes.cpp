@@ -197,23 +197,6 @@ bool SetHFSCodes(const std::string& inPath, uint32_t inCreator, uint32_t inType,
   return Fail(outError, true);
 }
 
-bool GetHFSCodes(const std::string& inPath, uint32_t& outCreator, uint32_t& outType, CocoaError& outError) {
-  unsigned char codes[8];
-  outCreator = 0;
-  outType = 0;
-  const ssize_t length = getxattr(inPath.c_str(), kHFSCodesAttribute, codes, sizeof(codes));
-  if (length == static_cast<ssize_t>(sizeof(codes))) {
-    for (int index = 0; index < 4; ++index) {
-      outType = (outType << 8) | codes[index];
-      outCreator = (outCreator << 8) | codes[4 + index];
-    }
-    return true;
-  }
-  if (length >= 0 || errno == ENODATA || AttributeRefused(errno))
-    return true;
-  return Fail(outError, false);
-}
-
 bool CreateDirectory(const std::string& inPath, CocoaError& outError) {
   if (mkdir(inPath.c_str(), 0777) != 0)
     return Fail(outError, true);
@@ -238,10 +221,6 @@ void AutoreleasePoolPush() {
 void AutoreleasePoolPop() {
   if (tPoolDepth > 0)
     --tPoolDepth;
-}
-
-int AutoreleasePoolDepth() {
-  return tPoolDepth;
 }
 
 }  // namespace standin
