@@ -6,6 +6,7 @@
 #include "core/GTypes.h"
 #include "core/PMacFileSystemIteratorImp.h"
 
+class GBuffer;
 class GDateTime;
 class GPathName;
 class GString;
@@ -125,6 +126,10 @@ public:
   static bool IsPackage(const GPathName& inPath);
   // The main executable, or the main bundle when that is a package.
   static void GetApplicationPath(GPathName& outPath);
+  // The folder of the loaded bundle with that identifier (UTF-8 bytes); false when none is loaded.
+  static bool GetBundlePath(const GBuffer& inIdentifier, GPathName& outPath);
+  // The file that holds the code at inAddress (a module or the executable); false when the system cannot say.
+  static bool GetCodeFilePath(const void* inAddress, GPathName& outPath);
   // The resource folder of the module's bundle (the main bundle when the platform holds no bundle identifier).
   static void GetResourcesFolder(GPathName& outPath);
 };

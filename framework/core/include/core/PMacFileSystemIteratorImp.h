@@ -42,8 +42,8 @@ public:
 private:
   // Judges one item and sets the next state; true when it is to be returned.
   bool Classify(const GPathName& inPath, bool inIsFolder, bool inIsHidden, bool inIsAlias);
-  // Whether the folder inTarget is one of the folders this walk is inside.
-  bool IsOnDescentChain(const GPathName& inTarget) const;
+  // Whether the folder inFolder is the one this walk lists or one of those it is inside.
+  bool IsOnDescentChain(const GPathName& inFolder) const;
 
   u32 mState;
   u32 mReturnKinds;
@@ -53,8 +53,9 @@ private:
   PMacFileSystemIteratorImp* mChild;
   // The walk that made this one as its child, null at the top.
   const PMacFileSystemIteratorImp* mParent;
-  // The folder listed, after resolving.
-  GPathName mFolder;
+  // The identity (device and file number) of the folder listed, after resolving.
+  u64 mDevice;
+  u64 mInode;
   GArray<Entry> mEntries;
   i32 mIndex;
 };

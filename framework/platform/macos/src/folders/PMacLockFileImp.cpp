@@ -1,0 +1,54 @@
+// Lock files over Boost.Interprocess file locks (POSIX fcntl record locks over the whole file).
+#include "core/PMacLockFileImp.h"
+
+#include <boost/interprocess/sync/file_lock.hpp>
+
+#include <exception>
+
+#include "core/GException.h"
+#include "core/GFileSystem.h"
+#include "core/GFileTypeRegistry.h"
+#include "core/GLockFile.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+
+namespace {
+
+constexpr u32 kCouldNotLock = 40092;
+constexpr u32 kTemporaryFileType = 9;
+
+}  // namespace
+
+PMacLockFileImp::PMacLockFileImp(const GPathName& inPathName) : mPathName(inPathName), mMode(GLockFile::kNone) {}
+
+PMacLockFileImp::~PMacLockFileImp() = default;
+
+bool PMacLockFileImp::Lock(i32 inMode) {
+  if (mMode == GLockFile::kShared || mMode == GLockFile::kExclusive)
+    return false;
+  if (!GFileSystem::IsFile(mPathName)) {
+    GPathName path = mPathName;
+    GFileSystem::CreateTypedFile(path, GFileTypeRegistry::FindByID(kTemporaryFileType), false);
+  }
+  try {
+    const GString native = mPathName.GetNativePath();
+    auto lock = std::make_unique<boost::interprocess::file_lock>(native.ToStdString(GUTF8Encoding::GetInstance()).c_str());
+    mFD = std::move(lock);
+    mMode = GLockFile::kNone;
+    if (inMode == GLockFile::kShared && mFD->try_lock_sharable())
+      mMode = GLockFile::kShared;
+    else if (inMode == GLockFile::kExclusive && mFD->try_lock())
+      mMode = GLockFile::kExclusive;
+  } catch (const std::exception&) {
+    mMode = GLockFile::kNone;
+    throw GSimpleException(kCouldNotLock);
+  }
+  return IsLocked(inMode);
+}
+
+void PMacLockFileImp::Unlock() {
+  if (mMode != GLockFile::kShared && mMode != GLockFile::kExclusive)
+    return;
+  mFD->unlock();
+  mMode = GLockFile::kNone;
+}
