@@ -1,38 +1,27 @@
-// Benchmark of an exception context's push and pop on the calling thread's stack (a record pointing to the
-// caller's path, as a path scope makes) against a push and a pop on a thread_local vector of path pointers.
+// Benchmark of an exception-context path scope (a push and a pop on the calling thread's stack) against a push
+// and a pop on a thread_local vector of path pointers.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "BenchRatios.h"
 #include "core/GExceptionContext.h"
-#include "core/GString.h"
+#include "core/GPathName.h"
 
 namespace {
 
-// A record like the path scope's: a pointer to the caller's path.
-class GPathRecord : public GExceptionContext {
-public:
-  explicit GPathRecord(const GString& inPath) : mPath(&inPath) {}
-  GStringID GetText() const override { return GStringID(*mPath); }
-
-private:
-  const GString* mPath;
-};
-
 void Scope(benchmark::State& state) {
-  const GString path("/tmp/bench/file.txt");
+  const GPathName path("/tmp/bench/file.txt");
   for (auto _ : state) {
-    GExceptionContext::PushContext(new GPathRecord(path));
+    GExceptionContextScope scope(path);
     benchmark::ClobberMemory();
-    GExceptionContext::PopContext();
   }
 }
 
-thread_local std::vector<const GString*> tStack;
+thread_local std::vector<const GPathName*> tStack;
 
 void ThreadLocalVector(benchmark::State& state) {
-  const GString path("/tmp/bench/file.txt");
+  const GPathName path("/tmp/bench/file.txt");
   for (auto _ : state) {
     tStack.push_back(&path);
     benchmark::ClobberMemory();
@@ -43,12 +32,12 @@ void ThreadLocalVector(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("PushPop/GExceptionContext", Scope)->Repetitions(5)->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("PushPop/GExceptionContextScope", Scope)->Repetitions(5)->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("PushPop/thread_local vector", ThreadLocalVector)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
-  BenchRatioReporter reporter("GExceptionContext");
+  BenchRatioReporter reporter("GExceptionContextScope");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
