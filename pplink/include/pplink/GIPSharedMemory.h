@@ -1,0 +1,67 @@
+// A shared block: its data segment under its inter-process lock, read and written through a cursor.
+#pragma once
+
+#include "core/GBuffer.h"
+#include "core/GTypes.h"
+#include "pplink/GIPMutexBase.h"
+#include "pplink/PUNIXIPMutexImp.h"
+
+class PUNIXIPSharedMemoryImp;
+
+// A named area that this process and the Printer Processor map at the same time: the data segment "VorShD" +
+// block name, guarded by the mutex of the lock segment "VorShL" + block name. Every operation holds the
+// block's lock for its own duration; Lock and Unlock hold it around compound operations, counted, so nested
+// use within one object costs no further mutex operation. Two objects of the same block in one process have
+// separate counts and wait for each other.
+//
+// Reads and writes go through a cursor, an offset into the user area private to this object. The raw forms
+// copy what fits; the typed forms fail (40160 and 40164 for writes, 40161 and 40163 for reads) and leave the
+// cursor where it was. Owns its data segment and its mutex; one thread at a time.
+class GIPSharedMemory {
+public:
+  // Opens the existing block inBlockName for the session inSessionName, holding its lock meanwhile. Fails as
+  // the mutex and the data segment do, having released the lock and destroyed the mutex.
+  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName);
+  // Opens the block, or creates it with a zero user area of inUserSize bytes; outCreated tells which.
+  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize, bool& outCreated);
+  // Closes the data segment under the lock (a failure to take it does not stop the close), releases every
+  // hold of the lock and destroys the mutex.
+  ~GIPSharedMemory();
+  GIPSharedMemory(const GIPSharedMemory&) = delete;
+  GIPSharedMemory& operator=(const GIPSharedMemory&) = delete;
+
+  // Takes the block's lock unless this object already holds it; counted.
+  void Lock();
+  // Gives up one hold; the last one releases the lock. Does nothing when nothing is held.
+  void Unlock();
+
+  u32 GetCursor() const { return mCursor; }
+  void SetCursor(u32 inCursor) { mCursor = inCursor; }
+
+  // The size of the user area.
+  i32 GetUserSize();
+  // Copies min(user size - cursor, inSize) bytes at the cursor and moves the cursor past them; 0, copying
+  // nothing, when the cursor is not inside the user area or inSize is not above 0. Returns the count.
+  i32 ReadRaw(void* outData, i32 inSize);
+  i32 WriteRaw(const void* inData, i32 inSize);
+  // Reads up to inSize bytes into outBytes, whose length becomes the count read; returns the count.
+  i32 ReadBytes(GBuffer& outBytes, i32 inSize);
+  // Writes the buffer's bytes (0 for an empty buffer); returns the count written.
+  i32 WriteBytes(const GBuffer& inBytes);
+  // 4 bytes in host order at the cursor: 40161 (reads) or 40160 (writes) when fewer are left.
+  void ReadUInt32(u32& outValue);
+  void WriteUInt32(const u32& inValue);
+  // A u32 length, then the bytes: 40160 when they do not fit.
+  void WriteSizedBytes(const GBuffer& inBytes);
+  // A u32 length, then that many bytes: 40161 when fewer are left.
+  void ReadSizedBytes(GBuffer& outBytes);
+
+private:
+  // The bytes between the cursor and the end of the user area; negative when the cursor is past the end.
+  i64 GetBytesLeft();
+
+  u32 mCursor;
+  u32 mLockCount;
+  GIPMutexBase<PUNIXIPMutexImp> mMutex;
+  PUNIXIPSharedMemoryImp* mSegment;
+};

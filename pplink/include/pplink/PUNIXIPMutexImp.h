@@ -1,0 +1,73 @@
+// The lock segment of a shared block and the spin lock on its words.
+#pragma once
+
+#include "core/GBuffer.h"
+#include "core/GTypes.h"
+
+class GIPCIdentifier;
+
+// A lock shared by every process that opens a shared block, kept in a POSIX shared-memory object named "/" +
+// identifier, exactly 80 bytes long. The Printer Processor reads the same bytes, so the layout is fixed (u32
+// fields in host byte order):
+//
+//   offset  field             contents
+//   0       magic             0x4D555458 (bytes 58 54 55 4D); written last by the creator, openers wait for it
+//   4       version           1
+//   8       attach count      mutex objects attached to the segment, in all processes
+//   12      lock word         pid of the lock's holder; 0 when free
+//   16      header-lock word  pid of the process changing the attach count; 0 when free
+//   20-79   unused            zero
+//
+// Both words are taken by an atomic compare-and-swap from 0 (or from the pid of a holder that is no longer
+// running, checked about once a second) to the own pid, with 1 ms sleeps between tries and no time-out; they
+// are released by storing 0. The header-lock word guards the attach count, the lock word the block's data.
+// The first attach creates the segment, the detach that brings the count to 0 removes its name.
+//
+// An opener never reads past the object's end: an object shorter than 80 bytes, without the magic or with a
+// version of 0 is not ready yet and is waited for; one that stays so for about two seconds was left behind by
+// a creator that died and is removed and made anew. A name is removed only while it still names the object
+// this process opened. The lock is not recursive. Used from one thread of each process.
+class PUNIXIPMutexImp {
+public:
+  static constexpr u32 kSegmentSize = 80;
+  static constexpr u32 kMagic = 0x4D555458;
+  static constexpr u32 kVersion = 1;
+
+  // Attaches to the lock segment of inIdentifier, creating it when there is none. Fails, having detached what
+  // it had, with 40201 (empty identifier or one of 30 characters or more), 40200 (neither opened nor created),
+  // 40170 (a new segment could not be sized), 40167 (not mapped) or 40154 (a version other than 1).
+  explicit PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier);
+  // Detaches.
+  virtual ~PUNIXIPMutexImp();
+  PUNIXIPMutexImp(const PUNIXIPMutexImp&) = delete;
+  PUNIXIPMutexImp& operator=(const PUNIXIPMutexImp&) = delete;
+
+  // Takes the lock word; returns only when this process holds it.
+  void Lock();
+  // Frees the lock word, whoever holds it.
+  void Unlock();
+
+protected:
+  // Leaves the segment: the attach count goes down by one, and the last user removes the name; then unmaps
+  // and closes. Does nothing more when called again.
+  void Detach();
+
+private:
+  // Opens the segment, or creates it when it does not exist; true when this call created it.
+  bool OpenSegment();
+  void MapSegment();
+  // Fills a segment this process has just created; the magic goes last.
+  void InitializeSegment();
+  // Waits until the segment is whole (size, magic, version); false when it stays unfinished.
+  bool WaitUntilReady() const;
+  // Unmaps and closes without touching the segment's fields.
+  void Close();
+  // Throws inCode after detaching.
+  [[noreturn]] void Fail(u32 inCode);
+
+  u32* Field(u32 inOffset) const { return mSegment + inOffset / 4; }
+
+  GBuffer mName;
+  int mDescriptor;
+  u32* mSegment;
+};

@@ -1,0 +1,193 @@
+// The lock segment: attach, detach and the spin lock on its words.
+#include "pplink/PUNIXIPMutexImp.h"
+
+#include <cerrno>
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "core/GException.h"
+#include "pplink/GIPCIdentifier.h"
+#include "PUNIXSharedObject.h"
+#include "standin/MacAtomic.h"
+
+namespace {
+
+constexpr u32 kMagicOffset = 0;
+constexpr u32 kVersionOffset = 4;
+constexpr u32 kCountOffset = 8;
+constexpr u32 kLockOffset = 12;
+constexpr u32 kHeaderLockOffset = 16;
+constexpr i32 kMaxIdentifierLength = 29;
+
+void Release(u32* inWord)
+{
+  __atomic_store_n(inWord, 0u, __ATOMIC_RELEASE);
+}
+
+// Takes inWord from 0, or from a holder that is no longer running, to the own pid. The holder is looked at each
+// time the whole number of seconds waited changes, so first about one second after the wait began.
+void AcquireWord(u32* inWord)
+{
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
+  if (CompareAndSwap(0, own, inWord))
+    return;
+  i64 lastSecond = 0;
+  for (;;) {
+    u32 expected = 0;
+    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    if (second != lastSecond) {
+      lastSecond = second;
+      const u32 holder = __atomic_load_n(inWord, __ATOMIC_ACQUIRE);
+      if (holder != 0 && !PUNIXSharedObject::IsProcessRunning(static_cast<i32>(holder)))
+        expected = holder;
+    }
+    if (CompareAndSwap(expected, own, inWord))
+      return;
+    PUNIXSharedObject::SleepStep();
+  }
+}
+
+}  // namespace
+
+PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
+    : mName("/"), mDescriptor(-1), mSegment(nullptr)
+{
+  if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
+    throw GSimpleException(40201);
+  mName += inIdentifier.GetBuffer();
+  for (;;) {
+    if (OpenSegment()) {
+      MapSegment();
+      InitializeSegment();
+      return;
+    }
+    MapSegment();
+    if (!WaitUntilReady()) {
+      PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
+      Close();
+      continue;
+    }
+    if (*Field(kVersionOffset) != kVersion)
+      Fail(40154);
+    AcquireWord(Field(kHeaderLockOffset));
+    u32* count = Field(kCountOffset);
+    if (*count > 0) {
+      ++*count;
+      Release(Field(kHeaderLockOffset));
+      return;
+    }
+    // The last user is leaving: the segment goes, and the attach starts again on a new one.
+    *count = 0;
+    PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
+    Release(Field(kHeaderLockOffset));
+    Close();
+  }
+}
+
+PUNIXIPMutexImp::~PUNIXIPMutexImp()
+{
+  Detach();
+}
+
+void PUNIXIPMutexImp::Lock()
+{
+  AcquireWord(Field(kLockOffset));
+}
+
+void PUNIXIPMutexImp::Unlock()
+{
+  Release(Field(kLockOffset));
+}
+
+void PUNIXIPMutexImp::Detach()
+{
+  if (mSegment != nullptr && *Field(kVersionOffset) == kVersion) {
+    AcquireWord(Field(kHeaderLockOffset));
+    u32* count = Field(kCountOffset);
+    if (*count >= 2) {
+      --*count;
+    } else {
+      *count = 0;
+      PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
+    }
+    Release(Field(kHeaderLockOffset));
+  }
+  Close();
+}
+
+bool PUNIXIPMutexImp::OpenSegment()
+{
+  const char* name = mName.GetCString();
+  mDescriptor = shm_open(name, O_RDWR, 0);
+  if (mDescriptor >= 0)
+    return false;
+  mDescriptor = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0777);
+  if (mDescriptor >= 0) {
+    if (ftruncate(mDescriptor, kSegmentSize) != 0) {
+      shm_unlink(name);
+      Fail(40170);
+    }
+    return true;
+  }
+  if (errno != EEXIST)
+    Fail(40200);
+  mDescriptor = shm_open(name, O_RDWR, 0);
+  if (mDescriptor < 0)
+    Fail(40200);
+  return false;
+}
+
+void PUNIXIPMutexImp::MapSegment()
+{
+  void* address = mmap(nullptr, kSegmentSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
+  if (address == MAP_FAILED)
+    Fail(40167);
+  mSegment = static_cast<u32*>(address);
+}
+
+void PUNIXIPMutexImp::InitializeSegment()
+{
+  *Field(kHeaderLockOffset) = 0;
+  *Field(kVersionOffset) = kVersion;
+  *Field(kCountOffset) = 1;
+  *Field(kLockOffset) = 0;
+  __atomic_store_n(Field(kMagicOffset), kMagic, __ATOMIC_RELEASE);
+}
+
+bool PUNIXIPMutexImp::WaitUntilReady() const
+{
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
+  for (;;) {
+    // The size is looked at before any field, so that a segment not yet sized is never touched.
+    if (PUNIXSharedObject::GetObjectSize(mDescriptor) >= kSegmentSize &&
+        __atomic_load_n(Field(kMagicOffset), __ATOMIC_ACQUIRE) == kMagic && *Field(kVersionOffset) != 0)
+      return true;
+    if (Clock::now() >= deadline)
+      return false;
+    PUNIXSharedObject::SleepStep();
+  }
+}
+
+void PUNIXIPMutexImp::Close()
+{
+  if (mSegment != nullptr) {
+    munmap(mSegment, kSegmentSize);
+    mSegment = nullptr;
+  }
+  if (mDescriptor >= 0) {
+    close(mDescriptor);
+    mDescriptor = -1;
+  }
+}
+
+void PUNIXIPMutexImp::Fail(u32 inCode)
+{
+  Detach();
+  throw GSimpleException(inCode);
+}

@@ -1,0 +1,75 @@
+// Tests of the naming layer: the use-counted name table, the object-name prefixes and the block names.
+#include "pplink/GIPCModule.h"
+
+#include <gtest/gtest.h>
+
+#include "core/GException.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCIdentifier.h"
+#include "pplink/GIPCMessageQueue.h"
+
+namespace {
+
+struct NameRow {
+  i32 id;
+  const char* identifier;
+};
+
+const NameRow kNameRows[] = {
+    {1, "P"}, {2, "G"}, {3, "M"}, {101, "MQ"}, {102, "PS"}, {201, "GIPC"}, {202, "GIPCTest"}, {4, ""}, {0, ""},
+};
+
+TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate)
+{
+  EXPECT_TRUE(GIPCModule::GetName(1).IsEmpty()) << "before Init";
+  EXPECT_TRUE(GIPCModule::Init());
+  EXPECT_TRUE(GIPCModule::Init());
+  for (const NameRow& row : kNameRows)
+    EXPECT_EQ(GIPCModule::GetName(row.id).GetBuffer(), GBuffer(row.identifier)) << "id " << row.id;
+  GIPCModule::Terminate();
+  EXPECT_EQ(GIPCModule::GetName(201).GetBuffer(), GBuffer("GIPC")) << "one start is still counted";
+  GIPCModule::Terminate();
+  EXPECT_TRUE(GIPCModule::GetName(201).IsEmpty());
+  GIPCModule::Terminate();
+  EXPECT_TRUE(GIPCModule::Init()) << "the count did not go below 0";
+  EXPECT_EQ(GIPCModule::GetName(101).GetBuffer(), GBuffer("MQ"));
+  GIPCModule::Terminate();
+  EXPECT_TRUE(GIPCModule::GetName(101).IsEmpty());
+}
+
+TEST(GIPCModule, ObjectPrefixes)
+{
+  EXPECT_STREQ(GIPCModule::GetObjectPrefix(0), "VorDef");
+  EXPECT_STREQ(GIPCModule::GetObjectPrefix(1), "VorMtx");
+  EXPECT_STREQ(GIPCModule::GetObjectPrefix(2), "VorShD");
+  EXPECT_STREQ(GIPCModule::GetObjectPrefix(3), "VorShL");
+  EXPECT_EQ(GIPCModule::GetObjectPrefix(4), nullptr);
+}
+
+TEST(GIPCMessageQueue, MakeNameFormsTheMailboxName)
+{
+  GIPCModule::Init();
+  EXPECT_EQ(GIPCMessageQueue::MakeName(4242, 0).GetBuffer(), GBuffer("P4242MQ0"));
+  EXPECT_EQ(GIPCMessageQueue::MakeName(7, 12).GetBuffer(), GBuffer("P7MQ12"));
+  try {
+    GIPCMessageQueue::MakeName(-1, 0);
+    ADD_FAILURE() << "a negative pid gives a '-'";
+  } catch (const GException& e) {
+    EXPECT_EQ(e.GetCode(), 40162u);
+  }
+  GIPCModule::Terminate();
+  EXPECT_EQ(GIPCMessageQueue::MakeName(42, 3).GetBuffer(), GBuffer("423")) << "without the table only numbers";
+}
+
+TEST(GIPCDirectory, MakeNameFormsTheDirectoryName)
+{
+  GIPCModule::Init();
+  EXPECT_EQ(GIPCDirectory::MakeName(0), GBuffer("GIPC_PP"));
+  EXPECT_EQ(GIPCDirectory::MakeName(7), GBuffer("GIPCTest_PP"));
+  EXPECT_EQ((GIPCIdentifier(GIPCModule::GetObjectPrefix(2)) + GIPCIdentifier(GIPCDirectory::MakeName(0)))
+                .GetBuffer(),
+            GBuffer("VorShDGIPC_PP"));
+  GIPCModule::Terminate();
+}
+
+}  // namespace
