@@ -27,31 +27,6 @@ void Release(u32* inWord)
   __atomic_store_n(inWord, 0u, __ATOMIC_RELEASE);
 }
 
-// Takes inWord from 0, or from a holder that is no longer running, to the own pid. The holder is looked at each
-// time the whole number of seconds waited changes, so first about one second after the wait began.
-void AcquireWord(u32* inWord)
-{
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
-  if (CompareAndSwap(0, own, inWord))
-    return;
-  i64 lastSecond = 0;
-  for (;;) {
-    u32 expected = 0;
-    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-    if (second != lastSecond) {
-      lastSecond = second;
-      const u32 holder = __atomic_load_n(inWord, __ATOMIC_ACQUIRE);
-      if (holder != 0 && !PUNIXSharedObject::IsProcessRunning(static_cast<i32>(holder)))
-        expected = holder;
-    }
-    if (CompareAndSwap(expected, own, inWord))
-      return;
-    PUNIXSharedObject::SleepStep();
-  }
-}
-
 }  // namespace
 
 PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
@@ -86,6 +61,31 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
     PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
     Release(Field(kHeaderLockOffset));
     Close();
+  }
+}
+
+// The holder is looked at each time the whole number of seconds waited changes, so first about one second after
+// the wait began.
+void PUNIXIPMutexImp::AcquireWord(u32* ioWord)
+{
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
+  if (CompareAndSwap(0, own, ioWord))
+    return;
+  i64 lastSecond = 0;
+  for (;;) {
+    u32 expected = 0;
+    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    if (second != lastSecond) {
+      lastSecond = second;
+      const u32 holder = __atomic_load_n(ioWord, __ATOMIC_ACQUIRE);
+      if (holder != 0 && !PUNIXSharedObject::IsProcessRunning(static_cast<i32>(holder)))
+        expected = holder;
+    }
+    if (CompareAndSwap(expected, own, ioWord))
+      return;
+    PUNIXSharedObject::SleepStep();
   }
 }
 

@@ -60,6 +60,8 @@ private:
   void InitializeSegment();
   // Waits until the segment is whole (size, magic, version); false when it stays unfinished.
   bool WaitUntilReady() const;
+  // Takes the word from 0, or from a holder that is no longer running, to the own pid; waits without limit.
+  static void AcquireWord(u32* ioWord);
   // Unmaps and closes without touching the segment's fields.
   void Close();
   // Throws inCode after detaching.
