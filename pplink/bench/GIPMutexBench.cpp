@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatio.h"
+#include "BenchRatios.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPMutexBase.h"
@@ -55,7 +55,7 @@ void StopRival(pid_t inPid)
   waitpid(inPid, nullptr, 0);
 }
 
-void BM_GIPMutex_Uncontended(benchmark::State& state)
+void GIPMutexUncontended(benchmark::State& state)
 {
   Mutex mutex(3, BlockName());
   for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_GIPMutex_Uncontended(benchmark::State& state)
   }
 }
 
-void BM_PthreadShared_Uncontended(benchmark::State& state)
+void PthreadUncontended(benchmark::State& state)
 {
   pthread_mutex_t* mutex = MakeSharedPthreadMutex();
   for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_PthreadShared_Uncontended(benchmark::State& state)
   munmap(mutex, sizeof(pthread_mutex_t));
 }
 
-void BM_GIPMutex_Contended(benchmark::State& state)
+void GIPMutexContended(benchmark::State& state)
 {
   Mutex mutex(3, BlockName());
   const pid_t rival = StartRival([&] {
@@ -89,7 +89,7 @@ void BM_GIPMutex_Contended(benchmark::State& state)
   StopRival(rival);
 }
 
-void BM_PthreadShared_Contended(benchmark::State& state)
+void PthreadContended(benchmark::State& state)
 {
   pthread_mutex_t* mutex = MakeSharedPthreadMutex();
   const pid_t rival = StartRival([&] {
@@ -104,21 +104,25 @@ void BM_PthreadShared_Contended(benchmark::State& state)
   munmap(mutex, sizeof(pthread_mutex_t));
 }
 
-BENCHMARK(BM_GIPMutex_Uncontended)->Repetitions(3);
-BENCHMARK(BM_PthreadShared_Uncontended)->Repetitions(3);
-BENCHMARK(BM_GIPMutex_Contended)->Repetitions(3)->UseRealTime();
-BENCHMARK(BM_PthreadShared_Contended)->Repetitions(3)->UseRealTime();
-
 }  // namespace
 
+// The contended pair runs with a rival process; run it on its own (--benchmark_filter=Contended) for figures
+// undisturbed by the uncontended runs.
 int main(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("LockUnlockUncontended/GIPMutex", GIPMutexUncontended)->Repetitions(3);
+  benchmark::RegisterBenchmark("LockUnlockUncontended/pthread_pshared", PthreadUncontended)->Repetitions(3);
+  benchmark::RegisterBenchmark("LockUnlockContended/GIPMutex", GIPMutexContended)->Repetitions(3)->UseRealTime();
+  benchmark::RegisterBenchmark("LockUnlockContended/pthread_pshared", PthreadContended)->Repetitions(3)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   GPlatform::Init();
   GIPCModule::Init();
-  const int result = RunWithRatios(argc, argv,
-                                   {{"BM_GIPMutex_Uncontended", "BM_PthreadShared_Uncontended"},
-                                    {"BM_GIPMutex_Contended", "BM_PthreadShared_Contended"}});
+  BenchRatioReporter reporter("GIPMutex");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   GIPCModule::Terminate();
   GPlatform::Terminate();
-  return result;
+  benchmark::Shutdown();
+  return 0;
 }

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatio.h"
+#include "BenchRatios.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPSharedMemory.h"
@@ -21,7 +21,7 @@ std::string BlockName()
   return "S" + std::to_string(getpid());
 }
 
-void BM_GIPSharedMemory_CreateAndClose(benchmark::State& state)
+void GIPSharedMemoryCycle(benchmark::State& state)
 {
   const GBuffer name(BlockName().c_str());
   for (auto _ : state) {
@@ -31,7 +31,7 @@ void BM_GIPSharedMemory_CreateAndClose(benchmark::State& state)
   }
 }
 
-void BM_RawShm_CreateAndClose(benchmark::State& state)
+void RawShmCycle(benchmark::State& state)
 {
   const std::string name = "/VorShD" + BlockName();
   const size_t size = kUserSize + 4108;
@@ -47,17 +47,21 @@ void BM_RawShm_CreateAndClose(benchmark::State& state)
   }
 }
 
-BENCHMARK(BM_GIPSharedMemory_CreateAndClose)->Repetitions(3);
-BENCHMARK(BM_RawShm_CreateAndClose)->Repetitions(3);
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("CreateAndClose/GIPSharedMemory", GIPSharedMemoryCycle)->Repetitions(3);
+  benchmark::RegisterBenchmark("CreateAndClose/shm_open_mmap", RawShmCycle)->Repetitions(3);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   GPlatform::Init();
   GIPCModule::Init();
-  const int result = RunWithRatios(argc, argv, {{"BM_GIPSharedMemory_CreateAndClose", "BM_RawShm_CreateAndClose"}});
+  BenchRatioReporter reporter("GIPSharedMemory");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   GIPCModule::Terminate();
   GPlatform::Terminate();
-  return result;
+  benchmark::Shutdown();
+  return 0;
 }
