@@ -1,7 +1,9 @@
 // The link's naming layer: its use count, the name table and the object-name prefixes.
 #include "pplink/GIPCModule.h"
 
+#include "core/GBuffer.h"
 #include "core/GHashMap.h"
+#include "core/GStringTables.h"
 #include "pplink/GIPCIdentifier.h"
 
 namespace {
@@ -13,6 +15,13 @@ NameTable* sNames = nullptr;
 
 const char* const kObjectPrefixes[] = {"VorDef", "VorMtx", "VorShD", "VorShL"};
 
+const GStringTableItem kTexts[] = {
+    {30050000, "Could not create the semaphore (common resources lock)"},
+    {30050001, "Could not lock the semaphore"},
+    {30050002, "Could not unlock the semaphore"},
+    {30050003, "Named semaphore already exist but could not unlink"},
+};
+
 }  // namespace
 
 bool GIPCModule::Init()
@@ -20,6 +29,8 @@ bool GIPCModule::Init()
   if (sUseCount++ > 0)
     return true;
   FillNameTable();
+  GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
+                                 false);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
+#include "core/GString.h"
+#include "core/GStringTables.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/GIPCMessageQueue.h"
@@ -35,6 +37,23 @@ TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate)
   EXPECT_EQ(GIPCModule::GetName(101).GetBuffer(), GBuffer("MQ"));
   GIPCModule::Terminate();
   EXPECT_TRUE(GIPCModule::GetName(101).IsEmpty());
+}
+
+TEST(GIPCModule, InitRegistersTheModuleTexts)
+{
+  GIPCModule::Init();
+  const char* const texts[] = {
+      "Could not create the semaphore (common resources lock)",
+      "Could not lock the semaphore",
+      "Could not unlock the semaphore",
+      "Named semaphore already exist but could not unlink",
+  };
+  for (u32 i = 0; i < 4; ++i) {
+    GString text;
+    EXPECT_TRUE(GStringTables::LookupStringForLanguage(GString("enUS"), 30050000 + i, text)) << i;
+    EXPECT_EQ(text, GString(texts[i])) << i;
+  }
+  GIPCModule::Terminate();
 }
 
 TEST(GIPCModule, ObjectPrefixes)

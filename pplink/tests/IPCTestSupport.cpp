@@ -15,6 +15,7 @@
 
 #include "core/GASCIIEncoding.h"
 #include "core/GPlatform.h"
+#include "core/GStringTables.h"
 #include "core/GUnicodeEncoding.h"
 #include "pplink/GIPCModule.h"
 
@@ -31,9 +32,11 @@ public:
     GUnicodeEncoding::InitGlyphTables();
     GASCIIEncoding::SetInstance(new GASCIIEncoding());
     GUnicodeEncoding::SetInstance(new GUnicodeEncoding());
+    GStringTables::Initialize();
   }
   void TearDown() override
   {
+    GStringTables::Terminate();
     GUnicodeEncoding::SetInstance(nullptr);
     GUnicodeEncoding::FreeGlyphTables();
     GASCIIEncoding::SetInstance(nullptr);

@@ -21,7 +21,8 @@ class GIPCIdentifier;
 // back to 0; it is only read in between. All calls come from the host's main thread; there is no lock.
 class GIPCModule {
 public:
-  // Use-counted start; only the first call fills the name table and registers the module's texts. Always true.
+  // Use-counted start; only the first call fills the name table and registers the module's texts (30050000 to
+  // 30050003 for "enUS"). Always true.
   static bool Init();
   // Use-counted stop; the call that brings the count to 0 empties the name table. Never goes below 0.
   static void Terminate();
