@@ -20,7 +20,8 @@ using namespace ipctest;
 
 constexpr u32 kHeaderSize = 4108;
 constexpr u32 kListLengthOffset = 8;
-constexpr u32 kCountOffset = 8;
+constexpr u32 kLockCountOffset = 8;
+constexpr u32 kLockWordOffset = 12;
 
 u32 OwnPid()
 {
@@ -98,11 +99,11 @@ TEST_F(GIPSharedMemoryTest, HeaderIsByteExactAndTheListFollowsEveryOpenAndClose)
     });
     ASSERT_TRUE(opened.WaitFor());
     EXPECT_EQ(List(), (std::vector<u32>{OwnPid(), static_cast<u32>(child.GetPid())}));
-    EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 2u);
+    EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 2u);
     release.Send();
     EXPECT_EQ(child.Wait(), 0);
     EXPECT_EQ(List(), std::vector<u32>{OwnPid()});
-    EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u);
+    EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 1u);
     EXPECT_TRUE(PUNIXIPSharedMemoryImp::Exists(GBuffer(), GIPCIdentifier(("VorShD" + mBlock).c_str())));
   }
   EXPECT_FALSE(ObjectExists(DataName()));
@@ -162,7 +163,7 @@ TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment)
   auto first = Create(200);
   EXPECT_EQ(CodeOf([&] { Create(100); }), 40168u);
   EXPECT_EQ(List(), std::vector<u32>{OwnPid()});
-  EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u);
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 1u);
   EXPECT_EQ(first->GetUserSize(), 200);
 }
 
@@ -175,7 +176,7 @@ TEST_F(GIPSharedMemoryTest, ListHoldsExactly1024Entries)
 
   EXPECT_EQ(CodeOf([&] { GIPSharedMemory extra(GBuffer(), Block()); }), 40171u);
   EXPECT_EQ(List().size(), 1024u) << "the refused open added nothing";
-  EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 2u) << "the refused open left its mutex";
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 2u) << "the refused open left its mutex";
   last.reset();
   EXPECT_EQ(List().size(), 1023u);
 }
@@ -261,11 +262,11 @@ TEST_F(GIPSharedMemoryTest, NestedHoldsTakeTheMutexOnce)
   block->Lock();
   EXPECT_EQ(block->GetUserSize(), 8);
   block->Unlock();
-  EXPECT_EQ(ReadObjectWord(LockName(), 12), OwnPid());
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockWordOffset), OwnPid());
   block->Unlock();
-  EXPECT_EQ(ReadObjectWord(LockName(), 12), 0u);
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockWordOffset), 0u);
   block->Unlock();
-  EXPECT_EQ(ReadObjectWord(LockName(), 12), 0u);
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockWordOffset), 0u);
 
   block->Lock();
   block->Lock();

@@ -53,8 +53,6 @@ public:
   void ReadAt(i32 inOffset, void* outData, i32 inSize) const;
   void WriteAt(i32 inOffset, const void* inData, i32 inSize);
 
-  const GBuffer& GetSessionName() const { return mSessionName; }
-
   // Whether the segment of inIdentifier can be opened as an existing one (it is opened and closed at once).
   static bool Exists(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier);
   // Takes every process that is no longer running out of the attach list of the segment named inName (a
