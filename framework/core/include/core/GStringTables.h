@@ -7,6 +7,7 @@
 
 class GBuffer;
 class GEncoding;
+class GPathName;
 
 // The value stored for one string id: the text and the encoding it was registered or read in (not owned;
 // null when the registration named no known encoding).
@@ -58,8 +59,22 @@ public:
   // The table of inLanguage; when absent, the language's string files are loaded once (a language is
   // searched at most once until Terminate). Null when there is still no table.
   static GStringTable* FindTable(const GString& inLanguage);
-  // Loads the string files of inLanguage into the tables.
+  // Loads the string files of inLanguage into the tables with the settings of ConfigureStringFiles.
   static void LoadLanguage(const GString& inLanguage);
+  // Remembers where the string files lie and how their names look (see IsStringFileFor); loads nothing. Until
+  // it is called the folder is empty and no file is found.
+  static void ConfigureStringFiles(const GPathName& inFolder, const GString& inPrefix, u32 inLowest, u32 inHighest,
+                                   u32 inDigits);
+  // Parses every file of inFolder (files only, no subfolders, no hidden files) accepted for inLanguage; later
+  // files replace the texts of earlier ones. Returns the count of files parsed; 0 for an empty path or a
+  // path that is no folder.
+  static i32 LoadStringFiles(const GPathName& inFolder, const GString& inPrefix, u32 inLowest, u32 inHighest,
+                             u32 inDigits, const GString& inLanguage);
+  // True when inFile's upper-cased extension is "LNG" and its upper-cased base name is ASCII, is long enough
+  // for the prefix, the digits and the language, begins with inPrefix (as it is), contains the upper-cased
+  // language and has after the prefix inDigits characters whose number lies in [inLowest, inHighest].
+  static bool IsStringFileFor(const GPathName& inFile, const GString& inPrefix, u32 inLowest, u32 inHighest,
+                              u32 inDigits, const GString& inLanguage);
 
   // Stores a copy of inText under inID unless the id is present in ioTable.
   static void AddStringIfAbsent(GStringTable* ioTable, u32 inID, const GString& inText, GEncoding* inEncoding);

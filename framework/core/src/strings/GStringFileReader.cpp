@@ -1,0 +1,193 @@
+// Parsing of localised string files into the string tables.
+#include "core/GStringFileReader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/GASCIIEncoding.h"
+#include "core/GBin2TextStream.h"
+#include "core/GBufferedInStreamDecorator.h"
+#include "core/GFileInStream.h"
+#include "core/GPlatform.h"
+
+namespace {
+
+constexpr u32 kFileBlockSize = 0x80000;
+
+// The word's characters as ASCII bytes, one per character ('@' for a character outside ASCII).
+GBuffer ASCIIBytes(const GString& inWord) { return inWord.GetBytes(GASCIIEncoding::GetInstance()); }
+
+bool BeginsWith(const GBuffer& inBytes, char inFirst, char inSecond) {
+  return inBytes.mLength >= 2 && inBytes.mData[0] == static_cast<u8>(inFirst) &&
+         inBytes.mData[1] == static_cast<u8>(inSecond);
+}
+
+// C atoi of the word's ASCII bytes.
+i32 ParseNumber(const GString& inWord) {
+  const GBuffer bytes = ASCIIBytes(inWord);
+  const std::string text(reinterpret_cast<const char*>(bytes.mData), static_cast<size_t>(bytes.mLength));
+  return std::atoi(text.c_str());
+}
+
+void DropLine(GBin2TextStream& ioStream) {
+  GString rest;
+  ioStream.ReadLine(rest);
+}
+
+}  // namespace
+
+GStringFileReaderBase::GStringFileReaderBase(const GPathName& inFile) : mFile(inFile), mEncoding(nullptr) {}
+
+GStringFileReaderBase::~GStringFileReaderBase() = default;
+
+void GStringFileReaderBase::DefinePlatformSymbols() {
+  static const char* const kSymbols[] = {"ZQ_OS_MACOSX", "ZQ_OS_LINUX", "WIN"};
+  const i32 family = GPlatform::GetOSFamily();
+  if (family >= 0 && family < 3)
+    mDefinedSymbols.AddUnique(GString(kSymbols[family]));
+}
+
+void GStringFileReaderBase::NormalizeLanguage() {
+  static const char* const kNames[][2] = {
+      {"English", "enUS"}, {"French", "frFR"}, {"German", "deDE"}, {"Spanish", "esES"}, {"\"Neutral\"", "Neutral"}};
+  for (const auto& name : kNames) {
+    if (mLanguage == GString(name[0])) {
+      mLanguage = GString(name[1]);
+      return;
+    }
+  }
+}
+
+bool GStringFileReaderBase::HandleToken(const GString& inToken, GBin2TextStream& ioStream) {
+  const GBuffer units = ASCIIBytes(inToken);
+  if (units.mLength < 2)
+    return false;
+  if (units.mData[0] == '#')
+    return HandleDirective(inToken, ioStream) || HandleUnknownDirective(inToken, ioStream);
+  if (BeginsWith(units, '/', '/')) {
+    DropLine(ioStream);
+    return true;
+  }
+  if (BeginsWith(units, '/', '*')) {
+    const GString close("*/");
+    GString word;
+    while (ioStream.ReadToken(word)) {
+      const i32 at = word.Find(close, 0);
+      if (at >= 0) {
+        const GString rest = word.Mid(at + 2, -1);
+        if (!rest.IsEmpty())
+          ioStream.Unread(rest.GetBytes(ioStream.GetEncoding()).mLength);
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
+bool GStringFileReaderBase::HandleUnknownDirective(const GString&, GBin2TextStream&) { return false; }
+
+bool GStringFileReaderBase::HandleDirective(const GString& inToken, GBin2TextStream& ioStream) {
+  if (inToken == GString("#endif")) {
+    DropLine(ioStream);
+    return true;
+  }
+  const bool ifdef = inToken == GString("#ifdef");
+  if (!ifdef && inToken != GString("#ifndef"))
+    return false;
+  GString symbol;
+  ioStream.ReadToken(symbol);
+  bool defined = false;
+  for (i32 i = 0; i < mDefinedSymbols.mCount && !defined; ++i)
+    defined = mDefinedSymbols[i] == symbol;
+  if (defined == ifdef)
+    DropLine(ioStream);
+  else
+    SkipConditional(ioStream);
+  return true;
+}
+
+void GStringFileReaderBase::SkipConditional(GBin2TextStream& ioStream) {
+  const GString ifdef("#ifdef");
+  const GString ifndef("#ifndef");
+  const GString endif("#endif");
+  i32 depth = 1;
+  GString word;
+  while (depth > 0 && ioStream.ReadToken(word)) {
+    if (word == ifdef || word == ifndef)
+      ++depth;
+    else if (word == endif)
+      --depth;
+    DropLine(ioStream);
+  }
+}
+
+void GStringFileReaderBase::OnBeginFile() {}
+
+void GStringFileReaderBase::OnEndFile() {}
+
+void GStringFileReaderBase::OnBeginTable() {}
+
+void GStringFileReaderBase::Parse() {
+  OnBeginFile();
+  DefinePlatformSymbols();
+  GFileInStream file(mFile);
+  GBufferedInStreamDecorator buffered(&file, kFileBlockSize);
+  GBin2TextStream text(&buffered, nullptr);
+  const GString stringTable("StringTable");
+  GString word;
+  while (text.ReadToken(word)) {
+    if (word == stringTable)
+      ReadBlock(text);
+  }
+  OnEndFile();
+}
+
+void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream) {
+  if (!ioStream.ReadToken(mLanguage))
+    return;
+  NormalizeLanguage();
+  GString encodingName;
+  if (!ioStream.ReadToken(encodingName))
+    return;
+  mEncoding = GStringTables::GetEncodingByName(encodingName.GetBytes(GASCIIEncoding::GetInstance()));
+  ioStream.SetEncoding(mEncoding);
+  DropLine(ioStream);
+  OnBeginTable();
+
+  const GString stringWord("String");
+  const GString next("Next,");
+  u32 id = 0;
+  GString word;
+  while (ioStream.ReadToken(word)) {
+    if (word != stringWord) {
+      if (!HandleToken(word, ioStream))
+        return;
+      continue;
+    }
+    if (!ioStream.ReadToken(word))
+      return;
+    id = word == next ? id + 1 : static_cast<u32>(ParseNumber(word));
+    GString text;
+    GString part;
+    for (;;) {
+      ioStream.SkipWhitespace(false);
+      part.Clear();
+      const bool closed = ioStream.ReadQuotedString(part);
+      text += part;
+      if (!closed)
+        break;
+      DropLine(ioStream);
+    }
+    OnString(id, text);
+  }
+}
+
+GStringFileReader::GStringFileReader(const GPathName& inFile) : GStringFileReaderBase(inFile), mTable(nullptr) {}
+
+void GStringFileReader::OnBeginTable() { mTable = GStringTables::GetOrCreateTable(mLanguage); }
+
+void GStringFileReader::OnString(u32 inID, const GString& inText) {
+  GStringTables::SetString(mTable, inID, inText, mEncoding);
+}
