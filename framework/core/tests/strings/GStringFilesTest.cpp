@@ -221,7 +221,7 @@ TEST_F(GStringFilesTest, FirstUseOfALanguageLoadsItsFilesOnce) {
   EXPECT_EQ(Utf8(GStringTables::GetString(1)), "Bonjour");
   EXPECT_EQ(Text("enUS", 2), "Bye from frFR");
   EXPECT_EQ(Text("frFR", 3), "<absent>");
-  EXPECT_EQ(GStringTables::FindTable(GString("deDE")) != nullptr, true);
+  EXPECT_NE(GStringTables::FindTable(GString("deDE")), nullptr);
 
   Write("CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 1, \"changed\"\nEndStringTable\n");
   GStringTables::SetCurrentLanguage(GString("enUS"));
@@ -231,10 +231,11 @@ TEST_F(GStringFilesTest, FirstUseOfALanguageLoadsItsFilesOnce) {
 
 TEST_F(GStringFilesTest, LanguageAskedForBeforeConfigurationIsNotSearchedAgain) {
   Write("CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 1, \"Bonjour\"\nEndStringTable\n");
+  Write("CSP_deDE.lng", "StringTable deDE WinAnsiEncoding\nString 1, \"Hallo\"\nEndStringTable\n");
   EXPECT_EQ(GStringTables::FindTable(GString("frFR")), nullptr);
   GStringTables::ConfigureStringFiles(GPathName(mFolder.c_str()), GString("CSP"), 0, 0, 0);
   EXPECT_EQ(GStringTables::FindTable(GString("frFR")), nullptr);
-  EXPECT_NE(GStringTables::FindTable(GString("esES")), nullptr);
+  EXPECT_NE(GStringTables::FindTable(GString("deDE")), nullptr);
 }
 
 TEST_F(GStringFilesTest, NoFolderGivesNoFiles) {
