@@ -2,6 +2,7 @@
 #include "TextEncodings.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/GASCIIEncoding.h"
 #include "core/GMacExpertEncoding.h"
@@ -18,6 +19,19 @@ bool sInstalled = false;
 GEncoding* sMacExpert = nullptr;
 void (*sInstallPlatform)() = nullptr;
 void (*sRemovePlatform)() = nullptr;
+// What InstallTextEncodings installed itself, released by RemoveTextEncodings in reverse order.
+std::vector<void (*)()> sRemovals;
+
+// Installs the encoding unless another suite of the process has installed one already: a suite that
+// installed only a few must not leave the others missing.
+template <class Encoding>
+void InstallMissing() {
+  if (Encoding::GetInstance() != nullptr) {
+    return;
+  }
+  Encoding::SetInstance(new Encoding);
+  sRemovals.push_back([] { Encoding::SetInstance(nullptr); });
+}
 }  // namespace
 
 void SetPlatformEncodingHooks(void (*inInstall)(), void (*inRemove)()) {
@@ -26,8 +40,7 @@ void SetPlatformEncodingHooks(void (*inInstall)(), void (*inRemove)()) {
 }
 
 void InstallTextEncodings() {
-  // Another suite of the same process may have started them already.
-  if (sInstalled || GUnicodeEncoding::GetInstance() != nullptr) {
+  if (sInstalled) {
     return;
   }
   sInstalled = true;
@@ -35,15 +48,17 @@ void InstallTextEncodings() {
     sInstallPlatform();
   }
   GUnicodeEncoding::InitGlyphTables();
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  GMacRomanEncoding::SetInstance(new GMacRomanEncoding);
-  GPDFDocEncoding::SetInstance(new GPDFDocEncoding);
-  GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
+  InstallMissing<GASCIIEncoding>();
+  InstallMissing<GMacRomanEncoding>();
+  InstallMissing<GPDFDocEncoding>();
+  InstallMissing<GUnicodeEncoding>();
+  // MacExpert and Standard have no getter: ours are always the ones installed (after the Unicode object,
+  // whose glyph names they look up).
   sMacExpert = new GMacExpertEncoding;
   GMacExpertEncoding::SetInstance(sMacExpert);
   GStandardEncoding::SetInstance(new GStandardEncoding);
-  GUTF8Encoding::SetInstance(new GUTF8Encoding);
-  GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding);
+  InstallMissing<GUTF8Encoding>();
+  InstallMissing<GWinAnsiEncoding>();
 }
 
 void RemoveTextEncodings() {
@@ -52,15 +67,13 @@ void RemoveTextEncodings() {
   }
   sInstalled = false;
   GUnicodeEncoding::FreeGlyphTables();
-  GWinAnsiEncoding::SetInstance(nullptr);
-  GUTF8Encoding::SetInstance(nullptr);
-  GUnicodeEncoding::SetInstance(nullptr);
   GStandardEncoding::SetInstance(nullptr);
-  GPDFDocEncoding::SetInstance(nullptr);
-  GMacRomanEncoding::SetInstance(nullptr);
   GMacExpertEncoding::SetInstance(nullptr);
   sMacExpert = nullptr;
-  GASCIIEncoding::SetInstance(nullptr);
+  while (!sRemovals.empty()) {
+    sRemovals.back()();
+    sRemovals.pop_back();
+  }
   if (sRemovePlatform != nullptr) {
     sRemovePlatform();
   }
