@@ -1,0 +1,56 @@
+// The log in which the stand-in Printer Processor records every message it takes out of its mailboxes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GBuffer.h"
+#include "core/GTypes.h"
+
+namespace ppstandin {
+
+// The message kind of a job record.
+constexpr u32 kJobKind = 145;
+
+// An append-only text file (UTF-8, LF line ends) with one record per message, in the order taken out:
+//
+//   message 3                 the record's number, counted from 1 in this log by this process
+//   mailbox 0                 the mailbox it came from
+//   sender 4242               the sender's process id as the message gives it
+//   kind 145                  the message kind
+//   length 139                the payload's length in bytes
+//   bytes 23424547...         the payload, every byte as two lower-case hex digits (the exact bytes)
+//   field UserName=designer   for a job (kind 145): one line per key of its dictionary text, in the order of
+//                             the dictionary read from it; backslash, CR, LF and tab in keys and values
+//                             written as \\ \r \n \t
+//   error 2452 Invalid ...    for a job whose text does not decode: the numbered error instead of fields
+//   end
+//
+// Each record is written with one append, so a reader never sees half a record. One thread at a time.
+class JobLog {
+public:
+  // Opens (creating when missing, rights 0644) the file at inPath for appending; a failure throws
+  // PUNIXSystemException.
+  explicit JobLog(const std::string& inPath);
+  ~JobLog();
+  JobLog(const JobLog&) = delete;
+  JobLog& operator=(const JobLog&) = delete;
+
+  // Appends the record of one message. When the file refuses it, the record goes to the standard error
+  // stream with the error, so that it is not lost, and PUNIXSystemException is thrown.
+  void Write(i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload);
+
+  // The record's text, as Write appends it.
+  static std::string FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload);
+
+  // The keys and values of a job text (UTF-8, a dictionary block) in the order of the dictionary read from
+  // it; false when the bytes are not such a text.
+  static bool DecodeJob(const GBuffer& inPayload, std::vector<std::pair<std::string, std::string>>& outFields);
+
+private:
+  int mFile;
+  u32 mCount;
+};
+
+}  // namespace ppstandin

@@ -1,0 +1,108 @@
+// Tests of the stand-in's job log: the record text, the decoding of job texts and appending to the file.
+#include "JobLog.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "core/GException.h"
+
+namespace {
+
+using namespace ppstandin;
+
+// The job of the user designer for /tmp/Doc.pdf and the Sendricor Proof, as the plug-in writes it.
+const std::string kJobText =
+    "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"
+    "\"JobPath\" \"/tmp/Doc.pdf\"\r\"PortName\" \"10987\"\r#ENDDICT\r";
+
+GBuffer Bytes(const std::string& inText)
+{
+  return GBuffer(inText.data(), static_cast<i32>(inText.size()));
+}
+
+TEST(JobLog, RecordOfAJobHoldsItsExactBytesAndItsFields)
+{
+  ASSERT_EQ(kJobText.size(), 139u);
+  const std::string record = JobLog::FormatRecord(3, 1, 4242, kJobKind, Bytes(kJobText));
+  EXPECT_EQ(record,
+            "message 3\nmailbox 1\nsender 4242\nkind 145\nlength 139\n"
+            "bytes 23424547494e444943540d22557365724e616d6522202264657369676e6572220d22436f7079436f756e742220223122"
+            "0d225072696e7465724e616d6522202250726f6f66220d225072696e7465724944222022220d224a6f62506174682220"
+            "222f746d702f446f632e706466220d22506f72744e616d652220223130393837220d23454e44444943540d\n"
+            "field UserName=designer\nfield CopyCount=1\nfield PrinterName=Proof\nfield PrinterID=\n"
+            "field JobPath=/tmp/Doc.pdf\nfield PortName=10987\nend\n");
+}
+
+struct DecodeRow {
+  const char* mName;
+  u32 mKind;
+  std::string mPayload;
+  std::vector<std::pair<std::string, std::string>> mFields;
+  const char* mError;  // the record's error line, or null
+};
+
+class JobLogDecodes : public ::testing::TestWithParam<DecodeRow> {};
+
+TEST_P(JobLogDecodes, FieldsOrNumberedError)
+{
+  const DecodeRow& row = GetParam();
+  ppstandin_test::TemporaryFolder folder;
+  {
+    JobLog log(folder.File("jobs.log"));
+    log.Write(0, 77, row.mKind, Bytes(row.mPayload));
+  }
+  const std::vector<ppstandin_test::LogRecord> records = ppstandin_test::ReadLog(folder.File("jobs.log"));
+  ASSERT_EQ(records.size(), 1u);
+  // Whatever the payload, its bytes are all in the log.
+  EXPECT_EQ(records[0].mBytes, row.mPayload);
+  EXPECT_EQ(records[0].mKind, row.mKind);
+  EXPECT_EQ(records[0].mFields, row.mFields);
+  EXPECT_EQ(records[0].mError, row.mError == nullptr ? "" : row.mError);
+}
+
+const DecodeRow kDecodeRows[] = {
+    {"EscapedQuoteAndLineBreak", kJobKind, "#BEGINDICT\r\"UserName\" \"a\\\"b\\nc\\\\\"\r#ENDDICT\r",
+     {{"UserName", "a\"b\rc\\"}}, nullptr},
+    {"NonASCIIValue", kJobKind, "#BEGINDICT\r\"PrinterName\" \"Pr\xC3\xBC" "fdruck\"\r#ENDDICT\r",
+     {{"PrinterName", "Pr\xC3\xBC" "fdruck"}}, nullptr},
+    {"NotUTF8", kJobKind, "#BEGINDICT\r\"UserName\" \"\xFF\"\r#ENDDICT\r", {}, "2452 Invalid data to decode"},
+    {"NoDictionary", kJobKind, "UserName=designer", {}, "2452 Invalid data to decode"},
+    {"KeyWithoutValue", kJobKind, "#BEGINDICT\r\"UserName\"\r#ENDDICT\r", {}, "2452 Invalid data to decode"},
+    {"EmptyJob", kJobKind, "", {}, "2452 Invalid data to decode"},
+    {"OtherKindIsNotDecoded", 7, "#BEGINDICT\r\"UserName\" \"x\"\r#ENDDICT\r", {}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, JobLogDecodes, ::testing::ValuesIn(kDecodeRows),
+                         [](const ::testing::TestParamInfo<DecodeRow>& inInfo) { return inInfo.param.mName; });
+
+TEST(JobLog, AppendsToWhatIsThereAndCountsItsOwnRecords)
+{
+  ppstandin_test::TemporaryFolder folder;
+  const std::string path = folder.File("jobs.log");
+  {
+    JobLog first(path);
+    first.Write(0, 1, 7, Bytes("a"));
+  }
+  JobLog second(path);
+  second.Write(1, 2, 7, Bytes("b"));
+  second.Write(1, 2, 7, Bytes(""));
+  const std::vector<ppstandin_test::LogRecord> records = ppstandin_test::ReadLog(path);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].mBytes, "a");
+  EXPECT_EQ(records[1].mNumber, 1u);
+  EXPECT_EQ(records[1].mMailbox, 1);
+  EXPECT_EQ(records[2].mNumber, 2u);
+  EXPECT_EQ(records[2].mBytes, "");
+}
+
+TEST(JobLog, FileThatCannotBeOpenedIsASystemError)
+{
+  try {
+    JobLog log("/nonexistent-folder/jobs.log");
+    FAIL() << "opened";
+  } catch (const GException& e) {
+    EXPECT_EQ(e.GetCode(), 40074u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Helpers of the stand-in's tests: temporary folders and the job log read back.
+#include "TestFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace ppstandin_test {
+
+namespace {
+
+std::string Unhex(const std::string& inHex)
+{
+  std::string bytes;
+  for (size_t i = 0; i + 1 < inHex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(inHex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+std::string Unescape(const std::string& inText)
+{
+  std::string out;
+  for (size_t i = 0; i < inText.size(); ++i) {
+    if (inText[i] != '\\' || i + 1 == inText.size()) {
+      out += inText[i];
+      continue;
+    }
+    const char next = inText[++i];
+    out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit)
+{
+  const auto deadline = std::chrono::steady_clock::now() + inLimit;
+  for (;;) {
+    if (inCondition())
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+}
+
+std::vector<LogRecord> ReadLog(const std::string& inPath)
+{
+  std::vector<LogRecord> records;
+  std::ifstream file(inPath);
+  LogRecord record;
+  std::string line;
+  while (std::getline(file, line)) {
+    const size_t blank = line.find(' ');
+    const std::string name = line.substr(0, blank);
+    const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    if (name == "end" && file) {
+      records.push_back(record);
+      record = LogRecord();
+    } else if (name == "message") {
+      record.mNumber = static_cast<u32>(std::stoul(value));
+    } else if (name == "mailbox") {
+      record.mMailbox = std::stoi(value);
+    } else if (name == "sender") {
+      record.mSender = static_cast<u32>(std::stoul(value));
+    } else if (name == "kind") {
+      record.mKind = static_cast<u32>(std::stoul(value));
+    } else if (name == "bytes") {
+      record.mBytes = Unhex(value);
+    } else if (name == "field") {
+      const size_t equals = value.find('=');
+      record.mFields.emplace_back(Unescape(value.substr(0, equals)), Unescape(value.substr(equals + 1)));
+    } else if (name == "error") {
+      record.mError = value;
+    }
+  }
+  return records;
+}
+
+bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit)
+{
+  return WaitUntil([&] { return ReadLog(inPath).size() >= inCount; }, inLimit);
+}
+
+TemporaryFolder::TemporaryFolder()
+{
+  std::string pattern = (std::filesystem::temp_directory_path() / "ppstandin-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr)
+    mPath = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+  std::error_code ignored;
+  if (!mPath.empty())
+    std::filesystem::remove_all(mPath, ignored);
+}
+
+}  // namespace ppstandin_test

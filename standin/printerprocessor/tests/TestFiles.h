@@ -1,0 +1,50 @@
+// Helpers of the stand-in's tests: temporary folders and the job log read back.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GTypes.h"
+
+namespace ppstandin_test {
+
+using std::chrono::milliseconds;
+
+// One record of the job log.
+struct LogRecord {
+  u32 mNumber = 0;
+  i32 mMailbox = -1;
+  u32 mSender = 0;
+  u32 mKind = 0;
+  std::string mBytes;
+  std::vector<std::pair<std::string, std::string>> mFields;
+  std::string mError;
+};
+
+// The whole records of the log at inPath, in file order (empty when there is no file).
+std::vector<LogRecord> ReadLog(const std::string& inPath);
+// Waits in 1 ms steps until the log holds at least inCount records; false when it did not within inLimit.
+bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit = milliseconds(20000));
+
+// A fresh folder under the temporary folder, removed with everything in it by the destructor.
+class TemporaryFolder {
+public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::string& GetPath() const { return mPath; }
+  std::string File(const std::string& inName) const { return mPath + "/" + inName; }
+
+private:
+  std::string mPath;
+};
+
+// Waits in 1 ms steps until inCondition holds; false when it did not within inLimit.
+bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit);
+
+}  // namespace ppstandin_test
