@@ -20,6 +20,8 @@ class GEncoding;
 // - a block that fails to read drops its section and ends the reading (true, earlier sections kept);
 // - a word other than a quoted name or the end marker ends the reading (false, earlier sections kept);
 // - the end of the data in place of the end marker is fine (true).
+// IsWhole tells afterwards whether the text was read to its end (the end marker or the end of the data) without
+// leaving anything out.
 template <class S, class K, class V>
 class GDictListReader {
 public:
@@ -27,7 +29,7 @@ public:
   using Target = GHashMap<S, Section>;
 
   GDictListReader(Target& ioTarget, const GString& inBeginMarker, const GString& inEndMarker)
-      : mTarget(&ioTarget), mBeginMarker(inBeginMarker), mEndMarker(inEndMarker) {}
+      : mTarget(&ioTarget), mBeginMarker(inBeginMarker), mEndMarker(inEndMarker), mWhole(false) {}
   GDictListReader(const GDictListReader&) = delete;
   GDictListReader& operator=(const GDictListReader&) = delete;
   virtual ~GDictListReader() = default;
@@ -41,10 +43,16 @@ public:
   // target, through 1024-byte blocks.
   bool Parse(GInStream& inStream, GEncoding* inEncoding) {
     mTarget->RemoveAll();
+    mWhole = false;
     GBufferedInStreamDecorator buffered(&inStream, 1024);
     GBin2TextStream text(&buffered, inEncoding);
     GString word;
-    if (!text.ReadToken(word) || !IsBeginMarker(word))
+    if (!text.ReadToken(word)) {
+      // Nothing but blanks: there is nothing to leave out.
+      mWhole = true;
+      return false;
+    }
+    if (!IsBeginMarker(word))
       return false;
     GString name;
     S key;
@@ -61,23 +69,29 @@ public:
         return true;
       }
     }
-    if (!text.ReadToken(word))
-      return true;
-    return IsEndMarker(word);
+    mWhole = !text.ReadToken(word) || IsEndMarker(word);
+    return mWhole;
   }
 
   // Parse of the file at inPath; a path that is not an existing file empties the target (true).
   bool ParseFile(const GPathName& inPath, GEncoding* inEncoding) {
+    mWhole = false;
     if (!GFileSystem::IsFile(inPath)) {
       mTarget->RemoveAll();
+      mWhole = true;
       return true;
     }
     GFileInStream file(inPath);
     return Parse(file, inEncoding);
   }
 
+  // Whether the last Parse or ParseFile read all of its text: false when it stopped at a wrong first word, a
+  // block that failed or a stray word, or when it threw. A missing file or a text of blanks only is whole.
+  bool IsWhole() const { return mWhole; }
+
 private:
   Target* mTarget;
   GString mBeginMarker;
   GString mEndMarker;
+  bool mWhole;
 };
