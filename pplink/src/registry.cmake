@@ -1,0 +1,3 @@
+target_sources(pplink PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GPPRegistry.cpp
+)
