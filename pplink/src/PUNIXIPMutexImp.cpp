@@ -3,12 +3,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "core/GException.h"
+#include "core/GStopwatch.h"
 #include "pplink/GIPCIdentifier.h"
 #include "PUNIXSharedObject.h"
 #include "standin/MacAtomic.h"
@@ -68,15 +70,15 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
 // the wait began.
 void PUNIXIPMutexImp::AcquireWord(u32* ioWord)
 {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
+  GStopwatch stopwatch;
+  stopwatch.Start();
   const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
   if (CompareAndSwap(0, own, ioWord))
     return;
   i64 lastSecond = 0;
   for (;;) {
     u32 expected = 0;
-    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    const i64 second = static_cast<i64>(std::floor(stopwatch.GetElapsed()));
     if (second != lastSecond) {
       lastSecond = second;
       const u32 holder = __atomic_load_n(ioWord, __ATOMIC_ACQUIRE);

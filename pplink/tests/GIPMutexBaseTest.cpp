@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
+#include "core/GStopwatch.h"
 #include "IPCTestSupport.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/PUNIXIPMutexImp.h"
@@ -216,6 +217,29 @@ TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder)
   EXPECT_EQ(opener.Wait(std::chrono::milliseconds(10000)), 0);
   EXPECT_EQ(ReadObjectWord(LockName(), kHeaderLockOffset), 0u);
   EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u);
+}
+
+// A test clock that moves on one second at every reading.
+int gClockReadings = 0;
+double OneSecondPerReading()
+{
+  return static_cast<double>(++gClockReadings);
+}
+
+// The wait is timed by the framework's stopwatch: with a clock that shows a new second at every reading, the
+// dead holder is looked at on the first pass, without a second of real waiting.
+TEST_F(GIPMutexBaseTest, DeadHolderIsLookedAtWhenTheStopwatchShowsANewSecond)
+{
+  Mutex mutex(kLockPrefix, Block());
+  WriteObjectWord(LockName(), kLockOffset, static_cast<u32>(MakeDeadPid()));
+  gClockReadings = 0;
+  GStopwatch::SetClock(&OneSecondPerReading);
+  mutex.Lock();
+  GStopwatch::SetClock(nullptr);
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockOffset), static_cast<u32>(getpid()));
+  EXPECT_GE(gClockReadings, 1);
+  EXPECT_LE(gClockReadings, 3);
+  mutex.Unlock();
 }
 
 // A segment whose creator is still filling it in: the opener must wait for it and never touch it too early.
