@@ -1,11 +1,204 @@
-// The block names of mailboxes.
+// Mailboxes: posting, searching and reading the records of a mailbox block.
 #include "pplink/GIPCMessageQueue.h"
 
+#include "core/GException.h"
 #include "core/GString.h"
+#include "GIPCBlockAccess.h"
 #include "pplink/GIPCModule.h"
+#include "PUNIXSharedObject.h"
+
+namespace {
+
+using GIPCBlockAccess::CorruptBlock;
+using GIPCBlockAccess::Hold;
+using GIPCBlockAccess::ReadWord;
+using GIPCBlockAccess::WriteWord;
+
+constexpr u32 kUnknownVersion = 40154;
+// Type and length: the part every record has, whatever its type.
+constexpr u32 kRecordPrefixSize = 8;
+constexpr u32 kMessageFieldsSize = 12;
+
+u32 GetOwnProcessID()
+{
+  return static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
+}
+
+u32 PayloadLength(const GBuffer& inPayload)
+{
+  return inPayload.IsEmpty() ? 0 : static_cast<u32>(inPayload.mLength);
+}
+
+// The end offset, which must lie inside the user area and not before the first record.
+u32 ReadEnd(GIPSharedMemory& ioBlock)
+{
+  const u32 end = ReadWord(ioBlock, GIPCMessageQueue::kEndOffset);
+  if (end < GIPCMessageQueue::kFirstRecord || end > static_cast<u32>(ioBlock.GetUserSize()))
+    throw CorruptBlock();
+  return end;
+}
+
+// One message record as a walk finds it.
+struct MessageRecord {
+  u32 mSender;
+  u32 mKind;
+  u32 mPayloadLength;
+  u32 mPayloadOffset;
+};
+
+// Visits the message records from the first to the end offset, under the caller's hold of the lock; a visit
+// that returns true ends the walk. An impossible record throws CorruptBlock before it is visited.
+template <class Visit>
+void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit)
+{
+  const u32 end = ReadEnd(ioBlock);
+  u32 offset = GIPCMessageQueue::kFirstRecord;
+  while (offset < end) {
+    if (end - offset < kRecordPrefixSize)
+      throw CorruptBlock();
+    const u32 type = ReadWord(ioBlock, offset);
+    const u32 length = ReadWord(ioBlock, offset + 4);
+    if (length > end - offset - kRecordPrefixSize)
+      throw CorruptBlock();
+    if (type == GIPCMessageQueue::kMessageType) {
+      if (length < kMessageFieldsSize)
+        throw CorruptBlock();
+      MessageRecord record;
+      record.mSender = ReadWord(ioBlock, offset + 8);
+      record.mKind = ReadWord(ioBlock, offset + 12);
+      record.mPayloadLength = ReadWord(ioBlock, offset + 16);
+      record.mPayloadOffset = offset + GIPCMessageQueue::kRecordHeaderSize;
+      if (record.mPayloadLength > length - kMessageFieldsSize)
+        throw CorruptBlock();
+      if (inVisit(record))
+        return;
+    }
+    offset += kRecordPrefixSize + length;
+  }
+}
+
+// The payload bytes of a record found by a walk.
+GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord)
+{
+  GBuffer payload;
+  if (inRecord.mPayloadLength == 0)
+    return payload;
+  ioBlock.SetCursor(inRecord.mPayloadOffset);
+  const i32 length = static_cast<i32>(inRecord.mPayloadLength);
+  if (ioBlock.ReadBytes(payload, length) < length)
+    throw GSimpleException(40163);
+  return payload;
+}
+
+}  // namespace
+
+GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer())
+{
+  Hold hold(*this);
+  if (ReadWord(*this, kFormatOffset) != kFormat)
+    throw GSimpleException(kUnknownVersion);
+}
+
+GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& outCreated)
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize, outCreated, true)
+{
+  // The open left its hold of the lock in place, so no other process sees a new mailbox without its header.
+  Hold hold(*this, Hold::kAdopt);
+  if (outCreated) {
+    WriteWord(*this, kFormatOffset, kFormat);
+    WriteWord(*this, kEndOffset, kFirstRecord);
+  } else if (ReadWord(*this, kFormatOffset) != kFormat) {
+    throw GSimpleException(kUnknownVersion);
+  }
+}
 
 GIPCIdentifier GIPCMessageQueue::MakeName(i32 inPid, i32 inQueue)
 {
   return GIPCModule::GetName(1) + GIPCIdentifier(GString(inPid)) + GIPCModule::GetName(101) +
          GIPCIdentifier(GString(inQueue));
+}
+
+bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPayload)
+{
+  try {
+    Hold hold(*this);
+    const u32 end = ReadEnd(*this);
+    const u32 length = PayloadLength(inPayload);
+    if (static_cast<u64>(GetUserSize()) - end < static_cast<u64>(length) + kRecordHeaderSize)
+      return false;
+    SetCursor(end);
+    WriteUInt32(kMessageType);
+    WriteUInt32(length + kMessageFieldsSize);
+    WriteUInt32(inSender);
+    WriteUInt32(inKind);
+    WriteUInt32(length);
+    if (WriteBytes(inPayload) < static_cast<i32>(length))
+      throw GSimpleException(40164);
+    WriteWord(*this, kEndOffset, GetCursor());
+    return true;
+  } catch (const GException&) {
+    return false;
+  }
+}
+
+bool GIPCMessageQueue::Post(u32 inKind, const GBuffer& inPayload)
+{
+  u32 sender = 0;
+  try {
+    sender = GetOwnProcessID();
+  } catch (const GException&) {
+    return false;
+  }
+  return PostFrom(sender, inKind, inPayload);
+}
+
+bool GIPCMessageQueue::PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload)
+{
+  Hold hold(*this);
+  if (Contains(inKind, inPayload))
+    return true;
+  return PostFrom(inSender, inKind, inPayload);
+}
+
+bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload)
+{
+  return PostIfAbsentFrom(GetOwnProcessID(), inKind, inPayload);
+}
+
+bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload)
+{
+  Hold hold(*this);
+  const u32 length = PayloadLength(inPayload);
+  bool found = false;
+  WalkMessages(*this, [&](const MessageRecord& inRecord) {
+    if (inRecord.mKind != inKind || inRecord.mPayloadLength != length)
+      return false;
+    found = ReadPayload(*this, inRecord) == inPayload;
+    return found;
+  });
+  return found;
+}
+
+void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages)
+{
+  outMessages.RemoveAll();
+  Hold hold(*this);
+  try {
+    WalkMessages(*this, [&](const MessageRecord& inRecord) {
+      outMessages.Append(std::make_shared<GIPCMessage>(inRecord.mSender, inRecord.mKind,
+                                                       ReadPayload(*this, inRecord)));
+      return false;
+    });
+    WriteWord(*this, kEndOffset, kFirstRecord);
+  } catch (const CorruptBlock&) {
+    outMessages.RemoveAll();
+    throw;
+  } catch (const GException&) {
+  }
+}
+
+bool GIPCMessageQueue::Fits(const GBuffer& inPayload)
+{
+  return PayloadLength(inPayload) <= kMaxPayload;
 }

@@ -40,11 +40,13 @@ GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& in
 }
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize,
-                                 bool& outCreated)
+                                 bool& outCreated, bool inStayLocked)
     : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName), mSegment(nullptr)
 {
   BlockHold hold(*this);
   mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated);
+  if (inStayLocked)
+    Lock();
 }
 
 GIPSharedMemory::~GIPSharedMemory()

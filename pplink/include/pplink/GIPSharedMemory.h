@@ -22,8 +22,11 @@ public:
   // Opens the existing block inBlockName for the session inSessionName, holding its lock meanwhile. Fails as
   // the mutex and the data segment do, having released the lock and destroyed the mutex.
   GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName);
-  // Opens the block, or creates it with a zero user area of inUserSize bytes; outCreated tells which.
-  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize, bool& outCreated);
+  // Opens the block, or creates it with a zero user area of inUserSize bytes; outCreated tells which. With
+  // inStayLocked the lock taken for the open is kept as one hold that the caller gives up with Unlock, so that
+  // a new block's contents get their header before any other process can see them.
+  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize, bool& outCreated,
+                  bool inStayLocked = false);
   // Closes the data segment under the lock (a failure to take it does not stop the close), releases every
   // hold of the lock and destroys the mutex.
   ~GIPSharedMemory();

@@ -1,0 +1,368 @@
+// Tests of mailboxes: the bytes of the header and the records, room and fit, posting only when absent, reading
+// everything out, corrupt mailboxes and messages from another process.
+#include "pplink/GIPCMessageQueue.h"
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/GException.h"
+#include "IPCTestSupport.h"
+
+namespace {
+
+using namespace ipctest;
+
+constexpr u32 kUserArea = 4108;
+constexpr u32 kJobKind = 145;
+
+u32 OwnPid()
+{
+  return static_cast<u32>(getpid());
+}
+
+GBuffer Payload(size_t inLength, char inFill = 'x')
+{
+  const std::string text(inLength, inFill);
+  return GBuffer(text.data(), static_cast<i32>(text.size()));
+}
+
+std::vector<u8> BytesOf(const std::string& inText)
+{
+  return std::vector<u8>(inText.begin(), inText.end());
+}
+
+u32 CodeOf(const std::function<void()>& inAction)
+{
+  try {
+    inAction();
+  } catch (const GException& e) {
+    return e.GetCode();
+  }
+  return 0;
+}
+
+// A mailbox of this test process with a queue number of its own, removed before and after the test.
+class GIPCMessageQueueTest : public IPCTest {
+protected:
+  void SetUp() override
+  {
+    IPCTest::SetUp();
+    static std::atomic<i32> counter{0};
+    mQueue = counter++;
+    mBlock = "P" + std::to_string(getpid()) + "MQ" + std::to_string(mQueue);
+    RemoveObjects();
+  }
+
+  std::unique_ptr<GIPCMessageQueue> Create(bool* outCreated = nullptr) const
+  {
+    bool created = false;
+    auto queue = std::make_unique<GIPCMessageQueue>(-1, getpid(), mQueue, created);
+    if (outCreated != nullptr)
+      *outCreated = created;
+    return queue;
+  }
+
+  // The user area as another process sees it.
+  std::vector<u8> Area() const
+  {
+    const std::vector<u8> object = ReadObject(DataName());
+    if (object.size() < kUserArea)
+      return {};
+    return std::vector<u8>(object.begin() + kUserArea, object.end());
+  }
+  std::vector<u8> Used() const
+  {
+    std::vector<u8> area = Area();
+    u32 end = 0;
+    std::memcpy(&end, area.data() + GIPCMessageQueue::kEndOffset, 4);
+    area.resize(end);
+    return area;
+  }
+  u32 End() const { return ReadObjectWord(DataName(), kUserArea + GIPCMessageQueue::kEndOffset); }
+  void SetEnd(u32 inEnd) const { WriteObjectWord(DataName(), kUserArea + GIPCMessageQueue::kEndOffset, inEnd); }
+  // Writes words into the user area at inOffset.
+  void Put(u32 inOffset, const std::vector<u32>& inWords) const
+  {
+    for (size_t i = 0; i < inWords.size(); ++i)
+      WriteObjectWord(DataName(), kUserArea + inOffset + static_cast<u32>(4 * i), inWords[i]);
+  }
+
+  i32 mQueue = 0;
+};
+
+TEST_F(GIPCMessageQueueTest, RecordsAreLaidOutByteForByte)
+{
+  bool created = false;
+  auto queue = Create(&created);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(ReadObject(DataName()).size(), kUserArea + 32768u);
+  EXPECT_EQ(Used(), Join({Bytes(1), Bytes(8)}));
+
+  ASSERT_TRUE(queue->Post(kJobKind, GBuffer("abc")));
+  ASSERT_TRUE(queue->PostFrom(4242, 7, GBuffer()));
+  EXPECT_EQ(Used(), Join({Bytes(1), Bytes(51),                                                   // header
+                          Bytes(1), Bytes(15), Bytes(OwnPid()), Bytes(kJobKind), Bytes(3), BytesOf("abc"),
+                          Bytes(1), Bytes(12), Bytes(4242), Bytes(7), Bytes(0)}));
+}
+
+TEST_F(GIPCMessageQueueTest, EachRecordTakesTwentyBytesAndItsPayload)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->Post(1, Payload(100)));
+  ASSERT_TRUE(queue->Post(2, Payload(200)));
+  EXPECT_EQ(End(), 8u + 120u + 220u);
+}
+
+TEST_F(GIPCMessageQueueTest, AnExistingMailboxIsOpenedWithItsContents)
+{
+  auto first = Create();
+  ASSERT_TRUE(first->Post(3, GBuffer("kept")));
+  bool created = true;
+  GIPCMessageQueue again(-1, getpid(), mQueue, created);
+  EXPECT_FALSE(created);
+  GIPCMessageQueue existing(-1, getpid(), mQueue);
+  EXPECT_TRUE(existing.Contains(3, GBuffer("kept")));
+  EXPECT_EQ(End(), 8u + 24u);
+}
+
+TEST_F(GIPCMessageQueueTest, OpeningNoMailboxFails)
+{
+  EXPECT_EQ(CodeOf([&] { GIPCMessageQueue queue(-1, getpid(), mQueue); }), 40165u);
+  EXPECT_FALSE(ObjectExists(DataName()));
+}
+
+// Another program left format 2: both opens fail and the mailbox is released again (no attach stays).
+TEST_F(GIPCMessageQueueTest, AnotherFormatIsRefusedAndReleased)
+{
+  auto owner = Create();
+  Put(GIPCMessageQueue::kFormatOffset, {2});
+  const u32 attached = ReadObjectWord(DataName(), 8);
+  EXPECT_EQ(CodeOf([&] { GIPCMessageQueue queue(-1, getpid(), mQueue); }), 40154u);
+  EXPECT_EQ(CodeOf([&] {
+              bool created = false;
+              GIPCMessageQueue queue(-1, getpid(), mQueue, created);
+            }),
+            40154u);
+  EXPECT_EQ(ReadObjectWord(DataName(), 8), attached);
+  EXPECT_TRUE(owner->Post(1, GBuffer("the lock is free")));
+}
+
+struct FitRow {
+  const char* name;
+  size_t before;   // payload of a message posted first (none when 0)
+  size_t payload;  // payload of the post under test
+  bool posted;
+};
+
+void PrintTo(const FitRow& inRow, std::ostream* outStream)
+{
+  *outStream << inRow.name;
+}
+
+class GIPCMessageQueueFit : public GIPCMessageQueueTest, public ::testing::WithParamInterface<FitRow> {};
+
+// A post needs the record's 20 bytes and its payload between the end offset and the end of the 32768 bytes;
+// a post that does not fit changes nothing.
+TEST_P(GIPCMessageQueueFit, PostNeedsRoomForTheWholeRecord)
+{
+  const FitRow& row = GetParam();
+  auto queue = Create();
+  if (row.before != 0) {
+    ASSERT_TRUE(queue->Post(1, Payload(row.before, 'a')));
+  }
+  const std::vector<u8> before = Area();
+  const u32 end = End();
+  EXPECT_EQ(queue->Post(2, Payload(row.payload)), row.posted);
+  if (row.posted) {
+    EXPECT_EQ(End(), end + 20 + row.payload);
+  } else {
+    EXPECT_EQ(Area(), before);
+  }
+}
+
+const FitRow kFitRows[] = {
+    {"LargestPayloadFillsAnEmptyMailbox", 0, 32740, true},
+    {"OneByteMoreNeverFits", 0, 32741, false},
+    {"ExactlyTheRoomLeft", 100, 32620, true},
+    {"OneByteMoreThanTheRoomLeft", 100, 32621, false},
+    {"EmptyPayload", 0, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueFit, ::testing::ValuesIn(kFitRows),
+                         [](const ::testing::TestParamInfo<FitRow>& inInfo) { return inInfo.param.name; });
+
+TEST(GIPCMessageQueueFits, OnlyAgainstAnEmptyMailbox)
+{
+  EXPECT_TRUE(GIPCMessageQueue::Fits(GBuffer()));
+  EXPECT_TRUE(GIPCMessageQueue::Fits(Payload(32740)));
+  EXPECT_FALSE(GIPCMessageQueue::Fits(Payload(32741)));
+}
+
+TEST_F(GIPCMessageQueueTest, ContainsMatchesKindAndExactPayloadFromAnySender)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(4242, kJobKind, GBuffer("job")));
+  EXPECT_TRUE(queue->Contains(kJobKind, GBuffer("job")));
+  EXPECT_FALSE(queue->Contains(kJobKind + 1, GBuffer("job")));
+  EXPECT_FALSE(queue->Contains(kJobKind, GBuffer("jo")));
+  EXPECT_FALSE(queue->Contains(kJobKind, GBuffer("jobs")));
+  EXPECT_FALSE(queue->Contains(kJobKind, GBuffer("jox")));
+}
+
+TEST_F(GIPCMessageQueueTest, PostIfAbsentAppendsOnlyWhatIsMissing)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(4242, kJobKind, GBuffer("job")));
+  const std::vector<u8> before = Area();
+  EXPECT_TRUE(queue->PostIfAbsent(kJobKind, GBuffer("job")));
+  EXPECT_EQ(Area(), before);
+
+  EXPECT_TRUE(queue->PostIfAbsentFrom(77, kJobKind, GBuffer("other")));
+  EXPECT_EQ(End(), 8u + 23u + 25u);
+  EXPECT_TRUE(queue->Contains(kJobKind, GBuffer("other")));
+}
+
+TEST_F(GIPCMessageQueueTest, PostIfAbsentIntoAFullMailboxFails)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->Post(1, Payload(32700)));
+  EXPECT_FALSE(queue->PostIfAbsent(2, Payload(100)));
+  EXPECT_TRUE(queue->PostIfAbsent(1, Payload(32700)));
+}
+
+TEST_F(GIPCMessageQueueTest, ReadAllTakesEverythingOutInOrder)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(11, kJobKind, GBuffer("first")));
+  ASSERT_TRUE(queue->PostFrom(22, 9, GBuffer()));
+  ASSERT_TRUE(queue->PostFrom(33, kJobKind, GBuffer("third")));
+
+  GIPCMessageArray messages;
+  messages.Append(std::make_shared<GIPCMessage>());
+  queue->ReadAll(messages);
+  ASSERT_EQ(messages.mCount, 3);
+  EXPECT_EQ(messages[0]->GetSender(), 11u);
+  EXPECT_EQ(messages[0]->GetKind(), kJobKind);
+  EXPECT_EQ(messages[0]->GetPayload(), GBuffer("first"));
+  EXPECT_EQ(messages[1]->GetSender(), 22u);
+  EXPECT_EQ(messages[1]->GetKind(), 9u);
+  EXPECT_TRUE(messages[1]->GetPayload().IsEmpty());
+  EXPECT_EQ(messages[2]->GetPayload(), GBuffer("third"));
+  EXPECT_EQ(End(), 8u);
+  EXPECT_FALSE(queue->Contains(kJobKind, GBuffer("first")));
+
+  queue->ReadAll(messages);
+  EXPECT_EQ(messages.mCount, 0);
+  EXPECT_EQ(End(), 8u);
+}
+
+// A record of another type between two messages: the searches skip it and reading removes it with the rest.
+TEST_F(GIPCMessageQueueTest, RecordsOfOtherTypesAreSkippedAndRemoved)
+{
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(11, 1, GBuffer("a")));
+  const u32 other = End();
+  Put(other, {7, 4, 0xDEADBEEF});
+  SetEnd(other + 12);
+  ASSERT_TRUE(queue->PostFrom(22, 2, GBuffer("b")));
+  EXPECT_TRUE(queue->Contains(2, GBuffer("b")));
+
+  GIPCMessageArray messages;
+  queue->ReadAll(messages);
+  ASSERT_EQ(messages.mCount, 2);
+  EXPECT_EQ(messages[0]->GetPayload(), GBuffer("a"));
+  EXPECT_EQ(messages[1]->GetPayload(), GBuffer("b"));
+  EXPECT_EQ(End(), 8u);
+}
+
+// A message from another process carries that process's pid.
+TEST_F(GIPCMessageQueueTest, MessagesCrossProcesses)
+{
+  auto queue = Create();
+  const i32 pid = getpid();
+  const i32 number = mQueue;
+  ChildProcess child([&] {
+    GIPCMessageQueue theirs(-1, pid, number);
+    return theirs.Post(kJobKind, GBuffer("from the child")) ? 0 : 1;
+  });
+  const pid_t sender = child.GetPid();
+  ASSERT_EQ(child.Wait(), 0);
+
+  GIPCMessageArray messages;
+  queue->ReadAll(messages);
+  ASSERT_EQ(messages.mCount, 1);
+  EXPECT_EQ(messages[0]->GetSender(), static_cast<u32>(sender));
+  EXPECT_EQ(messages[0]->GetPayload(), GBuffer("from the child"));
+}
+
+struct CorruptRow {
+  const char* name;
+  // Words written at the end offset, after one sound message, and the end offset set afterwards (0: just
+  // after those words).
+  std::vector<u32> words;
+  u32 end;
+};
+
+void PrintTo(const CorruptRow& inRow, std::ostream* outStream)
+{
+  *outStream << inRow.name;
+}
+
+class GIPCMessageQueueCorrupt : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CorruptRow> {};
+
+// A mailbox whose end offset or record lengths cannot be right: the searches and the read stop with 40167,
+// nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there.
+TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing)
+{
+  const CorruptRow& row = GetParam();
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(11, 1, GBuffer("sound")));
+  const u32 at = End();
+  Put(at, row.words);
+  SetEnd(row.end != 0 ? row.end : at + static_cast<u32>(4 * row.words.size()));
+  const std::vector<u8> before = Area();
+
+  EXPECT_EQ(CodeOf([&] { queue->Contains(2, GBuffer("absent")); }), 40167u);
+  EXPECT_EQ(CodeOf([&] { queue->PostIfAbsent(2, GBuffer("absent")); }), 40167u);
+  GIPCMessageArray messages;
+  EXPECT_EQ(CodeOf([&] { queue->ReadAll(messages); }), 40167u);
+  EXPECT_EQ(messages.mCount, 0);
+  EXPECT_EQ(Area(), before);
+}
+
+const CorruptRow kCorruptRows[] = {
+    {"EndBeforeTheFirstRecord", {}, 4},
+    {"EndPastTheMailbox", {}, 32772},
+    {"LengthWrapsAround", {1, 0xFFFFFFF8, 0, 0, 0}, 0},
+    {"LengthRunsPastTheEnd", {1, 40, 0, 2, 4, 0}, 0},
+    {"MessageShorterThanItsHeader", {1, 8, 0, 2}, 0},
+    {"PayloadLongerThanItsRecord", {1, 16, 0, 2, 5, 0}, 0},
+    {"OtherTypeRunsPastTheEnd", {7, 100}, 0},
+    {"TailTooShortForARecord", {1}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCorrupt, ::testing::ValuesIn(kCorruptRows),
+                         [](const ::testing::TestParamInfo<CorruptRow>& inInfo) { return inInfo.param.name; });
+
+// A post into a mailbox whose end offset is impossible fails and writes nothing.
+TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing)
+{
+  auto queue = Create();
+  for (u32 end : {0u, 7u, 32769u, 0xFFFFFFF0u}) {
+    SetEnd(end);
+    const std::vector<u8> before = Area();
+    EXPECT_FALSE(queue->Post(1, GBuffer("lost?"))) << end;
+    EXPECT_EQ(Area(), before) << end;
+  }
+}
+
+}  // namespace
