@@ -1,0 +1,249 @@
+#include "core/GLogSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/GFileSystem.h"
+#include "core/GFramework.h"
+#include "core/GPathName.h"
+#include "core/GSpecialFolderID.h"
+#include "core/GUTF8Encoding.h"
+
+namespace {
+
+// One dictionary block of the switch file: "Name" then its pairs.
+std::string Section(const std::string& inName, const std::map<std::string, std::string>& inPairs) {
+  std::string text = "\"" + inName + "\"\r#BEGINDICT\r";
+  for (const auto& [key, value] : inPairs)
+    text += "\"" + key + "\" \"" + value + "\"\r";
+  return text + "#ENDDICT\r";
+}
+
+std::string SwitchFile(const std::string& inSections) {
+  return "#BEGINPREFS\r" + inSections + "#ENDPREFS\r";
+}
+
+// The text as UTF-16LE after the mark FF FE (ASCII input only).
+std::string UnicodeFile(const std::string& inText) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : inText) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
+std::string Bytes(const GBuffer& inBytes) {
+  return std::string(reinterpret_cast<const char*>(inBytes.mData), inBytes.mLength > 0 ? inBytes.mLength : 0);
+}
+
+// The settings as the values that differ from the defaults, then every category with its word, by name.
+std::string Describe(const GLogSettings& inSettings) {
+  std::string text;
+  const auto flag = [&](const char* inName, bool inValue, bool inDefault) {
+    if (inValue != inDefault)
+      text += std::string(inName) + "=" + (inValue ? "1 " : "0 ");
+  };
+  flag("Log", inSettings.GetLog(), false);
+  flag("LogAssert", inSettings.GetLogAssert(), false);
+  flag("LogDetail", inSettings.GetLogDetail(), false);
+  flag("AssertOnLog", inSettings.GetAssertOnLog(), false);
+  flag("AssertOnAssert", inSettings.GetAssertOnAssert(), false);
+  flag("AssertOnDetail", inSettings.GetAssertOnDetail(), false);
+  flag("AlwaysUseNewFile", inSettings.GetAlwaysUseNewFile(), false);
+  flag("LogLocation", inSettings.GetLogLocation(), true);
+  flag("LogTime", inSettings.GetLogTime(), true);
+  if (Bytes(inSettings.GetIndent()) != " ")
+    text += "Indent='" + Bytes(inSettings.GetIndent()) + "' ";
+  if (Bytes(inSettings.GetPrefix()) != " *** ")
+    text += "Prefix='" + Bytes(inSettings.GetPrefix()) + "' ";
+  std::map<std::string, int> categories;
+  const GHashMap<GBuffer, int>& map = inSettings.GetCategories();
+  for (i32 slot = 0; slot < map.mCapacity; ++slot) {
+    if (map.IsUsed(slot))
+      categories[Bytes(map.KeyAt(slot))] = map.ValueAt(slot);
+  }
+  for (const auto& [name, word] : categories)
+    text += name + ":" + std::to_string(word) + " ";
+  return text;
+}
+
+// The framework started, then this module's file named uniquely, so that the settings made by the tests
+// never read the machine's own switch files; a fresh folder for the test's files.
+class SwitchesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static int sCounter = 0;
+    mName = "gswitches-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter);
+    GFramework::Init();
+    NameTheModule();
+    char pattern[] = "/tmp/gswitches-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    mFolder = pattern;
+  }
+  void TearDown() override {
+    GFramework::Terminate();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+  void NameTheModule() const {
+    GFileSystem::SetSpecialFolder(kModuleBundleFolder, GPathName(("/nowhere/" + mName + ".so").c_str()));
+  }
+
+  GPathName Write(const std::string& inContents, mode_t inMode = 0644) const {
+    const std::string path = mFolder + "/switches.tpr";
+    std::ofstream(path, std::ios::binary) << inContents;
+    chmod(path.c_str(), inMode);
+    return GPathName(path.c_str());
+  }
+
+  std::string mName;
+  std::string mFolder;
+};
+
+struct FileCase {
+  const char* name;
+  std::string contents;
+  const char* expected;  // Describe of the settings after LoadFile
+};
+
+const FileCase kFileCases[] = {
+    {"LogOnAndDetailCategoryStartsFromDetail",
+     SwitchFile(Section("Defaults", {{"Log", "true"}}) + Section("FooDE", {})), "Log=1 FooDE:0 "},
+    {"AssertCategoryWithAssertOne", SwitchFile(Section("BarAS", {{"Assert", "1"}})), "BarAS:2 "},
+    {"ShortNameStartsFromLog",
+     SwitchFile(Section("Defaults", {{"Log", "1"}, {"AssertOnLog", "TRUE"}}) + Section("X", {})),
+     "Log=1 AssertOnLog=1 X:3 "},
+    {"CategoryKeysOverrideTheStart",
+     SwitchFile(Section("Defaults", {{"LogDetail", "True"}, {"AssertOnDetail", "1"}}) +
+                Section("NetDE", {{"Assert", "false"}})),
+     "LogDetail=1 AssertOnDetail=1 NetDE:1 "},
+    {"EmptyIndentKeepsTheBlank", SwitchFile(Section("Defaults", {{"Indent", ""}})), ""},
+    {"UnknownWordKeepsTheDefault", SwitchFile(Section("Defaults", {{"LogTime", "no"}, {"Log", "yes"}})), ""},
+    {"FalseWordsClearDefaultsThatAreOn",
+     SwitchFile(Section("Defaults", {{"LogTime", "false"}, {"LogLocation", "0"}})), "LogLocation=0 LogTime=0 "},
+    {"TextsAndRemainingFlags",
+     SwitchFile(Section("Defaults", {{"Indent", "\\t"},
+                                     {"Prefix", "> "},
+                                     {"LogAssert", "1"},
+                                     {"AssertOnAssert", "1"},
+                                     {"AlwaysUseNewFile", "TRUE"}})),
+     "LogAssert=1 AssertOnAssert=1 AlwaysUseNewFile=1 Indent='\t' Prefix='> ' "},
+    {"RepeatedCategoryKeepsTheLater",
+     SwitchFile(Section("Net", {{"Log", "1"}}) + Section("Net", {{"Assert", "1"}})), "Net:2 "},
+    {"UnicodeFileWithItsMark", UnicodeFile(SwitchFile(Section("Defaults", {{"Prefix", "# "}}) + Section("UiDE", {}))),
+     "Prefix='# ' UiDE:0 "},
+    {"NoSectionsNoChange", SwitchFile(""), ""},
+    {"NotASwitchFileChangesNothing", "#BEGINDICT\r\"Log\" \"1\"\r#ENDDICT\r", ""},
+    {"StrayWordChangesNothing", "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "oops\r", ""},
+};
+
+class GLogSettingsFile : public SwitchesTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(GLogSettingsFile, Load) {
+  GLogSettings settings;
+  ASSERT_EQ(Describe(settings), "");  // no switch file of this module's name
+  settings.LoadFile(Write(GetParam().contents));
+  EXPECT_EQ(Describe(settings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsFile, ::testing::ValuesIn(kFileCases),
+                         [](const ::testing::TestParamInfo<FileCase>& inInfo) { return std::string(inInfo.param.name); });
+
+class GLogSettingsTest : public SwitchesTest {};
+
+TEST_F(GLogSettingsTest, DefaultsWithoutAFile) {
+  GLogSettings settings;
+  settings.LoadFile(GPathName((mFolder + "/missing.tpr").c_str()));
+  EXPECT_FALSE(settings.GetLog() || settings.GetLogAssert() || settings.GetLogDetail() || settings.GetAssertOnLog() ||
+               settings.GetAssertOnAssert() || settings.GetAssertOnDetail() || settings.GetAlwaysUseNewFile());
+  EXPECT_TRUE(settings.GetLogLocation() && settings.GetLogTime());
+  EXPECT_EQ(Bytes(settings.GetIndent()), " ");
+  EXPECT_EQ(Bytes(settings.GetPrefix()), " *** ");
+  EXPECT_EQ(settings.GetCategories().mCount, 0);
+}
+
+// A switch file that cannot be opened: a link to nothing (for every user), or a file without read rights.
+class GLogSettingsUnreadable : public SwitchesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GLogSettingsUnreadable, LeavesTheDefaults) {
+  const bool brokenLink = GetParam();
+  if (!brokenLink && geteuid() == 0)
+    GTEST_SKIP() << "root reads a file of mode 000";
+  const std::string path = mFolder + "/switches.tpr";
+  if (brokenLink)
+    ASSERT_EQ(symlink((mFolder + "/gone").c_str(), path.c_str()), 0);
+  else
+    Write(SwitchFile(Section("Defaults", {{"Log", "1"}})), 0);
+  GLogSettings settings;
+  // Nothing is thrown: a file in the shared debugging folder must never stop the framework's start.
+  EXPECT_NO_THROW(settings.LoadFile(GPathName(path.c_str())));
+  EXPECT_EQ(Describe(settings), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsUnreadable, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) {
+                           return std::string(inInfo.param ? "BrokenLink" : "NoReadRight");
+                         });
+
+// The constructor reads <debug folder>/<this module's base name>.tpr: here a name of the test's own, in the
+// real debugging folder, removed afterwards (with the folder when the test made it).
+class GLogSettingsSwitchFile : public SwitchesTest {
+protected:
+  void SetUp() override {
+    SwitchesTest::SetUp();
+    GPathName folder;
+    GFileSystem::GetDebugFolder(folder);
+    mDebugFolder = GetNative(folder);
+    if (mkdir(mDebugFolder.c_str(), 0777) == 0)
+      mMadeFolder = true;
+    else if (errno != EEXIST)
+      GTEST_SKIP() << "cannot make " << mDebugFolder;
+    mFile = mDebugFolder + "/" + mName + ".tpr";
+    if (access(mDebugFolder.c_str(), W_OK) != 0)
+      GTEST_SKIP() << mDebugFolder << " is not writable";
+  }
+  void TearDown() override {
+    unlink(mFile.c_str());
+    if (mMadeFolder)
+      rmdir(mDebugFolder.c_str());
+    SwitchesTest::TearDown();
+  }
+  static std::string GetNative(const GPathName& inPath) {
+    return inPath.GetString().ToStdString(GUTF8Encoding::GetInstance());
+  }
+  void WriteSwitchFile(const std::string& inContents) const { std::ofstream(mFile, std::ios::binary) << inContents; }
+
+  std::string mDebugFolder;
+  std::string mFile;
+  bool mMadeFolder = false;
+};
+
+TEST_F(GLogSettingsSwitchFile, ConstructorReadsTheModulesFile) {
+  GPathName path;
+  GLogSettings::GetSwitchFilePath(path);
+  EXPECT_EQ(GetNative(path), mFile);
+  WriteSwitchFile(SwitchFile(Section("Defaults", {{"LogDetail", "1"}}) + Section("IoAS", {})));
+  const GLogSettings settings;
+  EXPECT_EQ(Describe(settings), "LogDetail=1 IoAS:0 ");
+}
+
+TEST_F(GLogSettingsSwitchFile, ConstructorIgnoresAnUnreadableFile) {
+  ASSERT_EQ(symlink((mFile + ".gone").c_str(), mFile.c_str()), 0);
+  std::unique_ptr<GLogSettings> settings;
+  EXPECT_NO_THROW(settings = std::make_unique<GLogSettings>());
+  EXPECT_EQ(Describe(*settings), "");
+}
+
+}  // namespace
