@@ -30,7 +30,12 @@ public:
   static void SetStartHookForTesting(void (*inHook)(u32 inStep));
 
 private:
+  // Steps 4 and 5 of the first start and step 10 of the last stop.
   static void InstallSingletons();
-  static void UninstallSingletons();
   static void RegisterStringTables();
+  static void UninstallSingletons();
+  // The last stop (inLastStop true), or the undoing of a first start that failed after entering step
+  // inReached: only the parts of the steps entered are stopped, and the preferences and the special-folder
+  // cache, which no start step touches, are left alone.
+  static void Stop(u32 inReached, bool inLastStop);
 };
