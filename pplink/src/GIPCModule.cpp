@@ -2,6 +2,7 @@
 #include "pplink/GIPCModule.h"
 
 #include "core/GBuffer.h"
+#include "core/GFramework.h"
 #include "core/GHashMap.h"
 #include "core/GStringTables.h"
 #include "pplink/GIPCIdentifier.h"
@@ -28,6 +29,7 @@ bool GIPCModule::Init()
 {
   if (sUseCount++ > 0)
     return true;
+  GFramework::Init();
   FillNameTable();
   GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
                                  false);
@@ -41,6 +43,7 @@ void GIPCModule::Terminate()
   if (--sUseCount > 0)
     return;
   ClearNameTable();
+  GFramework::Terminate();
 }
 
 const char* GIPCModule::GetObjectPrefix(u32 inIndex)
