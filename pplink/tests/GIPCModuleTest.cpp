@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
+#include "core/GFramework.h"
 #include "core/GString.h"
 #include "core/GStringTables.h"
 #include "pplink/GIPCDirectory.h"
@@ -37,6 +38,18 @@ TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate)
   EXPECT_EQ(GIPCModule::GetName(101).GetBuffer(), GBuffer("MQ"));
   GIPCModule::Terminate();
   EXPECT_TRUE(GIPCModule::GetName(101).IsEmpty());
+}
+
+TEST(GIPCModule, HoldsOneFrameworkStartFromTheFirstInitToTheLastTerminate)
+{
+  const i32 before = GFramework::GetUseCountForTesting();
+  GIPCModule::Init();
+  GIPCModule::Init();
+  EXPECT_EQ(GFramework::GetUseCountForTesting(), before + 1);
+  GIPCModule::Terminate();
+  EXPECT_EQ(GFramework::GetUseCountForTesting(), before + 1);
+  GIPCModule::Terminate();
+  EXPECT_EQ(GFramework::GetUseCountForTesting(), before);
 }
 
 TEST(GIPCModule, InitRegistersTheModuleTexts)

@@ -13,35 +13,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/GASCIIEncoding.h"
-#include "core/GPlatform.h"
-#include "core/GStringTables.h"
-#include "core/GUnicodeEncoding.h"
+#include "core/GFramework.h"
 #include "pplink/GIPCModule.h"
 
 namespace ipctest {
 
 namespace {
 
-// What the framework's start gives the link: the platform's services and the encodings of texts and names.
+// The framework kept up for the whole run, so that a test's last GIPCModule::Terminate leaves the platform's
+// services and the encodings of texts and names in place.
 class FrameworkEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override
-  {
-    GPlatform::Init();
-    GUnicodeEncoding::InitGlyphTables();
-    GASCIIEncoding::SetInstance(new GASCIIEncoding());
-    GUnicodeEncoding::SetInstance(new GUnicodeEncoding());
-    GStringTables::Initialize();
-  }
-  void TearDown() override
-  {
-    GStringTables::Terminate();
-    GUnicodeEncoding::SetInstance(nullptr);
-    GUnicodeEncoding::FreeGlyphTables();
-    GASCIIEncoding::SetInstance(nullptr);
-    GPlatform::Terminate();
-  }
+  void SetUp() override { GFramework::Init(); }
+  void TearDown() override { GFramework::Terminate(); }
 };
 
 ::testing::Environment* const kFramework = ::testing::AddGlobalTestEnvironment(new FrameworkEnvironment);
