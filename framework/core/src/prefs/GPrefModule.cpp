@@ -2,7 +2,41 @@
 
 #include "core/GDictText.h"
 #include "core/GEncoding.h"
+#include "core/GOutStream.h"
 #include "core/GText2BinStream.h"
+
+namespace {
+
+// Gathers the many small pieces of a text into blocks, so that a file stream gets one write per block.
+class BlockOutStream : public GOutStream {
+public:
+  explicit BlockOutStream(GOutStream& ioTarget) : mTarget(ioTarget) {}
+
+  void Write(const GBuffer& inData) override {
+    mBlock.Append(inData.mData, inData.mLength);
+    if (mBlock.mLength >= kBlockSize)
+      WriteBlock();
+  }
+  void Flush() override {
+    WriteBlock();
+    mTarget.Flush();
+  }
+
+private:
+  static constexpr i32 kBlockSize = 64 * 1024;
+
+  void WriteBlock() {
+    if (mBlock.mLength == 0)
+      return;
+    mTarget.Write(mBlock);
+    mBlock.SetLength(0);
+  }
+
+  GOutStream& mTarget;
+  GBuffer mBlock;
+};
+
+}  // namespace
 
 GSettingsInterface::~GSettingsInterface() = default;
 
@@ -149,7 +183,8 @@ void GPrefModule::CopyFrom(GSettingsInterface& inSource) {
 }
 
 void GPrefModule::WriteText(GOutStream& ioStream, GEncoding* inEncoding) {
-  GText2BinStream text(ioStream, inEncoding);
+  BlockOutStream blocks(ioStream);
+  GText2BinStream text(blocks, inEncoding);
   text.WriteText(GString("#BEGINPREFS"));
   text.WriteNewline();
   for (i32 slot = 0; slot < mSections.mCapacity; ++slot) {

@@ -90,6 +90,12 @@ class GPrefFileTest : public TempFolderTest {
 protected:
   static void SetUpTestSuite() { GTextStreamSuite::Start(); }
   static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
+
+  ino_t InodeOf(const std::string& inRelative) const {
+    struct stat info{};
+    EXPECT_EQ(0, stat(Native(inRelative).c_str(), &info)) << inRelative;
+    return info.st_ino;
+  }
 };
 
 struct SavedFileRow {
@@ -128,6 +134,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, GPrefSavedFileTest,
                          ::testing::Values(SavedFileRow{"UTF16", &GUnicodeEncoding::GetInstance, UnicodeFile(kSavedText)},
                                            SavedFileRow{"MacRoman", &GMacRomanEncoding::GetInstance, kSavedMacRoman}),
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// A text far longer than one write block comes back whole.
+TEST_F(GPrefFileTest, LargeStoreComesBackWhole) {
+  constexpr int kKeys = 4000;
+  const auto key = [](int inIndex) { return GBuffer(("key" + std::to_string(inIndex)).c_str()); };
+  const auto value = [](int inIndex) { return "value " + std::to_string(inIndex * 7919) + " \"quoted\" \\ end"; };
+  {
+    GPrefFileModule module(Path("x.prefs"), GUnicodeEncoding::GetInstance());
+    for (int index = 0; index < kKeys; ++index)
+      module.SetValue(GBuffer(index % 2 ? "Odd" : "Even"), key(index), GString(value(index).c_str()));
+    module.Flush();
+  }
+  ASSERT_GT(ReadFile("x.prefs").size(), 4u * 64 * 1024);
+  GPrefFileModule back(Path("x.prefs"), GUnicodeEncoding::GetInstance());
+  GArray<GBuffer> keys;
+  back.GetKeys(GBuffer("Odd"), keys);
+  back.GetKeys(GBuffer("Even"), keys);
+  EXPECT_EQ(keys.mCount, kKeys);
+  for (int index = 0; index < kKeys; ++index)
+    ASSERT_EQ(Utf8Text(back.GetValue(GBuffer(index % 2 ? "Odd" : "Even"), key(index))), value(index)) << index;
+}
 
 TEST_F(GPrefFileTest, MissingFileIsAnEmptyStoreAndOnlyADirtySaveMakesIt) {
   GPrefFileModule module(Path("x.prefs"), GUnicodeEncoding::GetInstance());
@@ -246,6 +273,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, GPrefSharedReadTest,
                                            SharedReadRow{"UTF16Mark", UnicodeFile(kSavedText)},
                                            SharedReadRow{"SystemEncoding", OneValueText("K\x8Ase")}),
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// The other process may hold the file open: a shared file is rewritten in place, never replaced.
+TEST_F(GPrefFileTest, SharedSaveRewritesTheFileInPlace) {
+  WriteFile("x.prefs", OneValueText("old"));
+  const ino_t inode = InodeOf("x.prefs");
+  GPrefSharedFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+  module.Flush();
+  EXPECT_EQ(InodeOf("x.prefs"), inode);
+  EXPECT_EQ(ReadFile("x.prefs"), "#BEGINPREFS\r\r\"S\"\r#BEGINDICT\r\"k\" \"new\"\r#ENDDICT\r\r#ENDPREFS\r");
+}
 
 // While another process holds the lock file exclusively (a writer in the middle of its rewrite), a load waits
 // and then reads what the writer finished.
