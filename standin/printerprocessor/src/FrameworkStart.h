@@ -1,10 +1,10 @@
-// The part of the framework that the stand-in Printer Processor runs on, started for the process's life.
+// The part of the system that the stand-in Printer Processor runs on, started for the process's life.
 #pragma once
 
 namespace ppstandin {
 
-// Starts the platform layer, the encodings, the string tables with the framework's error texts and the link's
-// naming layer; stops them in reverse order. One object per process, made first thing in main.
+// Starts the framework and the link's naming layer; stops them in reverse order. One object per process, made
+// first thing in main.
 class FrameworkStart {
 public:
   FrameworkStart();

@@ -1,0 +1,177 @@
+// The receiving side of the stand-in Printer Processor: its mailboxes, their records in the directory, reading.
+#include "MailboxHost.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "JobLog.h"
+#include "core/GException.h"
+#include "core/GProcessInfo.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCMessageQueue.h"
+
+namespace ppstandin {
+
+namespace {
+
+constexpr u32 kNoRoom = 40160;
+constexpr u32 kCorrupt = 40167;
+
+void Report(const GException& inError, const std::string& inWhat)
+{
+  std::fprintf(stderr, "PrinterProcessor: error %u: %s (%s)\n", inError.GetCode(),
+               inError.GetFullMessage().ToString().ToStdString(GUTF8Encoding::GetInstance()).c_str(), inWhat.c_str());
+}
+
+u32 ReadWord(GIPSharedMemory& ioBlock, u32 inOffset)
+{
+  ioBlock.SetCursor(inOffset);
+  u32 value = 0;
+  ioBlock.ReadUInt32(value);
+  return value;
+}
+
+void WriteWord(GIPSharedMemory& ioBlock, u32 inOffset, u32 inValue)
+{
+  ioBlock.SetCursor(inOffset);
+  ioBlock.WriteUInt32(inValue);
+}
+
+// Holds a block's lock for one scope.
+class Hold {
+public:
+  explicit Hold(GIPSharedMemory& inBlock) : mBlock(inBlock) { mBlock.Lock(); }
+  ~Hold() { mBlock.Unlock(); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+private:
+  GIPSharedMemory& mBlock;
+};
+
+}  // namespace
+
+struct MailboxHost::Mailbox {
+  i32 mNumber = 0;
+  std::unique_ptr<GIPCMessageQueue> mQueue;
+  // When the mailbox was first seen holding messages since it was last emptied (late reading).
+  std::optional<Clock::time_point> mFirstSeen;
+  // The last failure was reported; reported again only after a pass without one.
+  bool mFailing = false;
+};
+
+MailboxHost::MailboxHost(const StandinOptions& inOptions, JobLog& ioLog)
+    : mOptions(inOptions), mLog(ioLog), mPid(GProcessInfo::GetInstance()->GetCurrentProcessID()),
+      mReading(inOptions.mReadMode != ReadMode::kNever)
+{
+  mDirectory = std::make_unique<GIPCDirectory>(false, 0);
+  for (i32 number = 0; number < inOptions.mMailboxes; ++number) {
+    bool created = false;
+    Mailbox mailbox;
+    mailbox.mNumber = number;
+    mailbox.mQueue = std::make_unique<GIPCMessageQueue>(mDirectory->GetSession(), mPid, number, created);
+    mMailboxes.push_back(std::move(mailbox));
+  }
+  if (inOptions.mPrefill != 0) {
+    const std::string bytes(inOptions.mPrefill - GIPCMessageQueue::kRecordHeaderSize, 'x');
+    const GBuffer filler(bytes.data(), static_cast<i32>(bytes.size()));
+    if (!mMailboxes.front().mQueue->Post(kFillerKind, filler))
+      throw GSimpleException(kNoRoom);
+  }
+  List();
+}
+
+MailboxHost::~MailboxHost()
+{
+  mDirectory->RemoveProcess(mPid);
+  if (mReading) {
+    for (Mailbox& mailbox : mMailboxes)
+      Read(mailbox);
+  }
+}
+
+void MailboxHost::List()
+{
+  if (mMailboxes.empty())
+    return;
+  GIPCDirectory::BlockRef ref;
+  if (!mDirectory->OpenSessionDirectory(mDirectory->GetSession(), ref))
+    throw GSimpleException(kCorrupt);
+  GIPSharedMemory& block = *ref.Get();
+  Hold hold(block);
+  const u32 end = ReadWord(block, GIPCDirectory::kEndOffset);
+  if (end < GIPCDirectory::kFirstRecord || end > GIPCDirectory::kUserSize ||
+      (end - GIPCDirectory::kFirstRecord) % GIPCDirectory::kRecordSize != 0)
+    throw GSimpleException(kCorrupt);
+  const u32 needed = static_cast<u32>(mMailboxes.size()) * GIPCDirectory::kRecordSize;
+  if (GIPCDirectory::kUserSize - end < needed)
+    throw GSimpleException(kNoRoom);
+  u32 offset = end;
+  for (const Mailbox& mailbox : mMailboxes) {
+    WriteWord(block, offset, static_cast<u32>(mPid));
+    WriteWord(block, offset + 4, static_cast<u32>(mailbox.mNumber));
+    WriteWord(block, offset + 8, 0);
+    offset += GIPCDirectory::kRecordSize;
+  }
+  WriteWord(block, GIPCDirectory::kEndOffset, offset);
+}
+
+void MailboxHost::Poll(bool inMayRead, Clock::time_point inNow)
+{
+  if (!mReading || !inMayRead)
+    return;
+  for (Mailbox& mailbox : mMailboxes) {
+    if (mOptions.mReadMode == ReadMode::kLate) {
+      u32 end = GIPCMessageQueue::kFirstRecord;
+      try {
+        Hold hold(*mailbox.mQueue);
+        end = ReadWord(*mailbox.mQueue, GIPCMessageQueue::kEndOffset);
+      } catch (const GException& e) {
+        Report(e, "mailbox " + std::to_string(mailbox.mNumber));
+        continue;
+      }
+      if (end == GIPCMessageQueue::kFirstRecord) {
+        mailbox.mFirstSeen.reset();
+        continue;
+      }
+      if (!mailbox.mFirstSeen)
+        mailbox.mFirstSeen = inNow;
+      if (inNow - *mailbox.mFirstSeen < std::chrono::milliseconds(mOptions.mReadDelay))
+        continue;
+      mailbox.mFirstSeen.reset();
+    }
+    Read(mailbox);
+    if (!mReading)
+      return;
+  }
+}
+
+void MailboxHost::Read(Mailbox& ioMailbox)
+{
+  GIPCMessageArray messages;
+  const std::string what = "mailbox " + std::to_string(ioMailbox.mNumber);
+  try {
+    ioMailbox.mQueue->ReadAll(messages);
+    ioMailbox.mFailing = false;
+  } catch (const GException& e) {
+    if (!ioMailbox.mFailing)
+      Report(e, what);
+    ioMailbox.mFailing = true;
+  }
+  for (i32 i = 0; i < messages.mCount; ++i) {
+    const GIPCMessage& message = *messages[i];
+    try {
+      mLog.Write(ioMailbox.mNumber, message.GetSender(), message.GetKind(), message.GetPayload());
+    } catch (const GException& e) {
+      Report(e, "the log; reading stops");
+      mReading = false;
+      return;
+    }
+  }
+}
+
+}  // namespace ppstandin

@@ -1,0 +1,93 @@
+// PrinterProcessor: the stand-in Printer Processor. It writes the Sendricor registry, lists its mailboxes in
+// the mailbox directory, takes the messages that senders post there out of them and logs each one, until
+// SIGTERM or SIGINT ends it. Usage: see StandinOptions.h.
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include <unistd.h>
+
+#include "FrameworkStart.h"
+#include "JobLog.h"
+#include "MailboxHost.h"
+#include "RegistryWriter.h"
+#include "StandinOptions.h"
+#include "core/GException.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+
+namespace {
+
+using namespace ppstandin;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+// Well below the 100 ms by which a receiver must look at its mailboxes.
+constexpr long kPollNanoseconds = 20L * 1000 * 1000;
+
+volatile std::sig_atomic_t gStop = 0;
+volatile std::sig_atomic_t gReadSignal = 0;
+
+void OnStop(int) { gStop = 1; }
+void OnRead(int) { gReadSignal = 1; }
+
+void Handle(int inSignal, void (*inHandler)(int))
+{
+  struct sigaction action = {};
+  action.sa_handler = inHandler;
+  sigemptyset(&action.sa_mask);
+  sigaction(inSignal, &action, nullptr);
+}
+
+void Report(const GException& inError)
+{
+  std::fprintf(stderr, "PrinterProcessor: error %u: %s\n", inError.GetCode(),
+               inError.GetFullMessage().ToString().ToStdString(GUTF8Encoding::GetInstance()).c_str());
+}
+
+int Run(const StandinOptions& inOptions)
+{
+  if (!inOptions.mEntries.empty())
+    RegistryWriter::Write(inOptions.mEntries);
+  if (inOptions.mRegistryOnly)
+    return 0;
+  JobLog log(inOptions.mLogPath);
+  MailboxHost host(inOptions, log);
+  std::printf("ready %d\n", static_cast<int>(getpid()));
+  std::fflush(stdout);
+  // Ends as a crashing process would: records, mailboxes and locks stay behind.
+  if (inOptions.mExitAfterListing)
+    _exit(0);
+  while (gStop == 0) {
+    const bool mayRead = inOptions.mReadMode != ReadMode::kOnSignal || gReadSignal != 0;
+    host.Poll(mayRead, MailboxHost::Clock::now());
+    timespec pause{0, kPollNanoseconds};
+    nanosleep(&pause, nullptr);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  Handle(SIGTERM, OnStop);
+  Handle(SIGINT, OnStop);
+  Handle(SIGUSR1, OnRead);
+  Handle(SIGPIPE, SIG_IGN);
+  FrameworkStart framework;
+  StandinOptions options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const GException& e) {
+    Report(e);
+    return kExitUsage;
+  }
+  try {
+    return Run(options);
+  } catch (const GException& e) {
+    Report(e);
+    return kExitFailure;
+  }
+}

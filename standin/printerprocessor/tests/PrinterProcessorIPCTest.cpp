@@ -1,0 +1,204 @@
+// Tests of the PrinterProcessor executable in child processes against the link's mailboxes and mailbox
+// directory: what it lists, how it reads, what it logs and what it leaves behind. They use the system's
+// directory "GIPC_PP" and run one at a time.
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "StandinProcess.h"
+#include "TestFiles.h"
+#include "core/GArray.h"
+#include "core/GBuffer.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCMessageQueue.h"
+
+namespace {
+
+using namespace ppstandin_test;
+
+constexpr u32 kJobKind = 145;
+constexpr i32 kMostMailboxes = 4;
+
+// The job of the user designer for /tmp/Doc.pdf and the Sendricor Proof, as the link sends it.
+const std::string kJobText =
+    "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"
+    "\"JobPath\" \"/tmp/Doc.pdf\"\r\"PortName\" \"10987\"\r#ENDDICT\r";
+
+GBuffer Bytes(const std::string& inText)
+{
+  return GBuffer(inText.data(), static_cast<i32>(inText.size()));
+}
+
+bool ObjectExists(const std::string& inName)
+{
+  const int fd = shm_open(inName.c_str(), O_RDONLY, 0);
+  if (fd < 0)
+    return false;
+  close(fd);
+  return true;
+}
+
+std::string MailboxObject(pid_t inPid, i32 inNumber)
+{
+  return "/VorShDP" + std::to_string(inPid) + "MQ" + std::to_string(inNumber);
+}
+
+// Holds the directory open for the whole test, as a sender's IPC manager does (a directory whose only other user
+// has died would otherwise be swept away by the next open). Takes the records and mailboxes of every stand-in
+// the test started out of the system when the test ends, whatever state the stand-in left them in.
+class PrinterProcessorIPC : public ::testing::Test {
+protected:
+  void SetUp() override { mDirectory = std::make_unique<GIPCDirectory>(false, 0); }
+
+  void TearDown() override
+  {
+    mStandins.clear();
+    for (pid_t pid : mPids) {
+      mDirectory->RemoveProcess(pid);
+      for (i32 number = 0; number < kMostMailboxes; ++number) {
+        const std::string block = "P" + std::to_string(pid) + "MQ" + std::to_string(number);
+        shm_unlink(("/VorShD" + block).c_str());
+        shm_unlink(("/VorShL" + block).c_str());
+      }
+    }
+    mDirectory.reset();
+  }
+
+  // The mailbox numbers the directory lists for inPid.
+  std::vector<i32> ListedMailboxes(pid_t inPid) const
+  {
+    i32 session = 0;
+    GArray<i32> queues;
+    mDirectory->FindQueues(inPid, session, queues);
+    std::vector<i32> numbers;
+    for (i32 i = 0; i < queues.mCount; ++i)
+      numbers.push_back(queues[i]);
+    return numbers;
+  }
+
+  // A stand-in logging to the test's log with the further options; the test fails when it does not get ready.
+  StandinProcess& Start(std::vector<std::string> inOptions = {}, const std::string& inLog = std::string())
+  {
+    inOptions.insert(inOptions.begin(), {"--log", inLog.empty() ? mLog : inLog});
+    mStandins.push_back(std::make_unique<StandinProcess>(inOptions));
+    StandinProcess& standin = *mStandins.back();
+    mPids.push_back(standin.GetPid());
+    EXPECT_TRUE(standin.WaitReady()) << "the stand-in did not list its mailboxes";
+    return standin;
+  }
+
+  // Posts the message into mailbox inNumber of inPid as a sender does and waits until it has been taken out.
+  static bool Deliver(pid_t inPid, i32 inNumber, u32 inKind, const std::string& inPayload)
+  {
+    GIPCMessageQueue mailbox(-1, inPid, inNumber);
+    if (!mailbox.Post(inKind, Bytes(inPayload)))
+      return false;
+    return WaitUntil([&] { return !mailbox.Contains(inKind, Bytes(inPayload)); }, milliseconds(20000));
+  }
+
+  std::unique_ptr<GIPCDirectory> mDirectory;
+  TemporaryFolder mFolder;
+  std::string mLog = mFolder.File("jobs.log");
+  std::vector<std::unique_ptr<StandinProcess>> mStandins;
+  std::vector<pid_t> mPids;
+};
+
+TEST_F(PrinterProcessorIPC, JobArrivesInTheLogWithItsExactBytes)
+{
+  const pid_t pid = Start().GetPid();
+  ASSERT_EQ(ListedMailboxes(pid), std::vector<i32>{0});
+  ASSERT_TRUE(Deliver(pid, 0, kJobKind, kJobText));
+  ASSERT_TRUE(WaitForRecords(mLog, 1));
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].mKind, kJobKind);
+  EXPECT_EQ(records[0].mMailbox, 0);
+  EXPECT_EQ(records[0].mSender, static_cast<u32>(getpid()));
+  EXPECT_EQ(records[0].mBytes, kJobText);
+  EXPECT_EQ(records[0].mError, "");
+  EXPECT_EQ(records[0].mFields.size(), 6u);
+}
+
+TEST_F(PrinterProcessorIPC, ListsAndReadsAsManyMailboxesAsAskedFor)
+{
+  const pid_t none = Start({"--mailboxes", "0"}).GetPid();
+  const pid_t two = Start({"--mailboxes", "2"}).GetPid();
+  EXPECT_TRUE(ListedMailboxes(none).empty());
+  ASSERT_EQ(ListedMailboxes(two), (std::vector<i32>{0, 1}));
+  ASSERT_TRUE(Deliver(two, 1, kJobKind, kJobText));
+  ASSERT_TRUE(Deliver(two, 0, 7, "second"));
+  ASSERT_TRUE(WaitForRecords(mLog, 2));
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].mMailbox, 1);
+  EXPECT_EQ(records[0].mBytes, kJobText);
+  EXPECT_EQ(records[1].mMailbox, 0);
+  EXPECT_EQ(records[1].mKind, 7u);
+  EXPECT_EQ(records[1].mBytes, "second");
+}
+
+TEST_F(PrinterProcessorIPC, LateReaderLeavesMessagesForItsDelay)
+{
+  const pid_t pid = Start({"--read-late", "300"}).GetPid();
+  const auto posted = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Deliver(pid, 0, kJobKind, kJobText));
+  EXPECT_GE(std::chrono::steady_clock::now() - posted, milliseconds(300));
+  ASSERT_TRUE(WaitForRecords(mLog, 1));
+}
+
+TEST_F(PrinterProcessorIPC, ReaderOnSignalReadsOnceSignalled)
+{
+  StandinProcess& standin = Start({"--read-on-signal"});
+  GIPCMessageQueue mailbox(-1, standin.GetPid(), 0);
+  ASSERT_TRUE(mailbox.Post(kJobKind, Bytes(kJobText)));
+  standin.Signal(SIGUSR1);
+  ASSERT_TRUE(WaitUntil([&] { return !mailbox.Contains(kJobKind, Bytes(kJobText)); }, milliseconds(20000)));
+  ASSERT_TRUE(WaitForRecords(mLog, 1));
+}
+
+TEST_F(PrinterProcessorIPC, PrefillLeavesExactlyTheRoomAskedFor)
+{
+  // 32700 bytes taken of 32760: room for a message of 40 payload bytes, not of 41.
+  const pid_t pid = Start({"--prefill", "32700", "--never-read"}).GetPid();
+  GIPCMessageQueue mailbox(-1, pid, 0);
+  EXPECT_FALSE(mailbox.Post(kJobKind, Bytes(std::string(41, 'a'))));
+  EXPECT_TRUE(mailbox.Post(kJobKind, Bytes(std::string(40, 'a'))));
+}
+
+TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves)
+{
+  StandinProcess& standin = Start({"--exit-after-listing", "--mailboxes", "2"});
+  const pid_t pid = standin.GetPid();
+  ASSERT_EQ(standin.Wait(), 0);
+  EXPECT_EQ(ListedMailboxes(pid), (std::vector<i32>{0, 1}));
+  EXPECT_TRUE(ObjectExists(MailboxObject(pid, 0)));
+  EXPECT_TRUE(ObjectExists(MailboxObject(pid, 1)));
+}
+
+TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
+{
+  StandinProcess& standin = Start({"--mailboxes", "2", "--read-on-signal"});
+  const pid_t pid = standin.GetPid();
+  {
+    GIPCMessageQueue mailbox(-1, pid, 1);
+    ASSERT_TRUE(mailbox.Post(7, Bytes("left over")));
+  }
+  ASSERT_EQ(standin.Stop(), 0);
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].mMailbox, 1);
+  EXPECT_EQ(records[0].mBytes, "left over");
+  EXPECT_TRUE(ListedMailboxes(pid).empty());
+  EXPECT_FALSE(ObjectExists(MailboxObject(pid, 0)));
+  EXPECT_FALSE(ObjectExists(MailboxObject(pid, 1)));
+}
+
+}  // namespace

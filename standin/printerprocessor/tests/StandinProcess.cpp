@@ -1,0 +1,157 @@
+// Helpers of the stand-in's tests: the PrinterProcessor executable as a child process.
+#include "StandinProcess.h"
+
+#include "TestFiles.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ppstandin_test {
+
+namespace {
+
+// The environment of the test, with HOME replaced when inHome is given.
+std::vector<std::string> Environment(const std::string& inHome)
+{
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (inHome.empty() || std::strncmp(*entry, "HOME=", 5) != 0)
+      variables.emplace_back(*entry);
+  }
+  if (!inHome.empty())
+    variables.push_back("HOME=" + inHome);
+  return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& ioTexts)
+{
+  std::vector<char*> pointers;
+  for (std::string& text : ioTexts)
+    pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts the executable with its standard output on a new pipe (outOutput) and standard error on inError
+// (-1: the test's own).
+pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHome, int inError, int& outOutput)
+{
+  std::vector<std::string> arguments{PRINTER_PROCESSOR_PATH};
+  arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
+  std::vector<std::string> variables = Environment(inHome);
+  std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(variables);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  if (inError >= 0)
+    posix_spawn_file_actions_adddup2(&actions, inError, STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  outOutput = fds[0];
+  return pid;
+}
+
+}  // namespace
+
+StandinProcess::StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome)
+    : mPid(Spawn(inArguments, inHome, -1, mOutput))
+{
+}
+
+StandinProcess::~StandinProcess()
+{
+  if (mPid > 0) {
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+  close(mOutput);
+}
+
+bool StandinProcess::WaitReady(milliseconds inLimit)
+{
+  const std::string expected = "ready " + std::to_string(mPid) + "\n";
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + inLimit;
+  while (mPid > 0 && seen.size() < expected.size()) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fd{mOutput, POLLIN, 0};
+    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) != 1)
+      return false;
+    char byte = 0;
+    if (read(mOutput, &byte, 1) != 1)
+      return false;
+    seen += byte;
+  }
+  return seen == expected;
+}
+
+void StandinProcess::Signal(int inSignal) const
+{
+  if (mPid > 0)
+    kill(mPid, inSignal);
+}
+
+int StandinProcess::Wait(milliseconds inLimit)
+{
+  if (mPid <= 0)
+    return -1;
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, inLimit);
+  if (!ended) {
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+  mPid = -1;
+  if (!ended || !WIFEXITED(status))
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+int StandinProcess::Stop(milliseconds inLimit)
+{
+  Signal(SIGTERM);
+  return Wait(inLimit);
+}
+
+std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArguments, const std::string& inHome)
+{
+  TemporaryFolder folder;
+  const std::string errorPath = folder.File("stderr");
+  const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int output = -1;
+  const pid_t pid = Spawn(inArguments, inHome, error, output);
+  close(error);
+  close(output);
+  int status = 0;
+  const bool ended = pid > 0 && WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, milliseconds(20000));
+  if (pid > 0 && !ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::ifstream file(errorPath);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+}  // namespace ppstandin_test

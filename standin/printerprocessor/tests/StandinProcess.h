@@ -1,0 +1,45 @@
+// Helpers of the stand-in's tests: the PrinterProcessor executable as a child process.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+
+namespace ppstandin_test {
+
+using std::chrono::milliseconds;
+
+// A PrinterProcessor started with the given arguments (and, when inHome is not empty, HOME set to it); its
+// standard output comes to the test through a pipe, its standard error goes where the test's goes. The
+// destructor kills and reaps it when it still runs.
+class StandinProcess {
+public:
+  StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome = std::string());
+  ~StandinProcess();
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+
+  pid_t GetPid() const { return mPid; }
+  // True when the stand-in said within inLimit that its mailboxes are listed.
+  bool WaitReady(milliseconds inLimit = milliseconds(20000));
+  // Sends inSignal.
+  void Signal(int inSignal) const;
+  // Reaps the stand-in; its exit code, or -1 when it had to be killed after inLimit or died of a signal.
+  int Wait(milliseconds inLimit = milliseconds(20000));
+  // SIGTERM, then Wait.
+  int Stop(milliseconds inLimit = milliseconds(20000));
+
+private:
+  pid_t mPid;
+  int mOutput;
+};
+
+// Runs the stand-in to its end; its exit code (-1 as for Wait) and its standard error.
+std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArguments,
+                                       const std::string& inHome = std::string());
+
+}  // namespace ppstandin_test
