@@ -45,6 +45,16 @@ public:
     signal->mReceivers.Remove(this);
   }
 
+  // True when the receiver holds a subscription to inID (looked up in its own id list under its lock).
+  bool IsSubscribed(u32 inID) {
+    GMutexLocker lock(mMutex);
+    for (i32 i = 0; i < mSignalIDs.mCount; ++i) {
+      if (mSignalIDs[i] == inID)
+        return true;
+    }
+    return false;
+  }
+
 private:
   GMutex mMutex;
   GArray<u32> mSignalIDs;

@@ -1,0 +1,3 @@
+target_sources(gcore_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GIdleTimeManagerTest.cpp
+)
