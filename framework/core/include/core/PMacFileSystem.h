@@ -68,6 +68,10 @@ public:
 
   static bool CreateFile(const GPathName& inPath);
   static bool CreateFolder(const GPathName& inPath);
+  // Makes a new file (rw-rw-rw-) or folder (rwxrwxrwx) in an existing folder, atomically and never through a
+  // link, whatever the umask. False when an item of that name exists; that item is left as it is. Other
+  // failures throw (40003 for a file, 40275 for a folder).
+  static bool CreateNewItem(const GPathName& inPath, bool inIsFolder);
   // Writes the HFS creator and type codes of the item.
   static void SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType);
   static bool DeleteFile(const GPathName& inPath);

@@ -2,8 +2,8 @@
 // platform's operations.
 #include "core/GFileSystem.h"
 
+#include "GFileSystemScope.h"
 #include "core/GException.h"
-#include "core/GExceptionContext.h"
 #include "core/GFileType.h"
 #include "core/GPathName.h"
 #include "core/PMacFileSystem.h"
@@ -12,21 +12,8 @@ namespace {
 
 constexpr u32 kInvalidPath = 40068;
 
-// The exception context naming the path and an autorelease pool, for one platform operation.
-class PlatformScope {
-public:
-  explicit PlatformScope(const GPathName& inPath) : mContext(inPath) { PMacFileSystem::PushAutoreleasePool(); }
-  ~PlatformScope() { PMacFileSystem::PopAutoreleasePool(); }
-  PlatformScope(const PlatformScope&) = delete;
-  PlatformScope& operator=(const PlatformScope&) = delete;
-
-private:
-  GExceptionContextScope mContext;
-};
-
-bool IsAbsolute(const GPathName& inPath) {
-  return !inPath.IsEmpty() && PMachOPathNameImp::GetRootLength(inPath.GetPathString()) > 0;
-}
+using gfilesystem::IsAbsolute;
+using gfilesystem::PlatformScope;
 
 }  // namespace
 

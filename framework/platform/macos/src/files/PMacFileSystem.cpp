@@ -294,19 +294,9 @@ void PMacFileSystem::SetPOSIXPermissions(const GPathName& inPath, u32 inClasses,
 
 bool PMacFileSystem::CreateFile(const GPathName& inPath) {
   const GPathName item = ItemInFolder(PrepareParent(inPath), inPath);
-  const std::string native = MakeNativeString(item);
-  // Made atomically and never through a link, so that nobody can slip an item of their own into a shared
-  // folder between a test and the creation.
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    DescriptorCloser closer(fd);
-    SetPermissionBitsOfDescriptor(fd, 0666);
+  if (CreateNewItem(item, false))
     return true;
-  }
-  i32 status = errno == EEXIST ? kExists : kCreateFailed;
-  if (status == kExists && IsFile(item))
-    status = kNoErr;
-  ThrowOSError(status);
+  ThrowOSError(IsFile(item) ? kNoErr : kExists);
   SetPOSIXPermissions(item, 7, true, true, false);
   return false;
 }
@@ -316,21 +306,40 @@ bool PMacFileSystem::CreateFolder(const GPathName& inPath) {
   if (inPath.GetPathString() == GString("/"))
     return false;
   const GPathName item = ItemInFolder(parent, inPath);
-  const std::string native = MakeNativeString(item);
-  standin::CocoaError error;
-  if (standin::CreateDirectory(native, error)) {
-    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    PUNIXSystemException::ThrowIfFailed(fd >= 0);
-    DescriptorCloser closer(fd);
-    SetPermissionBitsOfDescriptor(fd, 0777);
+  if (CreateNewItem(item, true))
     return true;
-  }
-  if (error.code != standin::kCocoaFileWriteFileExists)
-    ThrowCocoa(error);
   if (!IsFolder(item))
     ThrowOSError(kExists);
   SetPOSIXPermissions(item, 7, true, true, true);
   return false;
+}
+
+bool PMacFileSystem::CreateNewItem(const GPathName& inPath, bool inIsFolder) {
+  const std::string native = MakeNativeString(inPath);
+  if (!inIsFolder) {
+    // Made atomically and never through a link, so that nobody can slip an item of their own into a shared
+    // folder between a test and the creation.
+    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        return false;
+      ThrowOSError(kCreateFailed);
+    }
+    DescriptorCloser closer(fd);
+    SetPermissionBitsOfDescriptor(fd, 0666);
+    return true;
+  }
+  standin::CocoaError error;
+  if (!standin::CreateDirectory(native, error)) {
+    if (error.code == standin::kCocoaFileWriteFileExists)
+      return false;
+    ThrowCocoa(error);
+  }
+  const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  PUNIXSystemException::ThrowIfFailed(fd >= 0);
+  DescriptorCloser closer(fd);
+  SetPermissionBitsOfDescriptor(fd, 0777);
+  return true;
 }
 
 void PMacFileSystem::SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType) {
@@ -353,18 +362,7 @@ bool PMacFileSystem::DeleteFile(const GPathName& inPath) {
       throw GSimpleException(kIsDirectoryError);
     return false;
   }
-  const bool wasImmutable = IsUserImmutable(inPath);
-  if (wasImmutable)
-    SetUserImmutable(inPath, false);
-  const i32 status = RemoveItem(inPath);
-  if (status == kNoErr)
-    return true;
-  if (status == kNotFound)
-    return false;
-  if (wasImmutable)
-    SetUserImmutable(inPath, true);
-  ThrowOSError(status);
-  return false;
+  return pmacfs::RemoveUnlocked(inPath);
 }
 
 void PMacFileSystem::SetWritable(const GPathName& inPath, bool inWritable) {
@@ -386,6 +384,21 @@ void PMacFileSystem::SetWritable(const GPathName& inPath, bool inWritable) {
     SetUserImmutable(item, false);
   if (!ownerMayWrite)
     SetPOSIXPermissions(item, 1, read, true, execute);
+}
+
+bool pmacfs::RemoveUnlocked(const GPathName& inPath) {
+  const bool wasImmutable = PMacFileSystem::IsUserImmutable(inPath);
+  if (wasImmutable)
+    PMacFileSystem::SetUserImmutable(inPath, false);
+  const i32 status = PMacFileSystem::RemoveItem(inPath);
+  if (status == PMacFileSystem::kNoErr)
+    return true;
+  if (status == PMacFileSystem::kNotFound)
+    return false;
+  if (wasImmutable)
+    PMacFileSystem::SetUserImmutable(inPath, true);
+  PMacFileSystem::ThrowOSError(status);
+  return false;
 }
 
 u32 PMacFileSystem::GetStatusMessageID(i32 inStatus) {

@@ -1,0 +1,146 @@
+// Tests of GFileSystem's unique file and folder names: the digit field of the template, the counters, the
+// atomic creation and giving up.
+#include "core/GFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "FileTestSupport.h"
+#include "core/GFileType.h"
+#include "core/GString.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr u32 kInvalidPath = 40068;
+constexpr u32 kUniqueFailed = 40063;
+
+std::string NameOf(const GPathName& inPath) {
+  return Utf8Text(inPath.GetName());
+}
+
+struct TemplateRow {
+  const char* name;
+  bool isFile;
+  const char* templateName;
+  const char* madeName;  // a regular expression
+};
+
+void PrintTo(const TemplateRow& inRow, std::ostream* outStream) {
+  *outStream << inRow.name;
+}
+
+class GFileSystemUniqueTemplates : public TempFolderTest, public ::testing::WithParamInterface<TemplateRow> {};
+
+TEST_P(GFileSystemUniqueTemplates, MakeANewItemNamedAfterTheTemplate) {
+  const TemplateRow& row = GetParam();
+  GPathName made;
+  if (row.isFile)
+    GFileSystem::CreateUniqueFile(Path(row.templateName), made, nullptr, false);
+  else
+    GFileSystem::CreateUniqueFolder(Path(row.templateName), made);
+  EXPECT_TRUE(std::regex_match(NameOf(made), std::regex(row.madeName))) << NameOf(made);
+  EXPECT_EQ(Path(NameOf(made)), made);
+  EXPECT_EQ(row.isFile, fs::is_regular_file(Native(NameOf(made))));
+  EXPECT_EQ(row.isFile ? 0666u : 0777u, ModeOf(NameOf(made)));
+}
+
+const TemplateRow kTemplateRows[] = {
+    {"FolderOfDigitsOnly", false, "XXXXX", "[0-9]{5}"},
+    {"FileWithoutXGetsFiveDigitsBeforeItsExtension", true, "Report.joboptions", "Report[0-9]{5}\\.joboptions"},
+    {"FolderWithoutXGetsFiveDigitsAtTheEnd", false, "Report.joboptions", "Report\\.joboptions[0-9]{5}"},
+    {"FileWhoseOnlyDotIsFirstGetsThemAtTheEnd", true, ".profile", "\\.profile[0-9]{5}"},
+    {"UnderscoreXWinsOverAnEarlierX", false, "X_XX", "X_[0-9]{2}"},
+    {"FieldStartsAtTheFirstUnderscoreX", true, "job_XX_X", "job_[0-9]{2}_X"},
+    {"FirstXAnywhere", true, "aXXXb.txt", "a[0-9]{3}b\\.txt"},
+    {"FieldIsAtMostNineDigits", false, "n_XXXXXXXXXXXX", "n_[0-9]{9}XXX"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GFileSystemUniqueTemplates, ::testing::ValuesIn(kTemplateRows),
+                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+class GFileSystemUniqueTest : public TempFolderTest {};
+
+TEST_F(GFileSystemUniqueTest, NextCallTriesTheNextNumberFirst) {
+  GPathName first, second, third;
+  GFileSystem::CreateUniqueFolder(Path("tmp_XXXXX"), first);
+  const int number = std::stoi(NameOf(first).substr(4));
+  char taken[16];
+  std::snprintf(taken, sizeof(taken), "tmp_%05d", (number + 1) % 100000);
+  fs::create_directory(Native(taken));
+  GFileSystem::CreateUniqueFolder(Path("tmp_XXXXX"), second);
+  char expected[16];
+  std::snprintf(expected, sizeof(expected), "tmp_%05d", (number + 2) % 100000);
+  EXPECT_EQ(expected, NameOf(second));
+  GFileSystem::CreateUniqueFolder(Path("tmp_XXXXX"), third);
+  std::snprintf(expected, sizeof(expected), "tmp_%05d", (number + 3) % 100000);
+  EXPECT_EQ(expected, NameOf(third));
+}
+
+TEST_F(GFileSystemUniqueTest, ASuccessAtTheLastNumberWrapsToZero) {
+  fs::create_directory(Native("a"));
+  for (int digit = 0; digit < 9; ++digit)
+    WriteFile("a/" + std::to_string(digit), "");
+  GPathName made;
+  GFileSystem::CreateUniqueFile(Path("a/X"), made, nullptr, false);
+  EXPECT_EQ(Path("a/9"), made);
+  GFileSystem::CreateUniqueFile(Path("b/X"), made, nullptr, false);
+  EXPECT_EQ(Path("b/0"), made);
+}
+
+TEST_F(GFileSystemUniqueTest, ExistingItemsAndLinksAreLeftAloneAndAllTakenThrows) {
+  // Every number but one is taken by something a creation must not touch: a private file, a folder, links
+  // that lead elsewhere (also to places that do not exist yet).
+  fs::create_directory(Native("outside"));
+  WriteFile("0", "private");
+  chmod(Native("0").c_str(), 0600);
+  fs::create_directory(Native("1"));
+  chmod(Native("1").c_str(), 0700);
+  fs::create_symlink(Native("outside/planted"), Native("2"));
+  fs::create_symlink(Native("outside"), Native("3"));
+  for (int digit = 4; digit < 9; ++digit)
+    fs::create_symlink(Native("outside/gone" + std::to_string(digit)), Native(std::to_string(digit)));
+  GPathName made;
+  GFileSystem::CreateUniqueFile(Path("X"), made, nullptr, false);
+  EXPECT_EQ(Path("9"), made);
+
+  EXPECT_EQ(kUniqueFailed, ThrownCode([&] { GFileSystem::CreateUniqueFile(Path("X"), made, nullptr, false); }));
+  EXPECT_TRUE(made.IsEmpty());
+  EXPECT_EQ(kUniqueFailed, ThrownCode([&] { GFileSystem::CreateUniqueFolder(Path("X"), made); }));
+  EXPECT_EQ("private", ReadFile("0"));
+  EXPECT_EQ(0600u, ModeOf("0"));
+  EXPECT_EQ(0700u, ModeOf("1"));
+  EXPECT_TRUE(fs::is_empty(Native("outside")));
+}
+
+TEST_F(GFileSystemUniqueTest, TypedFileTakesTheTypesExtension) {
+  const GFileType temporary(7006, GString("tmp"), "????", "TEXT", 9);
+  GPathName made;
+  GFileSystem::CreateUniqueFile(Path("a_XXXXX.foo"), made, &temporary, true);
+  EXPECT_TRUE(std::regex_match(NameOf(made), std::regex("a_[0-9]{5}\\.tmp"))) << NameOf(made);
+  EXPECT_TRUE(fs::is_regular_file(Native(NameOf(made))));
+}
+
+TEST_F(GFileSystemUniqueTest, MissingFoldersOfTheTemplateAreMade) {
+  GPathName made;
+  GFileSystem::CreateUniqueFolder(Path("new/deeper/XX"), made);
+  EXPECT_EQ(Path("new/deeper"), made.GetContainingFolder());
+  EXPECT_TRUE(fs::is_directory(Native("new/deeper/" + NameOf(made))));
+  EXPECT_EQ(0777u, ModeOf("new/deeper"));
+}
+
+TEST_F(GFileSystemUniqueTest, RelativeOrEmptyTemplateIsInvalid) {
+  GPathName made;
+  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateUniqueFolder(GPathName("rel/XXXXX"), made); }));
+  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateUniqueFile(GPathName(), made, nullptr, false); }));
+}
+
+}  // namespace
