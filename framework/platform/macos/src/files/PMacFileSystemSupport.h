@@ -36,4 +36,8 @@ inline void ThrowCocoa(const standin::CocoaError& inError) {
   PMacFileSystem::ThrowNSError(&error);
 }
 
+// Removes a file or an alias itself, clearing its user-immutable flag first: true when removed, false when it
+// was gone; a failed removal sets the flag again and throws 40064.
+bool RemoveUnlocked(const GPathName& inPath);
+
 }  // namespace pmacfs

@@ -1,0 +1,159 @@
+// Deleting folders with their contents by kind, and copying items.
+#include "../files/GFileSystemScope.h"
+#include "core/GArray.h"
+#include "core/GException.h"
+#include "core/GFileSystem.h"
+#include "core/GFileSystemIterator.h"
+#include "core/GPathName.h"
+#include "core/GString.h"
+#include "core/PMacFileSystem.h"
+
+namespace {
+
+constexpr u32 kExists = 40015;
+constexpr u32 kFiles = GFileSystemIterator::kFiles;
+constexpr u32 kFolders = GFileSystemIterator::kFolders;
+constexpr u32 kAliases = GFileSystemIterator::kAliases;
+constexpr u32 kHidden = GFileSystemIterator::kHidden;
+constexpr u32 kAllKinds = kFiles | kFolders | kAliases | kHidden;
+
+using gfilesystem::IsAbsolute;
+using gfilesystem::PlatformScope;
+
+// Removes a folder with its contents, or an alias alone (PMacFileSystem::DeleteFolderTree).
+bool DeleteTree(const GPathName& inPath) {
+  PlatformScope scope(inPath);
+  return PMacFileSystem::DeleteFolderTree(inPath);
+}
+
+bool IsEmptyFolder(const GPathName& inFolder) {
+  return GFileSystemIterator(inFolder, kAllKinds, 0) == GFileSystemIterator::kEnd;
+}
+
+bool IsDSStore(const GPathName& inPath) {
+  return inPath.GetName() == GString(".DS_Store");
+}
+
+}  // namespace
+
+bool GFileSystem::DeleteFolder(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds) {
+  CheckPath(inFolder);
+  if (!IsFolder(inFolder))
+    return false;
+  const bool isAlias = IsAlias(inFolder);
+  if (isAlias && !(inDescendKinds & kAliases)) {
+    DeleteTree(inFolder);
+    return true;
+  }
+  if (!DeleteFolderContents(inFolder, inDeleteKinds, inDescendKinds))
+    return true;
+  if (isAlias) {
+    GPathName target;
+    ResolveAlias(inFolder, target);
+    DeleteTree(inFolder);
+    DeleteTree(target);
+    return true;
+  }
+  DeleteTree(inFolder);
+  return true;
+}
+
+bool GFileSystem::DeleteFolderNoThrow(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds) {
+  if (!IsAbsolute(inFolder))
+    return false;
+  try {
+    DeleteFolder(inFolder, inDeleteKinds, inDescendKinds);
+    return true;
+  } catch (const GException&) {
+    return false;
+  }
+}
+
+bool GFileSystem::DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds) {
+  CheckPath(inFolder);
+  // The listing is taken first: items added while deleting stay, items that vanish are skipped.
+  GArray<GPathName> entries;
+  for (GFileSystemIterator it(inFolder, kAllKinds, 0); it != GFileSystemIterator::kEnd; ++it)
+    entries.Append(*it.GetCurrent());
+
+  bool emptied = true;
+  for (i32 index = 0; index < entries.mCount; ++index) {
+    const GPathName& entry = entries[index];
+    const bool isAlias = IsAlias(entry);
+    if (IsFile(entry)) {
+      const u32 kind = isAlias ? kAliases : kFiles;
+      if (IsDSStore(entry) || ((inDeleteKinds & kind) && (!IsHidden(entry) || (inDeleteKinds & kHidden))))
+        DeleteFile(entry);
+      else
+        emptied = false;
+      continue;
+    }
+    if (!IsFolder(entry))
+      continue;  // gone since the listing
+    const u32 kind = isAlias ? kAliases : kFolders;
+    const bool hidden = IsHidden(entry);
+    const bool mayDelete = (inDeleteKinds & kind) && (!hidden || (inDeleteKinds & kHidden));
+    if (isAlias) {
+      // A link inside the tree is never followed: it is removed alone, whatever the descend kinds say.
+      if (mayDelete)
+        DeleteTree(entry);
+      else
+        emptied = false;
+      continue;
+    }
+    if (!(inDescendKinds & kFolders)) {
+      if (mayDelete && IsEmptyFolder(entry))
+        DeleteTree(entry);
+      else
+        emptied = false;
+      continue;
+    }
+    if (hidden && !(inDescendKinds & kHidden)) {
+      emptied = false;
+      continue;
+    }
+    if (DeleteFolderContents(entry, inDeleteKinds, inDescendKinds) && mayDelete)
+      DeleteTree(entry);
+    else
+      emptied = false;
+  }
+  return emptied;
+}
+
+void GFileSystem::Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite,
+                       bool inResolveAliases) {
+  CheckPath(inSource);
+  CheckPath(inDestination);
+  GPathName destination = inDestination;
+  if (inResolveAliases && IsFile(destination)) {
+    PlatformScope scope(destination);
+    destination = PMacFileSystem::GetLinkTarget(destination);
+  }
+  if (IsFile(destination)) {
+    if (!inOverwrite) {
+      PlatformScope scope(destination);
+      throw GSimpleException(kExists);
+    }
+    DeleteFile(destination);
+  }
+
+  GPathName source = inSource;
+  PlatformScope scope(source);
+  GString linkText;
+  if (inResolveAliases)
+    source = PMacFileSystem::GetLinkTarget(source);
+  else if (PMacFileSystem::IsAliasFile(source))
+    linkText = PMacFileSystem::ReadLinkText(source);
+  if (!linkText.IsEmpty()) {
+    // The new link stores the very same text, relative or not.
+    GPathName target;
+    target.SetPathString(linkText);
+    PMacFileSystem::CreateSymbolicLink(destination, target);
+    return;
+  }
+  const GPathName parent = destination.GetContainingFolder();
+  if (!IsFolder(parent))
+    CreateFolder(parent);
+  PMacFileSystem::CopyItem(source, destination);
+  PMacFileSystem::SetWritable(destination, true);
+}
