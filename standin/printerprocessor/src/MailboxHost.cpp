@@ -88,7 +88,7 @@ MailboxHost::MailboxHost(const StandinOptions& inOptions, JobLog& ioLog)
 MailboxHost::~MailboxHost()
 {
   mDirectory->RemoveProcess(mPid);
-  if (mReading) {
+  if (mOptions.mReadMode != ReadMode::kNever) {
     for (Mailbox& mailbox : mMailboxes)
       Read(mailbox);
   }
@@ -125,29 +125,32 @@ void MailboxHost::Poll(bool inMayRead, Clock::time_point inNow)
   if (!mReading || !inMayRead)
     return;
   for (Mailbox& mailbox : mMailboxes) {
-    if (mOptions.mReadMode == ReadMode::kLate) {
-      u32 end = GIPCMessageQueue::kFirstRecord;
-      try {
-        Hold hold(*mailbox.mQueue);
-        end = ReadWord(*mailbox.mQueue, GIPCMessageQueue::kEndOffset);
-      } catch (const GException& e) {
-        Report(e, "mailbox " + std::to_string(mailbox.mNumber));
-        continue;
-      }
-      if (end == GIPCMessageQueue::kFirstRecord) {
-        mailbox.mFirstSeen.reset();
-        continue;
-      }
-      if (!mailbox.mFirstSeen)
-        mailbox.mFirstSeen = inNow;
-      if (inNow - *mailbox.mFirstSeen < std::chrono::milliseconds(mOptions.mReadDelay))
-        continue;
-      mailbox.mFirstSeen.reset();
-    }
+    if (mOptions.mReadMode == ReadMode::kLate && !IsDue(mailbox, inNow))
+      continue;
     Read(mailbox);
-    if (!mReading)
-      return;
   }
+}
+
+bool MailboxHost::IsDue(Mailbox& ioMailbox, Clock::time_point inNow)
+{
+  u32 end = GIPCMessageQueue::kFirstRecord;
+  try {
+    Hold hold(*ioMailbox.mQueue);
+    end = ReadWord(*ioMailbox.mQueue, GIPCMessageQueue::kEndOffset);
+  } catch (const GException&) {
+    // Read reports it.
+    return true;
+  }
+  if (end == GIPCMessageQueue::kFirstRecord) {
+    ioMailbox.mFirstSeen.reset();
+    return false;
+  }
+  if (!ioMailbox.mFirstSeen)
+    ioMailbox.mFirstSeen = inNow;
+  if (inNow - *ioMailbox.mFirstSeen < std::chrono::milliseconds(mOptions.mReadDelay))
+    return false;
+  ioMailbox.mFirstSeen.reset();
+  return true;
 }
 
 void MailboxHost::Read(Mailbox& ioMailbox)
@@ -162,14 +165,15 @@ void MailboxHost::Read(Mailbox& ioMailbox)
       Report(e, what);
     ioMailbox.mFailing = true;
   }
+  // The messages are out of the mailbox now: each one the log refuses still goes to the standard error stream.
   for (i32 i = 0; i < messages.mCount; ++i) {
     const GIPCMessage& message = *messages[i];
     try {
       mLog.Write(ioMailbox.mNumber, message.GetSender(), message.GetKind(), message.GetPayload());
     } catch (const GException& e) {
-      Report(e, "the log; reading stops");
+      if (mReading)
+        Report(e, "the log; reading stops");
       mReading = false;
-      return;
     }
   }
 }

@@ -19,7 +19,7 @@ class JobLog;
 // The mailboxes are made (and mailbox 0 pre-filled) before they are listed, so that a sender never finds a
 // mailbox that is not ready. Destruction takes the records out of the directory first, so that no sender
 // finds the mailboxes any more, then takes out and logs what is left in them (unless the stand-in never
-// reads), then closes them.
+// reads; what the log refuses goes to the standard error stream), then closes them.
 //
 // The directory and the mailboxes are written by other programs: a corrupt mailbox is reported on the
 // standard error stream and left as it is (nothing in it is lost by this process). One thread at a time.
@@ -38,8 +38,8 @@ public:
   MailboxHost& operator=(const MailboxHost&) = delete;
 
   // One pass over the mailboxes at inNow: takes out and logs their messages as the read mode allows, reading
-  // only when inMayRead. A failure of the log stops all further reading (the messages stay in the mailboxes);
-  // its error is reported.
+  // only when inMayRead. A failure of the log is reported and stops all further reading, so that later
+  // messages stay in the mailboxes; the records the log refused go to the standard error stream.
   void Poll(bool inMayRead, Clock::time_point inNow);
 
 private:
@@ -47,6 +47,9 @@ private:
 
   // Adds this process's records to the directory.
   void List();
+  // Late reading: whether the mailbox has held messages for the read delay at inNow (true when it cannot be
+  // looked at, so that Read reports why).
+  bool IsDue(Mailbox& ioMailbox, Clock::time_point inNow);
   // Takes out and logs the messages of one mailbox.
   void Read(Mailbox& ioMailbox);
 

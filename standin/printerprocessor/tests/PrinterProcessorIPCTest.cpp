@@ -201,4 +201,18 @@ TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
   EXPECT_FALSE(ObjectExists(MailboxObject(pid, 1)));
 }
 
+TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError)
+{
+  const std::string errors = mFolder.File("stderr");
+  mStandins.push_back(std::make_unique<StandinProcess>(std::vector<std::string>{"--log", "/dev/full"}, "", errors));
+  StandinProcess& standin = *mStandins.back();
+  mPids.push_back(standin.GetPid());
+  ASSERT_TRUE(standin.WaitReady());
+  ASSERT_TRUE(Deliver(standin.GetPid(), 0, 7, "abc"));
+  ASSERT_EQ(standin.Stop(), 0);
+  const std::string text = ReadFile(errors);
+  EXPECT_NE(text.find("bytes 616263\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("error 40074"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +23,6 @@ using namespace ppstandin_test;
 std::string Text(const GString& inText)
 {
   return inText.ToStdString(GUTF8Encoding::GetInstance());
-}
-
-std::string FileBytes(const std::string& inPath)
-{
-  std::ifstream file(inPath, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
 }
 
 // Gives this process and the stand-ins it starts the same fresh HOME, so both find the registry file in it.
@@ -74,7 +65,7 @@ TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry)
             0)
       << mError;
   // Rewritten in the Unicode encoding, as the link itself writes it.
-  EXPECT_EQ(FileBytes(mFilePath).substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(ReadFile(mFilePath).substr(0, 2), "\xFF\xFE");
 
   GPPRegistry registry;
   GArray<GString> names;
@@ -118,7 +109,7 @@ TEST_F(RegistryWriterTest, FileThatDoesNotReadWholeIsLeftAsItIs)
   std::ofstream(mFilePath, std::ios::binary | std::ios::trunc) << broken;
   EXPECT_EQ(Run({"--registry-only", "--entry", "S2:ActorName=Final"}), 1);
   EXPECT_NE(mError.find("error 40056"), std::string::npos) << mError;
-  EXPECT_EQ(FileBytes(mFilePath), broken);
+  EXPECT_EQ(ReadFile(mFilePath), broken);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -73,9 +71,15 @@ pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHo
 
 }  // namespace
 
-StandinProcess::StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome)
-    : mPid(Spawn(inArguments, inHome, -1, mOutput))
+StandinProcess::StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome,
+                               const std::string& inErrorPath)
+    : mPid(-1), mOutput(-1)
 {
+  const int error =
+      inErrorPath.empty() ? -1 : open(inErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  mPid = Spawn(inArguments, inHome, error, mOutput);
+  if (error >= 0)
+    close(error);
 }
 
 StandinProcess::~StandinProcess()
@@ -137,21 +141,9 @@ std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArgumen
 {
   TemporaryFolder folder;
   const std::string errorPath = folder.File("stderr");
-  const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  int output = -1;
-  const pid_t pid = Spawn(inArguments, inHome, error, output);
-  close(error);
-  close(output);
-  int status = 0;
-  const bool ended = pid > 0 && WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, milliseconds(20000));
-  if (pid > 0 && !ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  std::ifstream file(errorPath);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+  StandinProcess standin(inArguments, inHome, errorPath);
+  const int code = standin.Wait();
+  return {code, ReadFile(errorPath)};
 }
 
 }  // namespace ppstandin_test

@@ -1,9 +1,10 @@
-// Helpers of the stand-in's tests: temporary folders and the job log read back.
+// Helpers of the stand-in's tests: temporary folders, files and the job log read back.
 #include "TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace ppstandin_test {
@@ -44,6 +45,14 @@ bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit)
       return false;
     std::this_thread::sleep_for(milliseconds(1));
   }
+}
+
+std::string ReadFile(const std::string& inPath)
+{
+  std::ifstream file(inPath, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
 std::vector<LogRecord> ReadLog(const std::string& inPath)

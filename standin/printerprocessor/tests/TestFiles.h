@@ -1,4 +1,4 @@
-// Helpers of the stand-in's tests: temporary folders and the job log read back.
+// Helpers of the stand-in's tests: temporary folders, files and the job log read back.
 #pragma once
 
 #include <chrono>
@@ -43,6 +43,9 @@ public:
 private:
   std::string mPath;
 };
+
+// The whole content of the file at inPath; empty when it cannot be read.
+std::string ReadFile(const std::string& inPath);
 
 // Waits in 1 ms steps until inCondition holds; false when it did not within inLimit.
 bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit);
