@@ -6,10 +6,12 @@
 #include "core/GAllocatorIdler.h"
 #include "core/GBuffer.h"
 #include "core/GDateTime.h"
+#include "core/GDefaultProgressCenter.h"
 #include "core/GEmptyMessage.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GFileTypeRegistry.h"
+#include "core/GIdleTimeManager.h"
 #include "core/GLogSettings.h"
 #include "core/GMacExpertEncoding.h"
 #include "core/GMacRomanEncoding.h"
@@ -17,12 +19,14 @@
 #include "core/GPDFDocEncoding.h"
 #include "core/GPlatform.h"
 #include "core/GPrefs.h"
+#include "core/GProgressCenter.h"
 #include "core/GSignal.h"
 #include "core/GStandardEncoding.h"
 #include "core/GStringTables.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GUnits.h"
+#include "core/GUserMessageHandler.h"
 #include "core/GWinAnsiEncoding.h"
 
 namespace {
@@ -83,7 +87,9 @@ bool GFramework::Init() {
     EnterStep(kFileTypesStep);
     GFileTypeRegistry::Initialise();
     EnterStep(kIdleTimeStep);
+    GIdleTimeManager::CreateInstance();
     EnterStep(kUserMessagesStep);
+    GUserMessageHandler::CreateInstance();
     sStep = kStarted;
   } catch (...) {
     const u32 reached = sStep;
@@ -129,6 +135,7 @@ void GFramework::InstallSingletons() {
   GStandardEncoding::SetInstance(new GStandardEncoding);
   GUTF8Encoding::SetInstance(new GUTF8Encoding);
   GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding);
+  delete GProgressCenter::SetInstance(new GDefaultProgressCenter).mCenter;
   GLogSettings::SetInstance(new GLogSettings);
 }
 
@@ -143,6 +150,7 @@ void GFramework::RegisterStringTables() {
 
 void GFramework::UninstallSingletons() {
   GLogSettings::SetInstance(nullptr);
+  delete GProgressCenter::SetInstance(nullptr).mCenter;
   GUnicodeEncoding::FreeGlyphTables();
   // Each release drops the singleton's reference; an encoding that a live string still holds stays alive
   // until that string goes.
@@ -157,6 +165,8 @@ void GFramework::UninstallSingletons() {
 }
 
 void GFramework::Stop(u32 inReached, bool inLastStop) {
+  if (inReached >= kUserMessagesStep)
+    GUserMessageHandler::DeleteInstance();
   if (inLastStop) {
     try {
       GPrefs::Terminate();
@@ -164,6 +174,8 @@ void GFramework::Stop(u32 inReached, bool inLastStop) {
       // A preferences file that could not be written; the registry is empty all the same.
     }
   }
+  if (inReached >= kIdleTimeStep)
+    GIdleTimeManager::DeleteInstance();
   if (inReached >= kFileTypesStep)
     GFileTypeRegistry::Terminate();
   if (inLastStop)

@@ -15,16 +15,19 @@
 #include "core/GAllocator.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
+#include "core/GIdleTimeManager.h"
 #include "core/GLogSettings.h"
 #include "core/GPathName.h"
 #include "core/GPrefFileModule.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GProcessInfo.h"
+#include "core/GProgressCenter.h"
 #include "core/GSignalBase.h"
 #include "core/GSpecialFolderID.h"
 #include "core/GStringTables.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUserMessageHandler.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
 
@@ -37,7 +40,9 @@ const GBuffer kKey("Key");
 
 bool IsUp() {
   return GASCIIEncoding::GetInstance() != nullptr && GLogSettings::GetInstance() != nullptr &&
-         GProcessInfo::GetInstance() != nullptr && !GStringTables::GetString(921032).IsEmpty();
+         GProcessInfo::GetInstance() != nullptr && !GStringTables::GetString(921032).IsEmpty() &&
+         GProgressCenter::GetInstance() != nullptr && GIdleTimeManager::GetInstance() != nullptr &&
+         GUserMessageHandler::GetInstance() != nullptr;
 }
 
 // Nothing of a start is left: no platform, singletons, signals or string tables.
@@ -48,6 +53,9 @@ void ExpectDown() {
   EXPECT_EQ(GUnicodeEncoding::GetInstance(), nullptr);
   EXPECT_EQ(GWinAnsiEncoding::GetInstance(), nullptr);
   EXPECT_EQ(GLogSettings::GetInstance(), nullptr);
+  EXPECT_EQ(GProgressCenter::GetInstance(), nullptr);
+  EXPECT_EQ(GIdleTimeManager::GetInstance(), nullptr);
+  EXPECT_EQ(GUserMessageHandler::GetInstance(), nullptr);
   EXPECT_EQ(GSignalBase::FindSignal(100), nullptr);  // the allocator idler's
   EXPECT_TRUE(GStringTables::GetString(2401).IsEmpty());
 }
