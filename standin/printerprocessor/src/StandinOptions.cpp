@@ -173,6 +173,8 @@ StandinOptions ParseOptions(int inArgc, const char* const* inArgv)
       options.mPrefill = ParseNumber(option, value(), kRecordHeader, kMailboxRoom);
     } else if (option == "--exit-after-listing") {
       options.mExitAfterListing = true;
+    } else if (option == "--end-with-parent") {
+      options.mEndWithParent = true;
     } else if (option == "--entry") {
       ParseEntryOption(value(), options);
     } else if (option == "--config") {

@@ -34,6 +34,8 @@ struct RegistryEntry {
 //   --prefill BYTES        before listing, put one filler message (kind 1) of BYTES bytes in all (its 20-byte
 //                          record header included, 20 to 32760) into mailbox 0
 //   --exit-after-listing   end at once after listing, leaving records and mailboxes behind as a crash would
+//   --end-with-parent      end as on SIGTERM once the process that started it has ended (so that a test that
+//                          dies leaves no stand-in behind)
 //   --entry ID:KEY=VALUE   set KEY of the registry entry ID (repeatable; entries keep their first mention's order)
 //   --config FILE          registry entries from FILE: "[ID]" starts an entry, "KEY = VALUE" sets a key, lines
 //                          that are empty or start with '#' are skipped
@@ -45,6 +47,7 @@ struct StandinOptions {
   u32 mReadDelay = 0;
   u32 mPrefill = 0;
   bool mExitAfterListing = false;
+  bool mEndWithParent = false;
   bool mRegistryOnly = false;
   std::vector<RegistryEntry> mEntries;
 };

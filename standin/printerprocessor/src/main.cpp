@@ -52,6 +52,7 @@ int Run(const StandinOptions& inOptions)
     RegistryWriter::Write(inOptions.mEntries);
   if (inOptions.mRegistryOnly)
     return 0;
+  const pid_t parent = getppid();
   JobLog log(inOptions.mLogPath);
   MailboxHost host(inOptions, log);
   std::printf("ready %d\n", static_cast<int>(getpid()));
@@ -59,7 +60,7 @@ int Run(const StandinOptions& inOptions)
   // Ends as a crashing process would: records, mailboxes and locks stay behind.
   if (inOptions.mExitAfterListing)
     _exit(0);
-  while (gStop == 0) {
+  while (gStop == 0 && !(inOptions.mEndWithParent && getppid() != parent)) {
     const bool mayRead = inOptions.mReadMode != ReadMode::kOnSignal || gReadSignal != 0;
     host.Poll(mayRead, MailboxHost::Clock::now());
     timespec pause{0, kPollNanoseconds};

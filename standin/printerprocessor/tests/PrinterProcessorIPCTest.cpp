@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,30 @@ TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError)
   const std::string text = ReadFile(errors);
   EXPECT_NE(text.find("bytes 616263\n"), std::string::npos) << text;
   EXPECT_NE(text.find("error 40074"), std::string::npos) << text;
+}
+
+TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo)
+{
+  // A go-between process starts the stand-in, passes its pid on and ends without stopping it.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t between = fork();
+  if (between == 0) {
+    auto* standin = new StandinProcess({"--log", mLog});
+    const pid_t pid = standin->WaitReady() ? standin->GetPid() : -1;
+    _exit(write(fds[1], &pid, sizeof pid) == sizeof pid ? 0 : 1);
+  }
+  pid_t pid = -1;
+  ASSERT_EQ(read(fds[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+  close(fds[0]);
+  close(fds[1]);
+  int status = 0;
+  waitpid(between, &status, 0);
+  ASSERT_GT(pid, 0);
+  mPids.push_back(pid);
+  // Its clean end: records out of the directory, mailbox closed (whoever reaps it).
+  EXPECT_TRUE(WaitUntil([&] { return ListedMailboxes(pid).empty() && !ObjectExists(MailboxObject(pid, 0)); },
+                        milliseconds(20000)));
 }
 
 }  // namespace

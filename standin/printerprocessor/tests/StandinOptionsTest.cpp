@@ -21,14 +21,15 @@ TEST(StandinOptions, ReadsEveryOption)
 {
   const StandinOptions options =
       Parse({"--log", "/tmp/jobs.log", "--mailboxes", "2", "--read-late", "100", "--prefill", "32700",
-             "--exit-after-listing", "--entry", "S1:ActorName=Proof", "--entry", "S2:IsPlugin=true", "--entry",
-             "S1:PDFSettings=a=b:c", "--entry", "S1:ActorName=Final"});
+             "--exit-after-listing", "--end-with-parent", "--entry", "S1:ActorName=Proof", "--entry",
+             "S2:IsPlugin=true", "--entry", "S1:PDFSettings=a=b:c", "--entry", "S1:ActorName=Final"});
   EXPECT_EQ(options.mLogPath, "/tmp/jobs.log");
   EXPECT_EQ(options.mMailboxes, 2);
   EXPECT_EQ(options.mReadMode, ReadMode::kLate);
   EXPECT_EQ(options.mReadDelay, 100u);
   EXPECT_EQ(options.mPrefill, 32700u);
   EXPECT_TRUE(options.mExitAfterListing);
+  EXPECT_TRUE(options.mEndWithParent);
   EXPECT_FALSE(options.mRegistryOnly);
   ASSERT_EQ(options.mEntries.size(), 2u);
   EXPECT_EQ(options.mEntries[0].mID, "S1");

@@ -47,7 +47,7 @@ std::vector<char*> Pointers(std::vector<std::string>& ioTexts)
 // (-1: the test's own).
 pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHome, int inError, int& outOutput)
 {
-  std::vector<std::string> arguments{PRINTER_PROCESSOR_PATH};
+  std::vector<std::string> arguments{PRINTER_PROCESSOR_PATH, "--end-with-parent"};
   arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
   std::vector<std::string> variables = Environment(inHome);
   std::vector<char*> argv = Pointers(arguments);

@@ -13,9 +13,10 @@ namespace ppstandin_test {
 
 using std::chrono::milliseconds;
 
-// A PrinterProcessor started with the given arguments (and, when inHome is not empty, HOME set to it); its
-// standard output comes to the test through a pipe, its standard error goes to the file inErrorPath or, when
-// that is empty, where the test's goes. The destructor kills and reaps it when it still runs.
+// A PrinterProcessor started with "--end-with-parent" and the given arguments (and, when inHome is not empty,
+// HOME set to it); its standard output comes to the test through a pipe, its standard error goes to the file
+// inErrorPath or, when that is empty, where the test's goes. The destructor kills and reaps it when it still
+// runs.
 class StandinProcess {
 public:
   StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome = std::string(),
