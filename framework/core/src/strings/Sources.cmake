@@ -1,4 +1,5 @@
 target_sources(gcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GLanguageList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GStringFileReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GStringFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GStringID.cpp
