@@ -1,17 +1,15 @@
 // Loading of a language's localised string files into the string tables.
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <string>
 
 #include "core/GASCIIEncoding.h"
 #include "core/GEncoding.h"
 #include "core/GFileSystem.h"
+#include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GStringFileReader.h"
 #include "core/GStringTables.h"
-#include "core/GUTF8Encoding.h"
 
 namespace {
 
@@ -62,18 +60,11 @@ i32 GStringTables::LoadStringFiles(const GPathName& inFolder, const GString& inP
     return 0;
   i32 parsed = 0;
   // The folder's visible files, not descending into subfolders.
-  std::error_code error;
-  const std::string folder = inFolder.GetString().ToStdString(GUTF8Encoding::GetInstance());
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    std::error_code kindError;
-    if (name.empty() || name[0] == '.' || !it->is_regular_file(kindError))
+  for (GFileSystemIterator it(inFolder, GFileSystemIterator::kFiles, 0); it != GFileSystemIterator::kEnd; ++it) {
+    const GPathName& file = *it.GetCurrent();
+    if (!IsStringFileFor(file, inPrefix, inLowest, inHighest, inDigits, inLanguage))
       continue;
-    const GPathName file(GString(GBuffer(name.data(), static_cast<i32>(name.size())), GUTF8Encoding::GetInstance(), false));
-    const GPathName path(inFolder, file);
-    if (!IsStringFileFor(path, inPrefix, inLowest, inHighest, inDigits, inLanguage))
-      continue;
-    GStringFileReader reader(path);
+    GStringFileReader reader(file);
     reader.Parse();
     ++parsed;
   }

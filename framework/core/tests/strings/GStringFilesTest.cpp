@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Names, GStringFileFilterTest, ::testing::ValuesIn(kFilt
                          [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.mName; });
 
 // A language's files are parsed on its first use: a file for "frFR" may also replace built-in "enUS" texts,
-// files of other languages and of subfolders are left alone, and the language is not searched again.
+// files of other languages, hidden files and files of subfolders are left alone, and the language is not searched again.
 TEST_F(GStringFilesTest, FirstUseOfALanguageLoadsItsFilesOnce) {
   Register("enUS", 1, "Hello");
   Register("enUS", 2, "Bye");
@@ -215,12 +215,14 @@ TEST_F(GStringFilesTest, FirstUseOfALanguageLoadsItsFilesOnce) {
   Write("CSP_deDE.lng", "StringTable German WinAnsiEncoding\nString 1, \"Hallo\"\nEndStringTable\n");
   ASSERT_EQ(mkdir((mFolder + "/sub").c_str(), 0700), 0);
   Write("sub/CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 3, \"deep\"\nEndStringTable\n");
+  Write(".CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 4, \"hidden\"\nEndStringTable\n");
   GStringTables::ConfigureStringFiles(GPathName(mFolder.c_str()), GString("CSP"), 0, 0, 0);
 
   ASSERT_TRUE(GStringTables::SetCurrentLanguage(GString("frFR")));
   EXPECT_EQ(Utf8(GStringTables::GetString(1)), "Bonjour");
   EXPECT_EQ(Text("enUS", 2), "Bye from frFR");
   EXPECT_EQ(Text("frFR", 3), "<absent>");
+  EXPECT_EQ(Text("frFR", 4), "<absent>");
   EXPECT_NE(GStringTables::FindTable(GString("deDE")), nullptr);
 
   Write("CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 1, \"changed\"\nEndStringTable\n");
