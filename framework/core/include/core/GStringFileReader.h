@@ -45,7 +45,8 @@ protected:
   GEncoding* mEncoding;
 
 private:
-  void ReadBlock(GBin2TextStream& ioStream);
+  // Reads one block after its "StringTable" word; inFileEncoding is the encoding found at the file's start.
+  void ReadBlock(GBin2TextStream& ioStream, GEncoding* inFileEncoding);
   // Skips lines up to the "#endif" that closes an open conditional part, or to the end of the data.
   static void SkipConditional(GBin2TextStream& ioStream);
 };

@@ -19,6 +19,13 @@ struct GStringTableEntry {
 // One language's texts by string id.
 using GStringTable = GHashMap<u32, GStringTableEntry>;
 
+// One text of a table being dumped: its encoding (may be null), id and text.
+struct GStringDumpRecord {
+  GEncoding* mEncoding;
+  u32 mID;
+  GString mText;
+};
+
 // One row of a built-in table compiled into a module: the id (kNextID for the previous row's id + 1) and a
 // NUL-terminated text in the table's encoding.
 struct GStringTableItem {
@@ -98,4 +105,22 @@ public:
   // Makes inLanguage current when its table exists or its string files give one; otherwise "enUS" becomes
   // current. Returns whether inLanguage's table was found.
   static bool SetCurrentLanguage(const GString& inLanguage);
+
+  // The prefix of the dump's file names (empty until set; Terminate keeps it).
+  static void SetDumpFilePrefix(const GString& inPrefix);
+  // When the control file "VorlundStringFiles.prefs" lies beside the host application's bundle, writes
+  // every table into "StringFiles/strings from run <inRunName> UTC_<ddmmyyyy>_<hhmm>_<pid>" under the
+  // control file's "General"/"OutputFolder" (the control file's own folder when that is empty, which is then
+  // stored in the control file). Never throws: a failure ends the dump, keeping the files written so far.
+  static void DumpStringFiles(const GString& inRunName);
+  // outFile becomes the control file beside the folder that holds the host application's bundle (special
+  // folder kApplicationFolder); returns whether it is a file. Errors of the special folder pass out.
+  static bool FindDumpControlFile(GPathName& outFile);
+  // Writes each language's texts into inFolder (made when missing), one string file per encoding of the
+  // texts, named <prefix>__StringFile_<language>_<group>.lng, entries by ascending id, lines ending with CR.
+  // Texts without an encoding and Unicode and Shift-JIS texts are written as UTF-16 with the mark FF FE;
+  // every header gives the reader's name of the encoding the file is written in ("UTF8Encoding" for UTF-8,
+  // "UnicodeEncoding" for Shift-JIS texts) or "Unknown" for texts without one, so that the files read back
+  // as written. Errors of making or writing a file pass out; earlier files stay.
+  static void WriteStringFiles(const GPathName& inFolder);
 };

@@ -135,16 +135,17 @@ void GStringFileReaderBase::Parse() {
   GFileInStream file(mFile);
   GBufferedInStreamDecorator buffered(&file, kFileBlockSize);
   GBin2TextStream text(&buffered, nullptr);
+  GEncoding* const fileEncoding = text.GetEncoding();
   const GString stringTable("StringTable");
   GString word;
   while (text.ReadToken(word)) {
     if (word == stringTable)
-      ReadBlock(text);
+      ReadBlock(text, fileEncoding);
   }
   OnEndFile();
 }
 
-void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream) {
+void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream, GEncoding* inFileEncoding) {
   if (!ioStream.ReadToken(mLanguage))
     return;
   NormalizeLanguage();
@@ -152,7 +153,9 @@ void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream) {
   if (!ioStream.ReadToken(encodingName))
     return;
   mEncoding = GStringTables::GetEncodingByName(encodingName.GetBytes(GASCIIEncoding::GetInstance()));
-  ioStream.SetEncoding(mEncoding);
+  // A block that names no known encoding is read in the encoding found at the start of the file; looking
+  // for a byte-order mark again in the middle of UTF-16 text would read it as single bytes.
+  ioStream.SetEncoding(mEncoding != nullptr ? mEncoding : inFileEncoding);
   DropLine(ioStream);
   OnBeginTable();
 

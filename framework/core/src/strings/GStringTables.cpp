@@ -13,21 +13,9 @@
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "GStringTablesState.h"
 
 namespace {
-
-// Everything the registry holds between Initialize and Terminate.
-struct GStringTablesState {
-  GString mDefaultLanguage{"enUS"};
-  GString mNeutralLanguage{"Neutral"};
-  GString mCurrentLanguage{"enUS"};
-  GArray<GString> mLanguages;
-  GArray<GString> mLanguagesTried;
-  GHashMap<GString, GStringTable*, true> mTables;
-  GStringTable* mDefaultTable = nullptr;
-  GStringTable* mNeutralTable = nullptr;
-  GStringTable* mCurrentTable = nullptr;
-};
 
 GStringTablesState* gState = nullptr;
 
@@ -69,6 +57,8 @@ bool Contains(const GArray<GString>& inList, const GString& inValue) {
 }
 
 }  // namespace
+
+const GStringTablesState* GetStringTablesState() { return gState; }
 
 void GStringTables::Initialize() {
   if (gState != nullptr) {
