@@ -1,0 +1,3 @@
+target_sources(gcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GflFlavorData.cpp
+)
