@@ -168,8 +168,9 @@ TEST_F(GflFlavorDataTest, ModuleDateIsTheLaterOfModificationAndCreation) {
     record.GetModuleDate(date);
     const GDateTime& later = modified.Compare(created) < 0 ? created : modified;
     EXPECT_EQ(date.Compare(later), 0) << row.mName;
-    if (row.mModified > time(nullptr))
+    if (row.mModified > time(nullptr)) {
       EXPECT_EQ(date.GetYear(), 2090) << row.mName;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GBin2TextStream.h"
+#include "core/GBufferedInStreamDecorator.h"
 #include "core/GDictText.h"
 #include "core/GFileInStream.h"
 #include "core/PMacFileSystem.h"
@@ -46,7 +47,8 @@ TEST_F(GLanguageListTest, RemovingTheListSavesOneBlockPerRecord) {
 
   ASSERT_EQ(ReadBytes(path).compare(0, 2, "\xFF\xFE"), 0);
   GFileInStream file{GPathName(path.c_str())};
-  GBin2TextStream text(&file, nullptr);
+  GBufferedInStreamDecorator buffered(&file, 4096);
+  GBin2TextStream text(&buffered, nullptr);
   GHashMap<GBuffer, GString> block;
   ASSERT_TRUE(GDictText::Read(block, text));
   EXPECT_EQ(block.mCount, 4);

@@ -45,7 +45,7 @@ void SetText(const char* inLanguage, u32 inID, const char* inBytes, GEncoding* i
 std::string Stamp(time_t inTime) {
   tm fields{};
   gmtime_r(&inTime, &fields);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "UTC_%02d%02d%04d_%02d%02d_", fields.tm_mday, fields.tm_mon + 1,
                 fields.tm_year + 1900, fields.tm_hour, fields.tm_min);
   return text;
