@@ -1,0 +1,241 @@
+// One job's submission to a receiving process that reads at once, against a round trip of the same bytes over a
+// POSIX message queue and over a pipe. The submission's wall time is bound to the manager's first 300 ms step;
+// what it costs the sender is its own CPU time, printed per job at the end.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include <fcntl.h>
+#include <mqueue.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchRatios.h"
+#include "ReceiverSide.h"
+#include "core/GPlatform.h"
+#include "core/GSessionInfo.h"
+#include "core/GUTF8Encoding.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCMessageQueue.h"
+#include "pplink/GIPCModule.h"
+#include "pplink/GPPIPCManager.h"
+#include "pplink/GPPJob.h"
+#include "pplink/GPPJobSender.h"
+
+namespace {
+
+const GPPJob& Job()
+{
+  static const GPPJob kJob(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1,
+                           GString(""));
+  return kJob;
+}
+
+std::string JobBytes()
+{
+  GString text;
+  Job().ToText(text);
+  return text.ToStdString(GUTF8Encoding::GetInstance());
+}
+
+double ThreadCPUSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A forked "PrinterProcessor" with a listed mailbox that it empties every millisecond until told to stop.
+class Receiver {
+public:
+  Receiver()
+  {
+    mStop = static_cast<std::atomic<u32>*>(
+        mmap(nullptr, sizeof(std::atomic<u32>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    new (mStop) std::atomic<u32>(0);
+    int ready[2];
+    if (pipe(ready) != 0)
+      return;
+    mPid = fork();
+    if (mPid == 0) {
+      close(ready[0]);
+      _exit(Run(ready[1]));
+    }
+    close(ready[1]);
+    char byte = 0;
+    mListed = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~Receiver()
+  {
+    *mStop = 1;
+    if (mPid > 0)
+      waitpid(mPid, nullptr, 0);
+    const std::string name = "P" + std::to_string(mPid) + "MQ0";
+    shm_unlink(("/VorShD" + name).c_str());
+    shm_unlink(("/VorShL" + name).c_str());
+    munmap(mStop, sizeof(std::atomic<u32>));
+  }
+  bool IsListed() const { return mListed; }
+
+private:
+  int Run(int inReady)
+  {
+    try {
+      const i32 pid = static_cast<i32>(getpid());
+      if (!ipctest::TakeCommandName("PrinterProcessor"))
+        return 3;
+      GIPCDirectory directory(false, 0);
+      bool created = false;
+      GIPCMessageQueue queue(GSessionInfo::GetInstance()->GetSessionID(), pid, 0, created);
+      ipctest::ListMailbox(pid, 0);
+      const char byte = 1;
+      if (write(inReady, &byte, 1) != 1)
+        return 4;
+      GIPCMessageArray messages;
+      while (*mStop == 0) {
+        queue.ReadAll(messages);
+        GPlatform::Sleep(1);
+      }
+      directory.RemoveProcess(pid);
+      return 0;
+    } catch (...) {
+      return 5;
+    }
+  }
+
+  std::atomic<u32>* mStop = nullptr;
+  pid_t mPid = -1;
+  bool mListed = false;
+};
+
+double gSenderCPUSeconds = 0;
+double gSenderWallSeconds = 0;
+i64 gJobs = 0;
+
+void SendJob(benchmark::State& state)
+{
+  GPPIPCManager::CreateInstance();
+  {
+    Receiver receiver;
+    if (!receiver.IsListed())
+      state.SkipWithError("the receiver could not list its mailbox");
+    GPPJobSender sender(&Job());
+    for (auto _ : state) {
+      const double cpu = ThreadCPUSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      if (!sender.Send())
+        state.SkipWithError("the job was not sent");
+      gSenderWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      gSenderCPUSeconds += ThreadCPUSeconds() - cpu;
+      ++gJobs;
+    }
+  }
+  GPPIPCManager::ReleaseInstance();
+}
+
+// A child that echoes what it reads until it reads nothing.
+template <class Read, class Write>
+pid_t StartEcho(Read inRead, Write inWrite)
+{
+  const pid_t pid = fork();
+  if (pid == 0) {
+    char buffer[8192];
+    for (;;) {
+      const ssize_t length = inRead(buffer, sizeof buffer);
+      if (length <= 0 || inWrite(buffer, static_cast<size_t>(length)) != length)
+        _exit(0);
+    }
+  }
+  return pid;
+}
+
+void MessageQueueRoundTrip(benchmark::State& state)
+{
+  const std::string bytes = JobBytes();
+  const std::string name = "/sendric_bench_" + std::to_string(getpid());
+  mq_attr attributes{};
+  attributes.mq_maxmsg = 1;
+  attributes.mq_msgsize = 8192;
+  const std::string there = name + "_there";
+  const std::string back = name + "_back";
+  const mqd_t out = mq_open(there.c_str(), O_CREAT | O_RDWR, 0600, &attributes);
+  const mqd_t in = mq_open(back.c_str(), O_CREAT | O_RDWR, 0600, &attributes);
+  if (out == static_cast<mqd_t>(-1) || in == static_cast<mqd_t>(-1)) {
+    state.SkipWithError("mq_open");
+    return;
+  }
+  const pid_t echo = StartEcho([&](char* ioData, size_t inSize) { return mq_receive(out, ioData, inSize, nullptr); },
+                               [&](const char* inData, size_t inSize) {
+                                 return mq_send(in, inData, inSize, 0) == 0 ? static_cast<ssize_t>(inSize) : -1;
+                               });
+  char buffer[8192];
+  for (auto _ : state) {
+    mq_send(out, bytes.data(), bytes.size(), 0);
+    benchmark::DoNotOptimize(mq_receive(in, buffer, sizeof buffer, nullptr));
+  }
+  mq_send(out, "", 0, 0);
+  waitpid(echo, nullptr, 0);
+  mq_close(out);
+  mq_close(in);
+  mq_unlink(there.c_str());
+  mq_unlink(back.c_str());
+}
+
+void PipeRoundTrip(benchmark::State& state)
+{
+  const std::string bytes = JobBytes();
+  int there[2];
+  int back[2];
+  if (pipe(there) != 0 || pipe(back) != 0) {
+    state.SkipWithError("pipe");
+    return;
+  }
+  const pid_t echo = StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
+                               [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); });
+  close(there[0]);
+  close(back[1]);
+  char buffer[8192];
+  for (auto _ : state) {
+    if (write(there[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      state.SkipWithError("write");
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t length = read(back[0], buffer, sizeof buffer);
+      if (length <= 0)
+        break;
+      got += static_cast<size_t>(length);
+    }
+  }
+  close(there[1]);
+  waitpid(echo, nullptr, 0);
+  close(back[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::RegisterBenchmark("OneJob/GPPJobSender", SendJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OneJob/mq_round_trip", MessageQueueRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OneJob/pipe_round_trip", PipeRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  GIPCModule::Init();
+  BenchRatioReporter reporter("GPPJobSender");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (gJobs > 0)
+    std::printf("\nGPPJobSender per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n",
+                1e3 * gSenderCPUSeconds / static_cast<double>(gJobs),
+                1e3 * gSenderWallSeconds / static_cast<double>(gJobs));
+  GIPCModule::Terminate();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,15 @@
+// GPPClientModule: the use-counted start and stop of the link's sending side for the plug-in.
+#pragma once
+
+// Starts the framework, the IPC naming layer and the IPC manager, and registers the module's texts (30050004
+// to 30050008 for "enUS"); stops them in the reverse order. Main thread only.
+class GPPClientModule {
+public:
+  // Use count + 1; the call that raises it from 0 starts the framework, the IPC module and the manager and
+  // registers the texts. Returns true. When a step of that start fails, the steps before it are undone, the
+  // count stays at 0 and the exception passes on.
+  static bool Init();
+  // Use count - 1 (never below 0); the call that brings it to 0 releases the manager, which posts the messages
+  // still queued for full mailboxes, then stops the IPC module and the framework.
+  static void Terminate();
+};

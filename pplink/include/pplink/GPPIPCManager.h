@@ -1,0 +1,118 @@
+// GPPIPCManager: the plug-in's one sender of messages to other processes' mailboxes.
+#pragma once
+
+#include <memory>
+
+#include "core/GArray.h"
+#include "core/GBuffer.h"
+#include "core/GEmptyMessage.h"
+#include "core/GHashMap.h"
+#include "core/GReceiver.h"
+#include "core/GTypes.h"
+
+class GIPCDirectory;
+class GIPCMessage;
+class GIPCMessageQueue;
+class GPPJob;
+
+// Takes the messages of one kind that ReceiveMessages finds in the own mailbox.
+class GPPIPCMessageHandler {
+public:
+  virtual ~GPPIPCMessageHandler();
+  virtual void HandleMessage(const GIPCMessage& inMessage) = 0;
+};
+
+// Given a process, a message kind and a payload, the manager finds the process's mailboxes in the mailbox
+// directory of the own session ("GIPC_PP"), posts the message into each of them unless an equal message is
+// already there, and waits for the receiver to take it out: at most 11 checks, 300 ms apart, during which the
+// directory shows the mailbox as pending. A message that finds a mailbox full is kept and posted again by
+// FlushPendingMessages, which the destructor runs; what is still pending after that is dropped. A process whose
+// mailbox fails, or that died while its message sat in its mailbox, is marked as gone and its directory records
+// are removed at the end of the send.
+//
+// This platform has one login session, so there is no directory of all sessions beside the own one.
+//
+// A use-counted singleton (CreateInstance / ReleaseInstance / GetInstance). It holds a directory or mailbox
+// lock only inside single mailbox and directory operations, never while it sleeps. Main thread only.
+class GPPIPCManager : public GReceiver<GEmptyMessage> {
+public:
+  // The signal on which a subscribed manager flushes and receives.
+  static constexpr u32 kIdleSignal = 101;
+  // Checks of a posted message, and the sleep after each check that still finds it.
+  static constexpr i32 kWaitChecks = 11;
+  static constexpr u32 kWaitStepMilliseconds = 300;
+  // The number of the own mailbox that ReceiveMessages reads.
+  static constexpr i32 kOwnQueue = 0;
+
+  // Use count + 1; the call that raises it from 0 makes the manager (a failure leaves the count at 0).
+  static void CreateInstance();
+  // Use count - 1; at 0 the manager is deleted and GetInstance gives null again. Never goes below 0.
+  static void ReleaseInstance();
+  // The manager, or null when there is none.
+  static GPPIPCManager* GetInstance();
+
+  // Creates or opens the directory of the own session. Fails as the directory does.
+  GPPIPCManager();
+  // Flushes the pending messages, then receives; errors are swallowed.
+  ~GPPIPCManager() override;
+
+  // 0 when the directory lists no mailbox of inPid, 1 when it lists some but inPid is not running or the probe
+  // failed, 2 when inPid runs: each of its mailboxes is then opened (created when missing) and closed again,
+  // from the last to the first, which sweeps dead processes out of them.
+  i32 ProbeProcess(i32 inPid);
+
+  // Posts the message into every mailbox of inPid in directory order, then purges the gone processes (a
+  // failure of the purge is swallowed). True when at least one mailbox took the message in or had it queued;
+  // false when the directory lists no mailbox or every receiver died with the message unread. A failure of
+  // a post (40153 among them) ends the send and passes on, without the purge.
+  bool SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload);
+  // The job's text in UTF-8, sent to inPid with SendToProcess; the result and errors are SendToProcess's.
+  bool SendJob(i32 inPid, u32 inKind, const GPPJob& inJob);
+
+  // Posts into mailbox inQueue of inPid in session inSession (created when missing) with its pending flag
+  // raised, and waits for the receiver (see the class comment). True when the receiver took the message out,
+  // when it is still running with the message unread after the wait, or when the mailbox was full and the
+  // message is queued; false, with inPid marked as gone, when inPid is no longer running and its message is
+  // still in the mailbox. A message that cannot fit even into an empty mailbox fails with 40153 and is not
+  // queued; any other GException marks inPid as gone and passes on.
+  bool PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload);
+
+  // Removes the directory records of every gone process and drops the messages queued for them; the list of
+  // gone processes is empty afterwards.
+  void PurgeDeadProcesses();
+  // Posts every queued message again, in the order queued, each with the same wait; a message whose mailbox
+  // is still full goes back to the queue, one whose mailbox fails is dropped.
+  void FlushPendingMessages();
+  // When the directory shows the own mailbox (number 0) as pending, takes all its messages out and hands each
+  // to every handler added for its kind. Errors of the mailbox pass on.
+  void ReceiveMessages();
+
+  // Flushes and then receives for the signal kIdleSignal; other signals are ignored.
+  void Receive(u32 inSignalID, const GEmptyMessage& inMessage) override;
+
+  // Adds a handler (not owned) for messages of kind inKind.
+  void AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler);
+
+private:
+  // A message waiting for room in a full mailbox.
+  struct PendingMessage {
+    u32 mSession;
+    i32 mPid;
+    i32 mQueue;
+    u32 mKind;
+    GBuffer mPayload;
+    bool mOnlyIfAbsent;
+  };
+  using PendingRef = std::shared_ptr<PendingMessage>;
+  using HandlerList = GArray<GPPIPCMessageHandler*>;
+
+  // Checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether the message has left inQueue; true
+  // when it did or inPid still runs, false when the message is still there and inPid has ended.
+  static bool WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
+  void MarkGone(i32 inPid);
+
+  std::unique_ptr<GIPCDirectory> mSessionDirectory;
+  GArray<i32> mGoneProcesses;
+  GArray<PendingRef> mPendingMessages;
+  GHashMap<u32, HandlerList*, true> mHandlers;
+};

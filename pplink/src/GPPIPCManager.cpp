@@ -1,0 +1,235 @@
+// The IPC manager: probing, posting with the bounded wait, queued messages, gone processes and receiving.
+#include "pplink/GPPIPCManager.h"
+
+#include "core/GException.h"
+#include "core/GPlatform.h"
+#include "core/GProcessInfo.h"
+#include "core/GSessionInfo.h"
+#include "core/GString.h"
+#include "core/GUTF8Encoding.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCMessageQueue.h"
+#include "pplink/GPPJob.h"
+
+namespace {
+
+// "The message you tried to send was too large".
+constexpr u32 kTooLarge = 40153;
+
+GPPIPCManager* sInstance = nullptr;
+i32 sUseCount = 0;
+
+// Raises a mailbox's pending flag in the directory for one scope.
+class PendingFlag {
+public:
+  PendingFlag(GIPCDirectory& inDirectory, i32 inPid, i32 inQueue)
+      : mDirectory(inDirectory), mPid(inPid), mQueue(inQueue)
+  {
+    mDirectory.SetPending(mPid, mQueue, true);
+  }
+  ~PendingFlag() { mDirectory.SetPending(mPid, mQueue, false); }
+  PendingFlag(const PendingFlag&) = delete;
+  PendingFlag& operator=(const PendingFlag&) = delete;
+
+private:
+  GIPCDirectory& mDirectory;
+  i32 mPid;
+  i32 mQueue;
+};
+
+}  // namespace
+
+GPPIPCMessageHandler::~GPPIPCMessageHandler() = default;
+
+void GPPIPCManager::CreateInstance()
+{
+  if (sUseCount == 0)
+    sInstance = new GPPIPCManager;
+  ++sUseCount;
+}
+
+void GPPIPCManager::ReleaseInstance()
+{
+  if (sUseCount == 0)
+    return;
+  if (--sUseCount > 0)
+    return;
+  GPPIPCManager* manager = sInstance;
+  sInstance = nullptr;
+  delete manager;
+}
+
+GPPIPCManager* GPPIPCManager::GetInstance()
+{
+  return sInstance;
+}
+
+GPPIPCManager::GPPIPCManager() : mSessionDirectory(new GIPCDirectory(false, 0)) {}
+
+GPPIPCManager::~GPPIPCManager()
+{
+  try {
+    FlushPendingMessages();
+    ReceiveMessages();
+  } catch (const GException&) {
+  }
+}
+
+i32 GPPIPCManager::ProbeProcess(i32 inPid)
+{
+  try {
+    i32 session = GSessionInfo::GetInstance()->GetSessionID();
+    GArray<i32> queues;
+    mSessionDirectory->FindQueues(inPid, session, queues);
+    if (queues.mCount == 0)
+      return 0;
+    if (!GProcessInfo::GetInstance()->IsProcessRunning(inPid))
+      return 1;
+    if (session != GSessionInfo::GetInstance()->GetSessionID())
+      return 0;
+    for (i32 i = queues.mCount - 1; i >= 0; --i) {
+      bool created = false;
+      GIPCMessageQueue queue(session, inPid, queues[i], created);
+    }
+    return 2;
+  } catch (const GException&) {
+    return 1;
+  }
+}
+
+bool GPPIPCManager::SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload)
+{
+  if (!mSessionDirectory->HasProcess(inPid))
+    return false;
+  i32 session = GSessionInfo::GetInstance()->GetSessionID();
+  GArray<i32> queues;
+  mSessionDirectory->FindQueues(inPid, session, queues);
+  bool delivered = false;
+  for (i32 i = 0; i < queues.mCount; ++i)
+    if (PostMessage(static_cast<u32>(session), inPid, queues[i], inKind, inPayload))
+      delivered = true;
+  try {
+    PurgeDeadProcesses();
+  } catch (const GException&) {
+  }
+  return delivered;
+}
+
+bool GPPIPCManager::SendJob(i32 inPid, u32 inKind, const GPPJob& inJob)
+{
+  GString text;
+  inJob.ToText(text);
+  return SendToProcess(inPid, inKind, text.GetBytes(GUTF8Encoding::GetInstance()));
+}
+
+bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload)
+{
+  bool tooLarge = false;
+  bool delivered = true;
+  try {
+    bool created = false;
+    GIPCMessageQueue queue(static_cast<i32>(inSession), inPid, inQueue, created);
+    PendingFlag pending(*mSessionDirectory, inPid, inQueue);
+    if (queue.PostIfAbsent(inKind, inPayload))
+      delivered = WaitForReceiver(queue, inPid, inKind, inPayload);
+    else if (GIPCMessageQueue::Fits(inPayload))
+      mPendingMessages.Append(PendingRef(new PendingMessage{inSession, inPid, inQueue, inKind, inPayload, true}));
+    else
+      tooLarge = true;
+  } catch (const GException&) {
+    MarkGone(inPid);
+    throw;
+  }
+  if (tooLarge)
+    throw GSimpleException(kTooLarge);
+  if (!delivered)
+    MarkGone(inPid);
+  return delivered;
+}
+
+void GPPIPCManager::PurgeDeadProcesses()
+{
+  for (i32 i = mGoneProcesses.mCount - 1; i >= 0; --i) {
+    const i32 pid = mGoneProcesses[i];
+    mSessionDirectory->RemoveProcess(pid);
+    for (i32 j = mPendingMessages.mCount - 1; j >= 0; --j)
+      if (mPendingMessages[j]->mPid == pid)
+        mPendingMessages.RemoveAt(j);
+  }
+  mGoneProcesses.RemoveAll();
+}
+
+void GPPIPCManager::FlushPendingMessages()
+{
+  GArray<PendingRef> messages(mPendingMessages);
+  mPendingMessages.RemoveAll();
+  for (i32 i = 0; i < messages.mCount; ++i) {
+    const PendingRef& message = messages[i];
+    try {
+      bool created = false;
+      GIPCMessageQueue queue(static_cast<i32>(message->mSession), message->mPid, message->mQueue, created);
+      PendingFlag pending(*mSessionDirectory, message->mPid, message->mQueue);
+      const bool posted = message->mOnlyIfAbsent ? queue.PostIfAbsent(message->mKind, message->mPayload)
+                                                 : queue.Post(message->mKind, message->mPayload);
+      if (posted)
+        WaitForReceiver(queue, message->mPid, message->mKind, message->mPayload);
+      else
+        mPendingMessages.Append(message);
+    } catch (const GException&) {
+    }
+  }
+}
+
+void GPPIPCManager::ReceiveMessages()
+{
+  const i32 pid = GProcessInfo::GetInstance()->GetCurrentProcessID();
+  if (!mSessionDirectory->IsPending(pid, kOwnQueue))
+    return;
+  GIPCMessageQueue queue(GSessionInfo::GetInstance()->GetSessionID(), pid, kOwnQueue);
+  GIPCMessageArray messages;
+  queue.ReadAll(messages);
+  for (i32 i = 0; i < messages.mCount; ++i) {
+    const GIPCMessage& message = *messages[i];
+    HandlerList* handlers = mHandlers.Get(message.GetKind());
+    if (handlers == nullptr)
+      continue;
+    for (i32 j = 0; j < handlers->mCount; ++j)
+      (*handlers)[j]->HandleMessage(message);
+  }
+}
+
+void GPPIPCManager::Receive(u32 inSignalID, const GEmptyMessage&)
+{
+  if (inSignalID != kIdleSignal)
+    return;
+  FlushPendingMessages();
+  ReceiveMessages();
+}
+
+void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler)
+{
+  HandlerList* handlers = mHandlers.Get(inKind);
+  if (handlers == nullptr) {
+    handlers = new HandlerList;
+    mHandlers.Insert(inKind, handlers);
+  }
+  handlers->Append(inHandler);
+}
+
+bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload)
+{
+  for (i32 check = 0; check < kWaitChecks; ++check) {
+    if (!inQueue.Contains(inKind, inPayload))
+      return true;
+    GPlatform::Sleep(kWaitStepMilliseconds);
+  }
+  return GProcessInfo::GetInstance()->IsProcessRunning(inPid);
+}
+
+void GPPIPCManager::MarkGone(i32 inPid)
+{
+  for (i32 i = 0; i < mGoneProcesses.mCount; ++i)
+    if (mGoneProcesses[i] == inPid)
+      return;
+  mGoneProcesses.Append(inPid);
+}

@@ -1,0 +1,235 @@
+// Tests of the IPC manager against receiving child processes in the system's own directory "GIPC_PP": the
+// pending flag and the bounded wait, receivers that never read or die during the wait, full mailboxes, messages
+// that can never fit, the probe and the receive path.
+#include "pplink/GPPIPCManager.h"
+
+#include <chrono>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "IPCTestSupport.h"
+#include "ManagerTestSupport.h"
+#include "core/GException.h"
+#include "core/GSessionInfo.h"
+#include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCMessageQueue.h"
+
+namespace {
+
+using namespace ipctest;
+using Clock = std::chrono::steady_clock;
+
+constexpr u32 kKind = 145;
+// The manager's longest wait: 11 checks, each followed by 300 ms of sleep while the message is still there.
+constexpr auto kFullWait = std::chrono::milliseconds(11 * 300);
+
+i32 Session()
+{
+  return GSessionInfo::GetInstance()->GetSessionID();
+}
+
+// The end offset of a mailbox, read from its data segment.
+u32 MailboxEnd(pid_t inPid)
+{
+  return ReadObjectWord("/VorShDP" + std::to_string(inPid) + "MQ0", 4108 + GIPCMessageQueue::kEndOffset);
+}
+
+u32 CodeOf(const std::function<void()>& inAction)
+{
+  try {
+    inAction();
+  } catch (const GException& e) {
+    return e.GetCode();
+  }
+  return 0;
+}
+
+class GPPIPCManagerTest : public ManagerTest {
+protected:
+  void SetUp() override
+  {
+    ManagerTest::SetUp();
+    GPPIPCManager::CreateInstance();
+    mManager = GPPIPCManager::GetInstance();
+    ASSERT_NE(mManager, nullptr);
+  }
+
+  // A directory object of the test's own, beside the manager's.
+  bool IsPending(pid_t inPid)
+  {
+    GIPCDirectory directory(false, 0);
+    return directory.IsPending(inPid, 0);
+  }
+  bool IsListed(pid_t inPid)
+  {
+    GIPCDirectory directory(false, 0);
+    return directory.HasProcess(inPid);
+  }
+
+  GPPIPCManager* mManager = nullptr;
+};
+
+TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRaised)
+{
+  MailboxReceiver receiver({Reading::kAtOnce});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+
+  const auto start = Clock::now();
+  EXPECT_TRUE(mManager->SendToProcess(receiver.GetPid(), kKind, GBuffer("job text")));
+  const auto elapsed = Clock::now() - start;
+
+  EXPECT_EQ(receiver.GetMessageCount(), 1u);
+  EXPECT_EQ(receiver.GetLastKind(), kKind);
+  EXPECT_EQ(receiver.GetLastPayload(), "job text");
+  EXPECT_TRUE(receiver.SawPending()) << "the flag is up from before the post until after the wait";
+  EXPECT_FALSE(IsPending(receiver.GetPid()));
+  EXPECT_LT(elapsed, kFullWait) << "the wait ends at the first check that finds the message gone";
+  EXPECT_TRUE(IsListed(receiver.GetPid()));
+}
+
+TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWait)
+{
+  MailboxReceiver receiver({Reading::kNever});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const GBuffer payload("never read");
+  {
+    // The same message is already in the mailbox: it is not appended again, and still waited for.
+    bool created = false;
+    GIPCMessageQueue queue(Session(), receiver.GetPid(), 0, created);
+    ASSERT_TRUE(queue.Post(kKind, payload));
+  }
+  const u32 endWithOne = MailboxEnd(receiver.GetPid());
+
+  const auto start = Clock::now();
+  EXPECT_TRUE(mManager->PostMessage(static_cast<u32>(Session()), receiver.GetPid(), 0, kKind, payload))
+      << "a running receiver that does not read still counts as having got the message";
+  EXPECT_GE(Clock::now() - start, kFullWait);
+
+  EXPECT_EQ(MailboxEnd(receiver.GetPid()), endWithOne);
+  bool created = false;
+  GIPCMessageQueue queue(Session(), receiver.GetPid(), 0, created);
+  EXPECT_TRUE(queue.Contains(kKind, payload));
+  EXPECT_FALSE(IsPending(receiver.GetPid()));
+  EXPECT_TRUE(receiver.SawPending());
+}
+
+TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingTheMessageAndIsPurged)
+{
+  MailboxReceiver receiver({Reading::kDieWhenPending});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+
+  EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, GBuffer("lost with its mailbox")));
+
+  EXPECT_TRUE(receiver.HasEnded());
+  EXPECT_EQ(receiver.GetMessageCount(), 0u);
+  EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
+}
+
+TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenTheManagerGoes)
+{
+  ReceiverOptions options;
+  options.mReading = Reading::kAfterGo;
+  options.mPrefillBytes = 32600;  // leaves 140 bytes: a 200-byte message does not fit
+  MailboxReceiver receiver(options);
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const GBuffer payload(std::string(200, 'q').c_str());
+  const u32 fullEnd = MailboxEnd(receiver.GetPid());
+
+  const auto start = Clock::now();
+  EXPECT_TRUE(mManager->SendToProcess(receiver.GetPid(), kKind, payload)) << "a queued message counts as sent";
+  EXPECT_LT(Clock::now() - start, kFullWait) << "nothing was posted, so nothing is waited for";
+  EXPECT_EQ(MailboxEnd(receiver.GetPid()), fullEnd);
+
+  receiver.Go();
+  ASSERT_TRUE(WaitUntil([&] { return MailboxEnd(receiver.GetPid()) == GIPCMessageQueue::kFirstRecord; }));
+  EXPECT_EQ(receiver.GetMessageCount(), 0u);
+
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_EQ(GPPIPCManager::GetInstance(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return receiver.GetMessageCount() > 0; }, std::chrono::milliseconds(1000)));
+  EXPECT_EQ(receiver.GetMessageCount(), 1u);
+  EXPECT_EQ(receiver.GetLastPayload(), std::string(200, 'q'));
+}
+
+TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued)
+{
+  MailboxReceiver receiver({Reading::kAtOnce});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const GBuffer payload(std::string(GIPCMessageQueue::kMaxPayload + 1, 'x').c_str());
+
+  EXPECT_EQ(CodeOf([&] { mManager->SendToProcess(receiver.GetPid(), kKind, payload); }), 40153u);
+  EXPECT_TRUE(IsListed(receiver.GetPid())) << "a message that is too large does not mark the receiver as gone";
+
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_EQ(MailboxEnd(receiver.GetPid()), GIPCMessageQueue::kFirstRecord);
+  EXPECT_EQ(receiver.GetMessageCount(), 0u) << "the release had nothing to flush";
+}
+
+TEST_F(GPPIPCManagerTest, TheProbeTellsUnlistedFromDeadFromRunning)
+{
+  MailboxReceiver receiver({Reading::kNever});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const pid_t dead = MakeDeadPid();
+  ListMailbox(dead, 0);
+
+  EXPECT_EQ(mManager->ProbeProcess(static_cast<i32>(getpid())), 0);
+  EXPECT_EQ(mManager->ProbeProcess(dead), 1);
+  EXPECT_EQ(mManager->ProbeProcess(receiver.GetPid()), 2);
+  EXPECT_TRUE(IsListed(dead)) << "the probe removes nothing";
+  RemoveMailboxObjects(dead, 0);
+}
+
+TEST_F(GPPIPCManagerTest, ReceivingHandsTheOwnMailboxesMessagesToTheHandlersOfTheirKind)
+{
+  struct Handler : GPPIPCMessageHandler {
+    void HandleMessage(const GIPCMessage& inMessage) override { mPayloads.push_back(ToString(inMessage)); }
+    static std::string ToString(const GIPCMessage& inMessage)
+    {
+      const GBuffer& payload = inMessage.GetPayload();
+      return std::string(reinterpret_cast<const char*>(payload.mData), static_cast<size_t>(payload.mLength));
+    }
+    std::vector<std::string> mPayloads;
+  };
+  Handler jobs;
+  mManager->AddHandler(kKind, &jobs);
+  const i32 own = static_cast<i32>(getpid());
+  bool created = false;
+  GIPCMessageQueue queue(Session(), own, 0, created);
+  ASSERT_TRUE(queue.Post(kKind, GBuffer("first")));
+  ASSERT_TRUE(queue.Post(99, GBuffer("no handler")));
+  ASSERT_TRUE(queue.Post(kKind, GBuffer("second")));
+  ListMailbox(own, 0);
+
+  mManager->ReceiveMessages();
+  EXPECT_TRUE(jobs.mPayloads.empty()) << "nothing is read while the mailbox is not pending";
+
+  GIPCDirectory(false, 0).SetPending(own, 0, true);
+  mManager->ReceiveMessages();
+  EXPECT_EQ(jobs.mPayloads, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(queue.Contains(99, GBuffer("no handler"))) << "the mailbox is emptied";
+  RemoveMailboxObjects(own, 0);
+}
+
+class GPPIPCManagerInstance : public ManagerTest {};
+
+TEST_F(GPPIPCManagerInstance, IsMadeByTheFirstCreateAndDeletedByTheLastRelease)
+{
+  GPPIPCManager::ReleaseInstance();  // nothing to release: the count stays at 0
+  GPPIPCManager::CreateInstance();
+  GPPIPCManager* first = GPPIPCManager::GetInstance();
+  ASSERT_NE(first, nullptr);
+  GPPIPCManager::CreateInstance();
+  EXPECT_EQ(GPPIPCManager::GetInstance(), first);
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_EQ(GPPIPCManager::GetInstance(), first);
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_EQ(GPPIPCManager::GetInstance(), nullptr);
+  GPPIPCManager::CreateInstance();
+  EXPECT_NE(GPPIPCManager::GetInstance(), nullptr);
+  GPPIPCManager::ReleaseInstance();
+}
+
+}  // namespace
