@@ -12,11 +12,13 @@
 #include "core/GFileSystem.h"
 #include "core/GFileTypeRegistry.h"
 #include "core/GIdleTimeManager.h"
+#include "core/GLanguageList.h"
 #include "core/GLogSettings.h"
 #include "core/GMacExpertEncoding.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GMutex.h"
 #include "core/GPDFDocEncoding.h"
+#include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GPrefs.h"
 #include "core/GProgressCenter.h"
@@ -141,6 +143,7 @@ void GFramework::InstallSingletons() {
 
 void GFramework::RegisterStringTables() {
   GStringTables::Initialize();
+  GLanguageList::SetInstance(new GLanguageList(GPathName()));
   GDateTime::RegisterStrings();
   GUnits::RegisterStrings();
   GException::RegisterErrorStrings();
@@ -184,8 +187,11 @@ void GFramework::Stop(u32 inReached, bool inLastStop) {
     GAllocatorIdler::SetInstance(nullptr);
   if (inReached >= kDelayedMessagesStep)
     GSignalBase::Shutdown();
-  if (inReached >= kStringTablesStep)
+  if (inReached >= kStringTablesStep) {
+    // The list is saved first, which does nothing while its path is empty.
+    GLanguageList::SetInstance(nullptr);
     GStringTables::Terminate();
+  }
   if (inReached >= kSingletonsStep)
     UninstallSingletons();
   else if (inReached >= kGlyphTablesStep)

@@ -16,6 +16,7 @@
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GIdleTimeManager.h"
+#include "core/GLanguageList.h"
 #include "core/GLogSettings.h"
 #include "core/GPathName.h"
 #include "core/GPrefFileModule.h"
@@ -42,7 +43,7 @@ bool IsUp() {
   return GASCIIEncoding::GetInstance() != nullptr && GLogSettings::GetInstance() != nullptr &&
          GProcessInfo::GetInstance() != nullptr && !GStringTables::GetString(921032).IsEmpty() &&
          GProgressCenter::GetInstance() != nullptr && GIdleTimeManager::GetInstance() != nullptr &&
-         GUserMessageHandler::GetInstance() != nullptr;
+         GUserMessageHandler::GetInstance() != nullptr && GLanguageList::GetInstance() != nullptr;
 }
 
 // Nothing of a start is left: no platform, singletons, signals or string tables.
@@ -56,6 +57,7 @@ void ExpectDown() {
   EXPECT_EQ(GProgressCenter::GetInstance(), nullptr);
   EXPECT_EQ(GIdleTimeManager::GetInstance(), nullptr);
   EXPECT_EQ(GUserMessageHandler::GetInstance(), nullptr);
+  EXPECT_EQ(GLanguageList::GetInstance(), nullptr);
   EXPECT_EQ(GSignalBase::FindSignal(100), nullptr);  // the allocator idler's
   EXPECT_TRUE(GStringTables::GetString(2401).IsEmpty());
 }
