@@ -59,6 +59,11 @@ public:
   // The platform's line end in the ASCII encoding: CR on this platform.
   static GString GetPlatformNewline();
 
+protected:
+  // The host-order UTF-16 unit of the glyph named inName (through the Unicode encoding's glyph tables);
+  // false, with outUTF16 untouched, when the name has no single unit.
+  static bool GetGlyphUnit(const GBuffer& inName, GBuffer& outUTF16);
+
 private:
   u32 ConvertThroughUnicode(u32 (GEncoding::*inStep)(const GBuffer&, GEncoding*, GBuffer&),
                             const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget);

@@ -54,17 +54,10 @@ bool GASCIIEncoding::GetGlyphName(const GCharCode& inCode, GBuffer& outName) {
 }
 
 void GASCIIEncoding::GetCharCode(const GBuffer& inName, GCharCode& outCode) {
-  GEncoding* unicode = GUnicodeEncoding::GetInstance();
-  GCharCode unit;
-  unicode->GetCharCode(inName, unit);
-  if (unit.GetLength() != 2) {
-    outCode.Clear();
-    return;
-  }
   GBuffer utf16;
-  unit.GetUTF16(utf16);
   GBuffer byte;
-  if (unicode->ConvertToASCII(utf16, this, byte) != kExact) {
+  if (!GetGlyphUnit(inName, utf16) ||
+      GUnicodeEncoding::GetInstance()->ConvertToASCII(utf16, this, byte) != kExact) {
     outCode.Clear();
     return;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/GBuffer.h"
+#include "core/GCharCode.h"
 #include "core/GUnicodeEncoding.h"
 
 GEncoding::~GEncoding() = default;
@@ -47,3 +48,13 @@ i32 GEncoding::GetCStringLength(const void* inText) {
 }
 
 char GEncoding::GetReplacementChar() { return '@'; }
+
+bool GEncoding::GetGlyphUnit(const GBuffer& inName, GBuffer& outUTF16) {
+  GCharCode unit;
+  GUnicodeEncoding::GetInstance()->GetCharCode(inName, unit);
+  if (unit.GetLength() != 2) {
+    return false;
+  }
+  unit.GetUTF16(outUTF16);
+  return true;
+}

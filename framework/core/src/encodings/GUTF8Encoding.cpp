@@ -147,17 +147,13 @@ bool GUTF8Encoding::GetGlyphName(const GCharCode& inCode, GBuffer& outName) {
 }
 
 void GUTF8Encoding::GetCharCode(const GBuffer& inName, GCharCode& outCode) {
-  GEncoding* unicode = GUnicodeEncoding::GetInstance();
-  GCharCode unit;
-  unicode->GetCharCode(inName, unit);
-  if (unit.GetLength() != 2) {
+  GBuffer utf16;
+  if (!GetGlyphUnit(inName, utf16)) {
     outCode.Clear();
     return;
   }
-  GBuffer utf16;
-  unit.GetUTF16(utf16);
   GBuffer bytes;
-  Convert(utf16, unicode, bytes);
+  Convert(utf16, GUnicodeEncoding::GetInstance(), bytes);
   outCode.SetBytes(bytes);
 }
 
