@@ -101,7 +101,8 @@ GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
 }
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& outCreated)
-    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize, outCreated, true)
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize,
+                      outCreated, true)
 {
   // The open left its hold of the lock in place, so no other process sees a new mailbox without its header.
   Hold hold(*this, Hold::kAdopt);

@@ -104,6 +104,7 @@ TEST_F(GIPCMessageQueueTest, RecordsAreLaidOutByteForByte)
   bool created = false;
   auto queue = Create(&created);
   EXPECT_TRUE(created);
+  EXPECT_EQ(ReadObjectWord(LockName(), 12), 0u) << "the hold kept for the header is given up";
   EXPECT_EQ(ReadObject(DataName()).size(), kUserArea + 32768u);
   EXPECT_EQ(Used(), Join({Bytes(1), Bytes(8)}));
 
@@ -302,6 +303,17 @@ TEST_F(GIPCMessageQueueTest, MessagesCrossProcesses)
   ASSERT_EQ(messages.mCount, 1);
   EXPECT_EQ(messages[0]->GetSender(), static_cast<u32>(sender));
   EXPECT_EQ(messages[0]->GetPayload(), GBuffer("from the child"));
+}
+
+// A creating open that keeps its lock holds the lock word until the caller gives its hold up.
+TEST_F(GIPCMessageQueueTest, CreatingOpenCanKeepItsLock)
+{
+  bool created = false;
+  GIPSharedMemory block(GBuffer(), GBuffer(mBlock.c_str()), 64, created, true);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(ReadObjectWord(LockName(), 12), OwnPid());
+  block.Unlock();
+  EXPECT_EQ(ReadObjectWord(LockName(), 12), 0u);
 }
 
 struct CorruptRow {
