@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -102,30 +101,33 @@ protected:
   }
 };
 
-// The link's own directory is the block "GIPC_PP": 4108 bytes of segment header and 3084 of user area, which
-// starts empty with format 1 and end 12.
+// A new directory: 4108 bytes of segment header and 3084 of user area, which starts empty with format 1 and
+// end 12; the last user removes it.
 TEST_F(GIPCDirectoryTest, NewDirectoryHasItsHeader)
 {
-  const std::string data = "/VorShDGIPC_PP";
-  const std::string lock = "/VorShLGIPC_PP";
-  shm_unlink(data.c_str());
-  shm_unlink(lock.c_str());
   {
-    GIPCDirectory directory(false, 0);
+    GIPCDirectory directory(false, kTestVariant);
     EXPECT_FALSE(directory.IsGlobal());
     EXPECT_EQ(directory.GetSession(), -1);
-    const std::vector<u8> object = ReadObject(data);
-    ASSERT_EQ(object.size(), 7192u);
-    u32 format = 0;
-    u32 end = 0;
-    std::memcpy(&format, object.data() + kUserArea, 4);
-    std::memcpy(&end, object.data() + kUserArea + 8, 4);
-    EXPECT_EQ(format, 1u);
-    EXPECT_EQ(end, 12u);
-    EXPECT_FALSE(directory.HasProcess(getpid()));
+    EXPECT_EQ(ReadObject(DataName()).size(), 7192u);
+    EXPECT_EQ(Word(GIPCDirectory::kFormatOffset), 1u);
+    EXPECT_EQ(End(), 12u);
+    EXPECT_EQ(ReadObjectWord(LockName(), 12), 0u) << "the hold kept for the header is given up";
   }
-  EXPECT_FALSE(ObjectExists(data));
-  EXPECT_FALSE(ObjectExists(lock));
+  EXPECT_FALSE(ObjectExists(DataName()));
+  EXPECT_FALSE(ObjectExists(LockName()));
+}
+
+// The link's own directory is the block "GIPC_PP". Other programs may have it open, so nothing is removed and
+// only its fixed shape is looked at.
+TEST_F(GIPCDirectoryTest, LinkDirectoryIsGIPC_PP)
+{
+  GIPCDirectory directory(false, 0);
+  const std::vector<u8> object = ReadObject("/VorShDGIPC_PP");
+  ASSERT_EQ(object.size(), 7192u);
+  u32 format = 0;
+  std::memcpy(&format, object.data() + kUserArea, 4);
+  EXPECT_EQ(format, 1u);
 }
 
 TEST_F(GIPCDirectoryTest, ExistingDirectoryKeepsItsRecords)
