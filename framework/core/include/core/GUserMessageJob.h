@@ -1,4 +1,4 @@
-// GUserMessageJob: a piece of work queued for the user-message handler.
+// GUserMessageJob: work queued for the user-message handler.
 #pragma once
 
 // A job runs once on the main loop, then is released. The queue owns the job from its arrival to its release.
