@@ -91,10 +91,11 @@ public:
   static void Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite,
                    bool inResolveAliases);
 
-  // Makes a new file named after inTemplate (a run of "X" in the name becomes digits; without one, five are
-  // added before the extension) in the template's folder, which is made when missing; the file is created
-  // atomically. outPath names the file made. GSimpleException 40063, with outPath cleared, when no name was
-  // free; 40068 for an empty or relative template.
+  // Makes a new file named after inTemplate (a run of "X" in the name becomes digits, at most nine; without
+  // one, five are added before the extension) in the template's folder, which is made when missing. The digits
+  // come from a counter of each kind that starts at random and counts up. The file is created atomically; an
+  // existing item of a tried name is left as it is. outPath names the file made. GSimpleException 40063, with
+  // outPath cleared, when no name was free; 40068 for an empty or relative template.
   static void CreateUniqueFile(const GPathName& inTemplate, GPathName& outPath, const GFileType* inType,
                                bool inSetExtension);
   // The same for a folder (five digits are added at the end of the name when it has no "X").
