@@ -113,8 +113,9 @@ public:
   // control file's "General"/"OutputFolder" (the control file's own folder when that is empty, which is then
   // stored in the control file). Never throws: a failure ends the dump, keeping the files written so far.
   static void DumpStringFiles(const GString& inRunName);
-  // outFile becomes the control file beside the folder that holds the host application's bundle (special
-  // folder kApplicationFolder); returns whether it is a file. Errors of the special folder pass out.
+  // outFile becomes "VorlundStringFiles.prefs" in the folder that holds the host application's bundle
+  // (special folder kApplicationFolder, or a place inside it); returns whether that is a file. Errors of the
+  // special folder pass out.
   static bool FindDumpControlFile(GPathName& outFile);
   // Writes each language's texts into inFolder (made when missing), one string file per encoding of the
   // texts, named <prefix>__StringFile_<language>_<group>.lng, entries by ascending id, lines ending with CR.
