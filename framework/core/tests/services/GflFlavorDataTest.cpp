@@ -6,7 +6,7 @@
 
 #include <sys/time.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -139,8 +139,20 @@ TEST_F(GflFlavorDataTest, BuildDateHasTheCompilersForm) {
                        GString());
   GString date;
   record.GetBuildDate(date);
-  EXPECT_TRUE(std::regex_match(Utf8(date), std::regex("[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
-      << Utf8(date);
+  // A upper-case letter, a lower-case letter, 9 digit, ? digit or space, anything else itself.
+  const std::string form = "Aaa ?9 9999 99:99:99";
+  const std::string text = Utf8(date);
+  ASSERT_EQ(text.size(), form.size()) << text;
+  for (size_t i = 0; i < form.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const char f = form[i];
+    const bool fits = f == 'A' ? std::isupper(c) != 0
+                      : f == 'a' ? std::islower(c) != 0
+                      : f == '9' ? std::isdigit(c) != 0
+                      : f == '?' ? (std::isdigit(c) != 0 || c == ' ')
+                                 : c == static_cast<unsigned char>(f);
+    EXPECT_TRUE(fits) << text << " at " << i;
+  }
 }
 
 // The module date is the later of the modification and the creation date: a modification date set into the
