@@ -1,5 +1,6 @@
 // Tests of the PrinterProcessor executable in child processes against the link's mailboxes and mailbox
-// directory: what it lists, how it reads, what it logs and what it leaves behind. They use the system's
+// directory (what it lists, how it reads, what it logs and what it leaves behind) and against the link's job
+// sender, which must find it, deliver to it and give up on it as on a Printer Processor. They use the system's
 // directory "GIPC_PP" and run one at a time.
 #include <chrono>
 #include <csignal>
@@ -18,8 +19,13 @@
 #include "TestFiles.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
+#include "core/GPathName.h"
+#include "core/GString.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "pplink/GPPIPCManager.h"
+#include "pplink/GPPJob.h"
+#include "pplink/GPPJobSender.h"
 
 namespace {
 
@@ -238,6 +244,106 @@ TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo)
   // Its clean end: records out of the directory, mailbox closed (whoever reaps it).
   EXPECT_TRUE(WaitUntil([&] { return ListedMailboxes(pid).empty() && !ObjectExists(MailboxObject(pid, 0)); },
                         milliseconds(20000)));
+}
+
+// The sending side's IPC manager, as the plug-in's module starts it, for each test.
+class PrinterProcessorSend : public PrinterProcessorIPC {
+protected:
+  void SetUp() override
+  {
+    PrinterProcessorIPC::SetUp();
+    GPPIPCManager::CreateInstance();
+  }
+  void TearDown() override
+  {
+    while (GPPIPCManager::GetInstance() != nullptr)
+      GPPIPCManager::ReleaseInstance();
+    PrinterProcessorIPC::TearDown();
+  }
+
+  // Submits the job of the user designer for /tmp/Doc.pdf and the Sendricor Proof.
+  static bool Send()
+  {
+    const GPPJob job(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1,
+                     GString());
+    GPPJobSender sender(&job);
+    return sender.Send();
+  }
+};
+
+TEST_F(PrinterProcessorSend, JobSentByTheLinkArrivesWithItsExactBytes)
+{
+  Start();
+  ASSERT_TRUE(Send());
+  ASSERT_TRUE(WaitForRecords(mLog, 1));
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].mKind, kJobKind);
+  EXPECT_EQ(records[0].mSender, static_cast<u32>(getpid()));
+  EXPECT_EQ(records[0].mBytes, kJobText);
+  EXPECT_EQ(records[0].mBytes.size(), 139u);
+}
+
+TEST_F(PrinterProcessorSend, EveryPrinterProcessorGetsTheJobInEachListedMailbox)
+{
+  const std::string none = mFolder.File("none.log");
+  Start({"--mailboxes", "0"}, none);
+  Start({"--mailboxes", "2"});
+  ASSERT_TRUE(Send());
+  ASSERT_TRUE(WaitForRecords(mLog, 2));
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].mMailbox + records[1].mMailbox, 1);
+  EXPECT_EQ(records[0].mBytes, kJobText);
+  EXPECT_EQ(records[1].mBytes, kJobText);
+  // Send waits for each receiver, so nothing can still be on its way to the one without a mailbox.
+  EXPECT_TRUE(ReadLog(none).empty());
+}
+
+TEST_F(PrinterProcessorSend, PrinterProcessorListingNoMailboxGetsNothing)
+{
+  Start({"--mailboxes", "0"});
+  EXPECT_FALSE(Send());
+  EXPECT_TRUE(ReadLog(mLog).empty());
+}
+
+TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox)
+{
+  const pid_t pid = Start({"--never-read"}).GetPid();
+  // The link counts a job left unread by a running receiver as sent.
+  EXPECT_TRUE(Send());
+  GIPCMessageQueue mailbox(-1, pid, 0);
+  EXPECT_TRUE(mailbox.Contains(kJobKind, Bytes(kJobText)));
+}
+
+TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes)
+{
+  StandinProcess& standin = Start({"--prefill", "32700", "--read-on-signal"});
+  // Queued for the full mailbox: counted as sent, nothing posted yet.
+  ASSERT_TRUE(Send());
+  standin.Signal(SIGUSR1);
+  ASSERT_TRUE(WaitForRecords(mLog, 1));
+  GPPIPCManager::ReleaseInstance();
+  ASSERT_TRUE(WaitForRecords(mLog, 2));
+  ASSERT_EQ(standin.Stop(), 0);
+  const std::vector<LogRecord> records = ReadLog(mLog);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].mKind, 1u);
+  EXPECT_EQ(records[0].mBytes.size(), 32700u - 20u);
+  EXPECT_EQ(records[1].mBytes, kJobText);
+}
+
+TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDead)
+{
+  StandinProcess& standin = Start({"--exit-after-listing"});
+  const pid_t pid = standin.GetPid();
+  ASSERT_EQ(standin.Wait(), 0);
+  GPPIPCManager& manager = *GPPIPCManager::GetInstance();
+  EXPECT_EQ(manager.ProbeProcess(pid), 1);
+  EXPECT_FALSE(Send());
+  // A message posted anyway is never taken out: the process is marked as gone and its records removed.
+  EXPECT_FALSE(manager.SendToProcess(pid, kJobKind, Bytes(kJobText)));
+  EXPECT_TRUE(ListedMailboxes(pid).empty());
 }
 
 }  // namespace
