@@ -1,6 +1,7 @@
 // One job's submission to a receiving process that reads at once, against a round trip of the same bytes over a
-// POSIX message queue and over a pipe. The submission's wall time is bound to the manager's first 300 ms step;
-// what it costs the sender is its own CPU time, printed per job at the end.
+// POSIX message queue and over a pipe; all times in microseconds. The submission's wall time is bound to the
+// manager's first 300 ms step; what it costs the sender is its own CPU time, printed per job at the end for the
+// whole submission and for the post to a known pid alone.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -83,6 +84,7 @@ public:
     munmap(mStop, sizeof(std::atomic<u32>));
   }
   bool IsListed() const { return mListed; }
+  pid_t GetPid() const { return mPid; }
 
 private:
   int Run(int inReady)
@@ -115,37 +117,69 @@ private:
   bool mListed = false;
 };
 
-double gSenderCPUSeconds = 0;
-double gSenderWallSeconds = 0;
-i64 gJobs = 0;
+// The sender's own CPU and wall time over the jobs of one kind of submission.
+struct SenderTimes {
+  double mCPUSeconds = 0;
+  double mWallSeconds = 0;
+  i64 mJobs = 0;
 
-void SendJob(benchmark::State& state)
+  void Print(const char* inWhat) const
+  {
+    if (mJobs == 0)
+      return;
+    std::printf("%s per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n", inWhat,
+                1e3 * mCPUSeconds / static_cast<double>(mJobs), 1e3 * mWallSeconds / static_cast<double>(mJobs));
+  }
+};
+
+SenderTimes gSubmissions;
+SenderTimes gPosts;
+
+// Runs inSend once per iteration against a reading receiver, adding the sender's times to ioTimes.
+template <class Send>
+void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend)
 {
   GPPIPCManager::CreateInstance();
   {
     Receiver receiver;
     if (!receiver.IsListed())
       state.SkipWithError("the receiver could not list its mailbox");
-    GPPJobSender sender(&Job());
     for (auto _ : state) {
       const double cpu = ThreadCPUSeconds();
       const auto start = std::chrono::steady_clock::now();
-      if (!sender.Send())
+      if (!inSend(receiver.GetPid()))
         state.SkipWithError("the job was not sent");
-      gSenderWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      gSenderCPUSeconds += ThreadCPUSeconds() - cpu;
-      ++gJobs;
+      ioTimes.mWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ioTimes.mCPUSeconds += ThreadCPUSeconds() - cpu;
+      ++ioTimes.mJobs;
     }
   }
   GPPIPCManager::ReleaseInstance();
 }
 
-// A child that echoes what it reads until it reads nothing.
+// The whole submission: the process table, the probe and the post with its wait.
+void SubmitJob(benchmark::State& state)
+{
+  GPPJobSender sender(&Job());
+  TimeJobs(state, gSubmissions, [&](pid_t) { return sender.Send(); });
+}
+
+// The post with its wait alone, to the receiver's pid.
+void PostJob(benchmark::State& state)
+{
+  TimeJobs(state, gPosts, [](pid_t inPid) {
+    return GPPIPCManager::GetInstance()->SendJob(static_cast<i32>(inPid), GPPJob::kMessageKind, Job());
+  });
+}
+
+// A child that echoes what it reads until it reads nothing; inCloseInChild is a descriptor the child does not use.
 template <class Read, class Write>
-pid_t StartEcho(Read inRead, Write inWrite)
+pid_t StartEcho(Read inRead, Write inWrite, int inCloseInChild = -1)
 {
   const pid_t pid = fork();
   if (pid == 0) {
+    if (inCloseInChild >= 0)
+      close(inCloseInChild);
     char buffer[8192];
     for (;;) {
       const ssize_t length = inRead(buffer, sizeof buffer);
@@ -198,7 +232,8 @@ void PipeRoundTrip(benchmark::State& state)
     return;
   }
   const pid_t echo = StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
-                               [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); });
+                               [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); },
+                               there[1]);
   close(there[0]);
   close(back[1]);
   char buffer[8192];
@@ -222,7 +257,8 @@ void PipeRoundTrip(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-  benchmark::RegisterBenchmark("OneJob/GPPJobSender", SendJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OneJob/GPPJobSender", SubmitJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OneJobToAKnownPid/GPPIPCManager", PostJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJob/mq_round_trip", MessageQueueRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJob/pipe_round_trip", PipeRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
@@ -231,10 +267,9 @@ int main(int argc, char** argv)
   GIPCModule::Init();
   BenchRatioReporter reporter("GPPJobSender");
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (gJobs > 0)
-    std::printf("\nGPPJobSender per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n",
-                1e3 * gSenderCPUSeconds / static_cast<double>(gJobs),
-                1e3 * gSenderWallSeconds / static_cast<double>(gJobs));
+  std::printf("\n");
+  gSubmissions.Print("GPPJobSender::Send (process table, probe, post and wait)");
+  gPosts.Print("GPPIPCManager::SendJob (post and wait)");
   GIPCModule::Terminate();
   benchmark::Shutdown();
   return 0;
