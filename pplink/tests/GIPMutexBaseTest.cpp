@@ -2,6 +2,7 @@
 // processes and take-over from dead holders.
 #include "pplink/GIPMutexBase.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -254,6 +255,8 @@ TEST_P(GIPMutexBaseLateCreator, OpenerWaitsUntilTheSegmentIsWhole)
 {
   WriteObject(LockName(), GetParam().before);
   const u64 inode = ObjectInode(LockName());
+  // Set by the creator just before it makes the segment whole: an opener that returns before then did not wait.
+  std::atomic<bool> whole{false};
   std::thread creator([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int fd = shm_open(LockName().c_str(), O_RDWR, 0);
@@ -262,14 +265,14 @@ TEST_P(GIPMutexBaseLateCreator, OpenerWaitsUntilTheSegmentIsWhole)
     auto* words = static_cast<u32*>(mmap(nullptr, 80, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
     words[1] = 1;
     words[2] = 1;
+    whole.store(true);
     __atomic_store_n(&words[0], 0x4D555458u, __ATOMIC_RELEASE);
     munmap(words, 80);
     close(fd);
   });
-  const Clock::time_point start = Clock::now();
   {
     Mutex mutex(kLockPrefix, Block());
-    EXPECT_GE(SecondsSince(start), 0.045);
+    EXPECT_TRUE(whole.load()) << "the opener went on before the segment was whole";
     EXPECT_EQ(ObjectInode(LockName()), inode) << "the segment was kept, not made anew";
     EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 2u);
   }

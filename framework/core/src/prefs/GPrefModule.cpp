@@ -4,6 +4,7 @@
 #include "core/GEncoding.h"
 #include "core/GOutStream.h"
 #include "core/GText2BinStream.h"
+#include "core/GUnicodeEncoding.h"
 
 namespace {
 
@@ -183,6 +184,10 @@ void GPrefModule::CopyFrom(GSettingsInterface& inSource) {
 }
 
 void GPrefModule::WriteText(GOutStream& ioStream, GEncoding* inEncoding) {
+  // Without an encoding every text would come out as no bytes at all and a save would empty the file: such
+  // a module writes UTF-16 with its mark, which its own load (by mark or system encoding) reads back.
+  if (inEncoding == nullptr)
+    inEncoding = GUnicodeEncoding::GetInstance();
   BlockOutStream blocks(ioStream);
   GText2BinStream text(blocks, inEncoding);
   text.WriteText(GString("#BEGINPREFS"));

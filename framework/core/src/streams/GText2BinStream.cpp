@@ -37,7 +37,7 @@ void GText2BinStream::Flush() { mTarget->Flush(); }
 void GText2BinStream::SetEncoding(GEncoding* inEncoding, bool inWriteBOM) {
   mEncoding = inEncoding;
   GEncoding* unicode = GUnicodeEncoding::GetInstance();
-  if (inWriteBOM && unicode != nullptr && inEncoding->HasName(unicode->GetName())) {
+  if (inWriteBOM && unicode != nullptr && inEncoding != nullptr && inEncoding->HasName(unicode->GetName())) {
     GBuffer mark;
     if (GPlatform::IsBigEndian())
       mark.AppendByte(0xFE).AppendByte(0xFF);

@@ -132,7 +132,10 @@ TEST_P(GPrefSavedFileTest, SharedModuleWritesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GPrefSavedFileTest,
                          ::testing::Values(SavedFileRow{"UTF16", &GUnicodeEncoding::GetInstance, UnicodeFile(kSavedText)},
-                                           SavedFileRow{"MacRoman", &GMacRomanEncoding::GetInstance, kSavedMacRoman}),
+                                           SavedFileRow{"MacRoman", &GMacRomanEncoding::GetInstance, kSavedMacRoman},
+                                           // A module without an encoding saves UTF-16 rather than an empty file.
+                                           SavedFileRow{"NoEncodingIsUTF16", []() -> GEncoding* { return nullptr; },
+                                                        UnicodeFile(kSavedText)}),
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 // A text far longer than one write block comes back whole.
