@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "FileTestSupport.h"
@@ -27,11 +26,23 @@ std::string NameOf(const GPathName& inPath) {
   return Utf8Text(inPath.GetName());
 }
 
+// True when inName is inPattern with every '#' of the pattern standing for one decimal digit.
+bool MatchesDigits(const std::string& inName, const std::string& inPattern) {
+  if (inName.size() != inPattern.size())
+    return false;
+  for (size_t index = 0; index < inName.size(); ++index) {
+    const bool digit = inName[index] >= '0' && inName[index] <= '9';
+    if (inPattern[index] == '#' ? !digit : inName[index] != inPattern[index])
+      return false;
+  }
+  return true;
+}
+
 struct TemplateRow {
   const char* name;
   bool isFile;
   const char* templateName;
-  const char* madeName;  // a regular expression
+  const char* madeName;  // '#' for each digit
 };
 
 void PrintTo(const TemplateRow& inRow, std::ostream* outStream) {
@@ -47,21 +58,21 @@ TEST_P(GFileSystemUniqueTemplates, MakeANewItemNamedAfterTheTemplate) {
     GFileSystem::CreateUniqueFile(Path(row.templateName), made, nullptr, false);
   else
     GFileSystem::CreateUniqueFolder(Path(row.templateName), made);
-  EXPECT_TRUE(std::regex_match(NameOf(made), std::regex(row.madeName))) << NameOf(made);
+  EXPECT_TRUE(MatchesDigits(NameOf(made), row.madeName)) << NameOf(made);
   EXPECT_EQ(Path(NameOf(made)), made);
   EXPECT_EQ(row.isFile, fs::is_regular_file(Native(NameOf(made))));
   EXPECT_EQ(row.isFile ? 0666u : 0777u, ModeOf(NameOf(made)));
 }
 
 const TemplateRow kTemplateRows[] = {
-    {"FolderOfDigitsOnly", false, "XXXXX", "[0-9]{5}"},
-    {"FileWithoutXGetsFiveDigitsBeforeItsExtension", true, "Report.joboptions", "Report[0-9]{5}\\.joboptions"},
-    {"FolderWithoutXGetsFiveDigitsAtTheEnd", false, "Report.joboptions", "Report\\.joboptions[0-9]{5}"},
-    {"FileWhoseOnlyDotIsFirstGetsThemAtTheEnd", true, ".profile", "\\.profile[0-9]{5}"},
-    {"UnderscoreXWinsOverAnEarlierX", false, "X_XX", "X_[0-9]{2}"},
-    {"FieldStartsAtTheFirstUnderscoreX", true, "job_XX_X", "job_[0-9]{2}_X"},
-    {"FirstXAnywhere", true, "aXXXb.txt", "a[0-9]{3}b\\.txt"},
-    {"FieldIsAtMostNineDigits", false, "n_XXXXXXXXXXXX", "n_[0-9]{9}XXX"},
+    {"FolderOfDigitsOnly", false, "XXXXX", "#####"},
+    {"FileWithoutXGetsFiveDigitsBeforeItsExtension", true, "Report.joboptions", "Report#####.joboptions"},
+    {"FolderWithoutXGetsFiveDigitsAtTheEnd", false, "Report.joboptions", "Report.joboptions#####"},
+    {"FileWhoseOnlyDotIsFirstGetsThemAtTheEnd", true, ".profile", ".profile#####"},
+    {"UnderscoreXWinsOverAnEarlierX", false, "X_XX", "X_##"},
+    {"FieldStartsAtTheFirstUnderscoreX", true, "job_XX_X", "job_##_X"},
+    {"FirstXAnywhere", true, "aXXXb.txt", "a###b.txt"},
+    {"FieldIsAtMostNineDigits", false, "n_XXXXXXXXXXXX", "n_#########XXX"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GFileSystemUniqueTemplates, ::testing::ValuesIn(kTemplateRows),
@@ -125,7 +136,7 @@ TEST_F(GFileSystemUniqueTest, TypedFileTakesTheTypesExtension) {
   const GFileType temporary(7006, GString("tmp"), "????", "TEXT", 9);
   GPathName made;
   GFileSystem::CreateUniqueFile(Path("a_XXXXX.foo"), made, &temporary, true);
-  EXPECT_TRUE(std::regex_match(NameOf(made), std::regex("a_[0-9]{5}\\.tmp"))) << NameOf(made);
+  EXPECT_TRUE(MatchesDigits(NameOf(made), "a_#####.tmp")) << NameOf(made);
   EXPECT_TRUE(fs::is_regular_file(Native(NameOf(made))));
 }
 
