@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPMutexBase.h"
@@ -108,21 +108,23 @@ void PthreadContended(benchmark::State& state)
 
 // The contended pair runs with a rival process; run it on its own (--benchmark_filter=Contended) for figures
 // undisturbed by the uncontended runs.
-int main(int argc, char** argv)
-{
+namespace {
+
+bool SetUp() {
   benchmark::RegisterBenchmark("LockUnlockUncontended/GIPMutex", GIPMutexUncontended)->Repetitions(3);
   benchmark::RegisterBenchmark("LockUnlockUncontended/pthread_pshared", PthreadUncontended)->Repetitions(3);
   benchmark::RegisterBenchmark("LockUnlockContended/GIPMutex", GIPMutexContended)->Repetitions(3)->UseRealTime();
   benchmark::RegisterBenchmark("LockUnlockContended/pthread_pshared", PthreadContended)->Repetitions(3)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   GPlatform::Init();
   GIPCModule::Init();
-  BenchRatioReporter reporter("GIPMutex");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}
+
+void TearDown() {
   GIPCModule::Terminate();
   GPlatform::Terminate();
-  benchmark::Shutdown();
-  return 0;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GIPMutex", &SetUp, &TearDown};

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPSharedMemory.h"
@@ -49,19 +49,17 @@ void RawShmCycle(benchmark::State& state)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-  benchmark::RegisterBenchmark("CreateAndClose/GIPSharedMemory", GIPSharedMemoryCycle)->Repetitions(3);
-  benchmark::RegisterBenchmark("CreateAndClose/shm_open_mmap", RawShmCycle)->Repetitions(3);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  GPlatform::Init();
-  GIPCModule::Init();
-  BenchRatioReporter reporter("GIPSharedMemory");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  GIPCModule::Terminate();
-  GPlatform::Terminate();
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GIPSharedMemory",
+                                 [] {
+                                   benchmark::RegisterBenchmark("CreateAndClose/GIPSharedMemory", GIPSharedMemoryCycle)
+                                       ->Repetitions(3);
+                                   benchmark::RegisterBenchmark("CreateAndClose/shm_open_mmap", RawShmCycle)
+                                       ->Repetitions(3);
+                                   GPlatform::Init();
+                                   GIPCModule::Init();
+                                   return true;
+                                 },
+                                 [] {
+                                   GIPCModule::Terminate();
+                                   GPlatform::Terminate();
+                                 }};

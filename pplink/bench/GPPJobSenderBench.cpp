@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "ReceiverSide.h"
 #include "core/GPlatform.h"
 #include "core/GSessionInfo.h"
@@ -255,22 +255,24 @@ void PipeRoundTrip(benchmark::State& state)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+namespace {
+
+bool SetUp() {
   benchmark::RegisterBenchmark("OneJob/GPPJobSender", SubmitJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJobToAKnownPid/GPPIPCManager", PostJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJob/mq_round_trip", MessageQueueRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJob/pipe_round_trip", PipeRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   GIPCModule::Init();
-  BenchRatioReporter reporter("GPPJobSender");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}
+
+void TearDown() {
   std::printf("\n");
   gSubmissions.Print("GPPJobSender::Send (process table, probe, post and wait)");
   gPosts.Print("GPPIPCManager::SendJob (post and wait)");
   GIPCModule::Terminate();
-  benchmark::Shutdown();
-  return 0;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GPPJobSender", &SetUp, &TearDown};

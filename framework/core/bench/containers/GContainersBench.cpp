@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 
@@ -112,12 +112,4 @@ BENCHMARK(AppendBytes_String)->Name("AppendBytes/std");
 BENCHMARK(Find_GBuffer)->Name("Find/framework");
 BENCHMARK(Find_String)->Name("Find/std");
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"framework", nullptr, nullptr};

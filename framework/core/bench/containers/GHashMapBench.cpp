@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GBuffer.h"
 #include "core/GHashMap.h"
 
@@ -158,13 +158,9 @@ void RegisterAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("GHashMap");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GHashMap",
+                                 [] {
+                                   RegisterAll();
+                                   return true;
+                                 },
+                                 nullptr};

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include <benchmark/benchmark.h>
+
+#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GMacRomanEncoding.h"
@@ -214,18 +216,14 @@ void Register(const std::string& inWorkload, const std::string* inText, const ch
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  static const std::string winAnsi = LatinBytes(false);
-  static const std::string macRoman = LatinBytes(true);
-  Register("UTF8MostlyAscii", &MostlyAsciiText(), "UTF-8");
-  Register("UTF8CJK", &CJKText(), "UTF-8");
-  Register("WinAnsi", &winAnsi, "CP1252");
-  Register("MacRoman", &macRoman, "MacRoman");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"framework",
+                                 [] {
+                                   static const std::string winAnsi = LatinBytes(false);
+                                   static const std::string macRoman = LatinBytes(true);
+                                   Register("UTF8MostlyAscii", &MostlyAsciiText(), "UTF-8");
+                                   Register("UTF8CJK", &CJKText(), "UTF-8");
+                                   Register("WinAnsi", &winAnsi, "CP1252");
+                                   Register("MacRoman", &macRoman, "MacRoman");
+                                   return true;
+                                 },
+                                 nullptr};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GGlyphTables.h"
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GUnicodeEncoding.h"
 
 namespace {
@@ -44,12 +44,4 @@ BENCHMARK(BM_StdUnorderedMaps)->Name("InitGlyphTables/std_unordered_map")->Unit(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"framework", nullptr, nullptr};

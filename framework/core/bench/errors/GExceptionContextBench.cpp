@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GExceptionContext.h"
 #include "core/GPathName.h"
 
@@ -31,14 +31,14 @@ void ThreadLocalVector(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("PushPop/GExceptionContextScope", Scope)->Repetitions(5)->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("PushPop/thread_local vector", ThreadLocalVector)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
-  benchmark::Initialize(&argc, argv);
-  BenchRatioReporter reporter("GExceptionContextScope");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GExceptionContextScope",
+                                 [] {
+                                   benchmark::RegisterBenchmark("PushPop/GExceptionContextScope", Scope)
+                                       ->Repetitions(5)
+                                       ->ReportAggregatesOnly(true);
+                                   benchmark::RegisterBenchmark("PushPop/thread_local vector", ThreadLocalVector)
+                                       ->Repetitions(5)
+                                       ->ReportAggregatesOnly(true);
+                                   return true;
+                                 },
+                                 nullptr};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GFileInStream.h"
@@ -94,7 +94,9 @@ void Register(const char* inWorkload, int64_t inChunk) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+bool SetUp() {
   GASCIIEncoding::SetInstance(new GASCIIEncoding);
   GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
   GUTF8Encoding::SetInstance(new GUTF8Encoding);
@@ -102,10 +104,9 @@ int main(int argc, char** argv) {
   Register("read64MB_4KiB", 4096);
   Register("read64MB_64KiB", 65536);
   Register("read64MB_1MiB", 1 << 20);
-  benchmark::Initialize(&argc, argv);
-  BenchRatioReporter reporter("GFileInStream");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::remove(gPath.c_str());
-  return 0;
+  return true;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GFileInStream", &SetUp, [] { std::remove(gPath.c_str()); }};

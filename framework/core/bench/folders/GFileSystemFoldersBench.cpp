@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
@@ -112,14 +112,19 @@ void DeleteStd(benchmark::State& ioState) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+std::string gFolder;
+
+bool SetUp() {
   GASCIIEncoding::SetInstance(new GASCIIEncoding);
   GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
   GUTF8Encoding::SetInstance(new GUTF8Encoding);
   char pattern[] = "/tmp/gfolders-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr)
     std::abort();
-  gRoot = std::string(pattern) + "/tree";
+  gFolder = pattern;
+  gRoot = gFolder + "/tree";
   MakeTree(gRoot);
   benchmark::RegisterBenchmark("walk10000files/GFileSystem", WalkFramework)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("walk10000files/recursive_directory_iterator", WalkStd)->Unit(benchmark::kMillisecond);
@@ -127,10 +132,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
   benchmark::RegisterBenchmark("delete10000files/remove_all", DeleteStd)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::Initialize(&argc, argv);
-  BenchRatioReporter reporter("GFileSystem");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::filesystem::remove_all(pattern);
-  return 0;
+  return true;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GFileSystem", &SetUp, [] { std::filesystem::remove_all(gFolder); }};

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/GFramework.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -27,4 +28,4 @@ void InnerCycle(benchmark::State& state) {
 
 BENCHMARK(FullCycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(InnerCycle)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+const BenchProgram kBenchProgram{nullptr, nullptr, nullptr};

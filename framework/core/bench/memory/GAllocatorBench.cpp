@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GAllocator.h"
 
 namespace {
@@ -117,14 +117,9 @@ void RegisterAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  BenchRatioReporter reporter("GAllocator");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GAllocator",
+                                 [] {
+                                   RegisterAll();
+                                   return true;
+                                 },
+                                 nullptr};

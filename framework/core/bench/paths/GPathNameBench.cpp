@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 
 #include "core/GASCIIEncoding.h"
 #include "core/GPathName.h"
@@ -58,15 +58,11 @@ void LexicallyNormal(benchmark::State& state) {
 BENCHMARK(GPathNameNormalise)->Name("Normalise/GPathName");
 BENCHMARK(LexicallyNormal)->Name("Normalise/lexically_normal");
 
-int main(int argc, char** argv) {
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-  GUTF8Encoding::SetInstance(new GUTF8Encoding);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("GPathName");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GPathName",
+                                 [] {
+                                   GASCIIEncoding::SetInstance(new GASCIIEncoding);
+                                   GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
+                                   GUTF8Encoding::SetInstance(new GUTF8Encoding);
+                                   return true;
+                                 },
+                                 nullptr};

@@ -17,13 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GPrefFileModule.h"
 #include "core/GUnicodeEncoding.h"
-#include "../tests/text/TextEncodings.h"
+#include "TextEncodings.h"
 
 namespace {
 
@@ -182,13 +182,14 @@ void SavePropertyTree(benchmark::State& ioState, int) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+namespace {
+
+bool SetUp() {
   InstallTextEncodings();
   GPlatform::Init();
   char pattern[] = "/tmp/gcore-bench-prefs-XXXXXX";
   if (mkdtemp(pattern) == nullptr)
-    return 1;
+    return false;
   gFolder = pattern;
   Prepare();
   WriteInputs();
@@ -205,12 +206,16 @@ int main(int argc, char** argv) {
     add("Save", "QSettings", SaveQSettings);
     add("Save", "PropertyTree", SavePropertyTree);
   }
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return true;
+}
+
+void TearDown() {
   std::error_code ignored;
   std::filesystem::remove_all(gFolder, ignored);
   GPlatform::Terminate();
   RemoveTextEncodings();
-  return 0;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"framework", &SetUp, &TearDown};

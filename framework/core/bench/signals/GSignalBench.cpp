@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GEmptyMessage.h"
 #include "core/GReceiver.h"
 #include "core/GSignal.h"
@@ -56,18 +56,14 @@ void FunctionLoop(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int n : {1, 10, 100}) {
-    const std::string workload = "Send" + std::to_string(n);
-    benchmark::RegisterBenchmark((workload + "/GSignal").c_str(), SignalSend)->Arg(n);
-    benchmark::RegisterBenchmark((workload + "/std::function").c_str(), FunctionLoop)->Arg(n);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  BenchRatioReporter reporter("GSignal");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"GSignal",
+                                 [] {
+                                   for (int n : {1, 10, 100}) {
+                                     const std::string workload = "Send" + std::to_string(n);
+                                     benchmark::RegisterBenchmark((workload + "/GSignal").c_str(), SignalSend)->Arg(n);
+                                     benchmark::RegisterBenchmark((workload + "/std::function").c_str(), FunctionLoop)
+                                         ->Arg(n);
+                                   }
+                                   return true;
+                                 },
+                                 nullptr};

@@ -10,14 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GBin2TextStream.h"
 #include "core/GBuffer.h"
 #include "core/GBufferedInStreamDecorator.h"
 #include "core/GInStream.h"
 #include "core/GPlatform.h"
 #include "core/GString.h"
-#include "../tests/text/TextEncodings.h"
+#include "TextEncodings.h"
 
 namespace {
 
@@ -133,8 +133,9 @@ void TokensIfstream(benchmark::State& ioState, int inUTF16) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+namespace {
+
+bool SetUp() {
   InstallTextEncodings();
   GPlatform::Init();
   gUTF8Path = WriteFile("gcore_bench_text_utf8", false);
@@ -150,12 +151,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Tokens_" + form + "/ifstream").c_str(), TokensIfstream, utf16)
         ->Unit(benchmark::kMillisecond);
   }
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return true;
+}
+
+void TearDown() {
   std::remove(gUTF8Path.c_str());
   std::remove(gUTF16Path.c_str());
   GPlatform::Terminate();
   RemoveTextEncodings();
-  return 0;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"framework", &SetUp, &TearDown};

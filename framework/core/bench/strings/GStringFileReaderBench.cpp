@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBufferUtils.h"
 #include "core/GMacRomanEncoding.h"
@@ -100,7 +100,9 @@ void Getline(benchmark::State& ioState) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+bool SetUp() {
   GUnicodeEncoding::InitGlyphTables();
   GASCIIEncoding::SetInstance(new GASCIIEncoding);
   GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
@@ -111,11 +113,14 @@ int main(int argc, char** argv) {
   MakeFile();
   benchmark::RegisterBenchmark("load50000/GStringFileReader", Framework)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("load50000/getline", Getline)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  BenchRatioReporter reporter("GStringFileReader");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return true;
+}
+
+void TearDown() {
   std::remove(gPath.c_str());
   GPlatform::Terminate();
-  return 0;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GStringFileReader", &SetUp, &TearDown};

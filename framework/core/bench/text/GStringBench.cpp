@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "../../tests/text/TextEncodings.h"
-#include "BenchRatios.h"
+#include "TextEncodings.h"
+#include "testing/BenchMain.h"
 #include "core/GArray.h"
 #include "core/GString.h"
 #include "core/GUnicodeEncoding.h"
@@ -92,15 +92,9 @@ BENCHMARK(BM_Snprintf5)->Name("Format5/snprintf");
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  InstallTextEncodings();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  RemoveTextEncodings();
-  return 0;
-}
+const BenchProgram kBenchProgram{"framework",
+                                 [] {
+                                   InstallTextEncodings();
+                                   return true;
+                                 },
+                                 &RemoveTextEncodings};

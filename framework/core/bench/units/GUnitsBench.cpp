@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "core/GFramework.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
@@ -45,7 +45,9 @@ void FormatSnprintf(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+bool SetUp() {
   GFramework::Init();
   GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefMemoryModule, true);
   for (GUnit unit : {GUnits::kInch, GUnits::kMillimeter}) {
@@ -53,12 +55,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((workload + "/GUnits").c_str(), FormatUnits)->Arg(unit);
     benchmark::RegisterBenchmark((workload + "/snprintf").c_str(), FormatSnprintf)->Arg(unit);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("GUnits");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  GFramework::Terminate();
-  return 0;
+  return true;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"GUnits", &SetUp, &GFramework::Terminate};

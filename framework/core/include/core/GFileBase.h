@@ -4,7 +4,7 @@
 #include "core/GMutex.h"
 #include "core/GPathName.h"
 #include "core/GTypes.h"
-#include "core/PUNIXFileImp.h"
+#include "platform/PUNIXFileImp.h"
 
 class GBuffer;
 class GFileInStream;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/GPathName.h"
-#include "core/PMacFileSystemIteratorImp.h"
+#include "platform/PMacFileSystemIteratorImp.h"
 #include "core/GTypes.h"
 
 // A forward-only walk in pre-order (a folder before its contents) over the kinds asked for: 1 files,

@@ -4,7 +4,7 @@
 #include <iosfwd>
 
 #include "core/GString.h"
-#include "core/PMachOPathNameImp.h"
+#include "platform/PMachOPathNameImp.h"
 
 // A plain value. The text is normalised on every change (SetString): "." elements go, an element followed by
 // ".." goes with it, one trailing "/" goes, and an absolute path never collapses to less than "/". Two paths

@@ -7,7 +7,7 @@ class GBuffer;
 class GString;
 template <class T> class GArray;
 
-// Static functions only. The framework calls them everywhere; the platform layer (gplatform) defines them.
+// Static functions only. The framework calls them everywhere; the platform layer defines them.
 // Init and Terminate are use-counted (their count is not locked: the framework's start and stop call them under
 // the framework's mutex); the other functions may be called from any thread.
 class GPlatform {

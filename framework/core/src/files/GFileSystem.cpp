@@ -6,7 +6,7 @@
 #include "core/GException.h"
 #include "core/GFileType.h"
 #include "core/GPathName.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 

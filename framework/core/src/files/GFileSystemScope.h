@@ -4,7 +4,7 @@
 
 #include "core/GExceptionContext.h"
 #include "core/GPathName.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace gfilesystem {
 

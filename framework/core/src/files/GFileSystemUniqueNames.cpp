@@ -10,7 +10,7 @@
 #include "core/GFileType.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/GHashMap.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/GLockFileGuard.h"
 #include "core/GLockFileImp.h"
 #include "core/GPlatform.h"
-#include "core/PMacLockFileImp.h"
+#include "platform/PMacLockFileImp.h"
 
 namespace {
 

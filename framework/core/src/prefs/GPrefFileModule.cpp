@@ -1,23 +1,10 @@
 #include "core/GPrefFileModule.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <string>
-
 #include "core/GDictBufferReader.h"
 #include "core/GException.h"
 #include "core/GFileOutStream.h"
 #include "core/GFileSystem.h"
-#include "core/GUTF8Encoding.h"
-
-namespace {
-
-std::string POSIXBytes(const GPathName& inPath) {
-  return inPath.GetPOSIXPath().ToStdString(GUTF8Encoding::GetInstance());
-}
-
-}  // namespace
+#include "platform/PMacFileSystem.h"
 
 GPrefFileModule::GPrefFileModule(const GPathName& inPath, GEncoding* inEncoding)
     : GPrefModule(inEncoding), mPath(inPath) {
@@ -51,12 +38,7 @@ void GPrefFileModule::Save() {
       GFileOutStream stream(temporary, true);
       WriteText(stream, mEncoding);
     }
-    const std::string target = POSIXBytes(mPath);
-    const std::string source = POSIXBytes(temporary);
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0)
-      PUNIXSystemException::ThrowIfFailed(::chmod(source.c_str(), old.st_mode & 07777) == 0);
-    PUNIXSystemException::ThrowIfFailed(std::rename(source.c_str(), target.c_str()) == 0);
+    PMacFileSystem::ReplaceItem(mPath, temporary);
   } catch (...) {
     GFileSystem::DeleteFileNoThrow(temporary);
     throw;

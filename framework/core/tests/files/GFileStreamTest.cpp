@@ -16,7 +16,7 @@
 #include "core/GBuffer.h"
 #include "core/GFileSystem.h"
 #include "core/GStringID.h"
-#include "core/PUNIXFileImp.h"
+#include "platform/PUNIXFileImp.h"
 
 namespace {
 

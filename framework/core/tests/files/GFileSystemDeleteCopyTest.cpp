@@ -15,7 +15,7 @@
 #include "FileTestSupport.h"
 #include "core/GDateTime.h"
 #include "core/GString.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/GBufferedInStreamDecorator.h"
 #include "core/GDictText.h"
 #include "core/GFileInStream.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 #include "strings/GStringDumpFixture.h"
 
 namespace {

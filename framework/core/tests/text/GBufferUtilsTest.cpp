@@ -277,7 +277,7 @@ TEST_F(GBufferUtilsTest, ToUnicodeDecodes) {
 }
 
 TEST_F(GBufferUtilsTest, ToUnicodeNormalises) {
-  SKIP_WITHOUT_NFC();
+  ASSERT_NFC_AVAILABLE();
   GBuffer units;
   GBufferUtils::ToUnicode(units, Bytes("e\xCC\x81!"), GUTF8Encoding::GetInstance());
   EXPECT_EQ(BufferUnits(units), u"\u00E9!");

@@ -57,7 +57,7 @@ class GStringEquality : public GTextTableTest<EqualityRow> {};
 TEST_P(GStringEquality, ComparesTextsAcrossEncodings) {
   const EqualityRow& row = GetParam();
   if (row.needsNfc) {
-    SKIP_WITHOUT_NFC();
+    ASSERT_NFC_AVAILABLE();
   }
   const GString left = row.left();
   const GString right = row.right();
@@ -145,7 +145,7 @@ TEST_F(GStringTest, GetBytesReportsTheConversionResult) {
 }
 
 TEST_F(GStringTest, GetBytesIntoUnicodeNormalises) {
-  SKIP_WITHOUT_NFC();
+  ASSERT_NFC_AVAILABLE();
   GBuffer bytes;
   EXPECT_EQ(BytesText("e\xCC\x81", Utf8()).GetBytes(bytes, Unicode()), 1u);
   EXPECT_EQ(BufferUnits(bytes), u"\u00E9");
@@ -256,7 +256,7 @@ TEST_P(GStringMid, CutsThePartInUnits) {
 INSTANTIATE_TEST_SUITE_P(Rows, GStringMid, ::testing::ValuesIn(kMidRows), RowName());
 
 TEST_F(GStringTest, MidNormalisesOnlyTheReturnedPart) {
-  SKIP_WITHOUT_NFC();
+  ASSERT_NFC_AVAILABLE();
   const GString text = UnicodeText(u"xe\u0301");
   EXPECT_EQ(BufferUnits(text.Mid(1, -1).GetBuffer()), u"\u00E9");
   GString part;
@@ -431,7 +431,7 @@ TEST_P(GStringFormat, ReplacesMarkers) {
 INSTANTIATE_TEST_SUITE_P(Rows, GStringFormat, ::testing::ValuesIn(kFormatRows), RowName());
 
 TEST_F(GStringTest, FormatEndsInNfc) {
-  SKIP_WITHOUT_NFC();
+  ASSERT_NFC_AVAILABLE();
   GString text = UnicodeText(u"e%1 %s");
   GString mark = UnicodeText(u"\u0301");
   text.Format(mark);

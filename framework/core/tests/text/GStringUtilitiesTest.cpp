@@ -72,7 +72,7 @@ TEST_F(GStringUtilitiesTest, SplitMeetsAcrossEncodings) {
 }
 
 TEST_F(GStringUtilitiesTest, SplitNormalisesTheParts) {
-  SKIP_WITHOUT_NFC();
+  ASSERT_NFC_AVAILABLE();
   GArray<GString> parts;
   GStringUtilities::Split(UnicodeText(u"e\u0301,x"), GString(","), parts, false);
   ASSERT_EQ(parts.mCount, 2);

@@ -1,4 +1,5 @@
-// Installs the platform layer's encodings around the text tests, so that the cases that need NFC run.
+// Installs the platform layer's encodings with the framework's in the test program, so that normalisation to NFC
+// is in place for the text tests.
 #include "TextEncodings.h"
 #include "platform/PMacPlatformEncodingFactory.h"
 

@@ -13,8 +13,8 @@ class GString;
 void InstallTextEncodings();
 // Releases what InstallTextEncodings installed.
 void RemoveTextEncodings();
-// Hooks that InstallTextEncodings and RemoveTextEncodings call first and last: a test program built with
-// the platform layer installs its encodings (and so NFC) through them.
+// Hooks that InstallTextEncodings and RemoveTextEncodings call first and last: the test program installs the
+// platform's encodings (and so NFC) through them; the benchmarks leave them unset.
 void SetPlatformEncodingHooks(void (*inInstall)(), void (*inRemove)());
 
 // True when the Unicode encoding's normalisation to NFC is in place (it comes from the platform layer).

@@ -20,11 +20,9 @@ protected:
   static void TearDownTestSuite() { RemoveTextEncodings(); }
 };
 
-// Skips a test whose expectations need NFC when the platform's normalisation is not in place.
-#define SKIP_WITHOUT_NFC()                                                  \
-  if (!NfcAvailable()) {                                                    \
-    GTEST_SKIP() << "the platform's NFC normalisation is not installed";   \
-  }
+// Fails a test whose expectations need NFC when the platform's normalisation is not in place (the test program
+// installs the platform's encodings with the framework's).
+#define ASSERT_NFC_AVAILABLE() ASSERT_TRUE(NfcAvailable()) << "the platform's NFC normalisation is not installed"
 
 // Names a table row by its name field.
 struct RowName {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include <benchmark/benchmark.h>
+
+#include "testing/BenchMain.h"
 #include "core/GBuffer.h"
 #include "platform/PMacPlatformEncoding.h"
 
@@ -62,15 +64,11 @@ void Register(const std::string& inWorkload, const std::u16string* inText) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Register("Ascii", &kAscii);
-  Register("DecomposedLatin", &kLatin);
-  Register("HangulJamo", &kHangul);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("framework");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+const BenchProgram kBenchProgram{"framework",
+                                 [] {
+                                   Register("Ascii", &kAscii);
+                                   Register("DecomposedLatin", &kLatin);
+                                   Register("HangulJamo", &kHangul);
+                                   return true;
+                                 },
+                                 nullptr};

@@ -9,10 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "testing/BenchMain.h"
 #include "HelperProcess.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GString.h"
@@ -66,18 +67,20 @@ BENCHMARK_CAPTURE(Pgrep, AllUsers, false)->Name("AllUsers/pgrep")->UseRealTime()
 BENCHMARK_CAPTURE(FindProcessIDs, OwnUser, true)->Name("OwnUser/FindProcessIDs")->UseRealTime();
 BENCHMARK_CAPTURE(Pgrep, OwnUser, true)->Name("OwnUser/pgrep")->UseRealTime();
 
-int main(int argc, char** argv) {
+namespace {
+
+std::unique_ptr<HelperProcess> gHelper;
+
+bool SetUp() {
   GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  HelperProcess helper(HELPER_16_PATH);
-  if (!helper.Ready()) {
+  gHelper = std::make_unique<HelperProcess>(HELPER_16_PATH);
+  if (!gHelper->Ready()) {
     std::fprintf(stderr, "the helper process did not start\n");
-    return 1;
+    return false;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  BenchRatioReporter reporter("FindProcessIDs");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return true;
 }
+
+}  // namespace
+
+const BenchProgram kBenchProgram{"FindProcessIDs", &SetUp, [] { gHelper.reset(); }};

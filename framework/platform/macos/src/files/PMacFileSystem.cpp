@@ -1,11 +1,12 @@
 // The file system services over Foundation's file manager and URL resource values, and the POSIX calls.
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "PMacFileSystemSupport.h"
 #include "core/GDateTime.h"
 #include "core/GException.h"
-#include "core/PUNIXFileImp.h"
+#include "platform/PUNIXFileImp.h"
 #include "standin/FileManager.h"
 
 namespace {
@@ -384,6 +385,15 @@ void PMacFileSystem::SetWritable(const GPathName& inPath, bool inWritable) {
     SetUserImmutable(item, false);
   if (!ownerMayWrite)
     SetPOSIXPermissions(item, 1, read, true, execute);
+}
+
+void PMacFileSystem::ReplaceItem(const GPathName& inTarget, const GPathName& inReplacement) {
+  const std::string target = MakeNativeString(inTarget);
+  const std::string replacement = MakeNativeString(inReplacement);
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0)
+    PUNIXSystemException::ThrowIfFailed(::chmod(replacement.c_str(), old.st_mode & 07777) == 0);
+  PUNIXSystemException::ThrowIfFailed(std::rename(replacement.c_str(), target.c_str()) == 0);
 }
 
 bool pmacfs::RemoveUnlocked(const GPathName& inPath) {

@@ -8,7 +8,7 @@
 #include "PMacFileSystemSupport.h"
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 #include "standin/FileAttributes.h"
 #include "standin/Folders.h"
 

@@ -6,7 +6,7 @@
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 #include "standin/FileAttributes.h"
 
 // A Cocoa error object, as the file manager reports it.

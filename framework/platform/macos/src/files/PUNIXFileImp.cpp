@@ -1,5 +1,5 @@
 // Open files as POSIX descriptors with whole-file record locks.
-#include "core/PUNIXFileImp.h"
+#include "platform/PUNIXFileImp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

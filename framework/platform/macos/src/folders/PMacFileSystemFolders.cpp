@@ -12,7 +12,7 @@
 #include "core/GPlatform.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 #include "standin/Folders.h"
 
 // A Cocoa error object.

@@ -1,5 +1,5 @@
 // Folder walks over Foundation's folder listings.
-#include "core/PMacFileSystemIteratorImp.h"
+#include "platform/PMacFileSystemIteratorImp.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include "core/GFileSystem.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 #include "standin/Folders.h"
 
 namespace {

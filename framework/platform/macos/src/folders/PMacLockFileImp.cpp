@@ -1,5 +1,5 @@
 // Lock files over Boost.Interprocess file locks (POSIX fcntl record locks over the whole file).
-#include "core/PMacLockFileImp.h"
+#include "platform/PMacLockFileImp.h"
 
 #include <boost/interprocess/sync/file_lock.hpp>
 

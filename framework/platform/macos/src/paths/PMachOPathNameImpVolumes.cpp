@@ -9,7 +9,7 @@
 #include "core/GPlatform.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
-#include "core/PMachOPathNameImp.h"
+#include "platform/PMachOPathNameImp.h"
 #include "standin/FileManager.h"
 
 // A reference to an existing item.

@@ -13,11 +13,7 @@
 #include "core/GUTF8Encoding.h"
 #include "standin/ProcessTable.h"
 
-GProcessInfo::~GProcessInfo() = default;
-
 namespace {
-
-GProcessInfo* gInstance = nullptr;
 
 // The encoding in which the system hands out file paths.
 GEncoding* SystemEncoding() {
@@ -27,16 +23,6 @@ GEncoding* SystemEncoding() {
 }
 
 }  // namespace
-
-GProcessInfo* GProcessInfo::GetInstance() {
-  return gInstance;
-}
-
-void GProcessInfo::SetInstance(GProcessInfo* inInfo) {
-  if (gInstance != inInfo)
-    delete gInstance;
-  gInstance = inInfo;
-}
 
 PMacXProcessInfo::~PMacXProcessInfo() = default;
 

@@ -1,12 +1,5 @@
-// The one session of a UNIX process, and the process-wide session information.
+// The one session of a UNIX process.
 #include "platform/PUNIXSessionInfo.h"
-
-GSessionInfo::~GSessionInfo() = default;
-
-GSessionInfo* GSessionInfo::GetInstance() {
-  static PUNIXSessionInfo sInstance;
-  return &sInstance;
-}
 
 PUNIXSessionInfo::~PUNIXSessionInfo() = default;
 

@@ -1,4 +1,4 @@
-// The machine and system description from the kernel's named facts, and the system information's installer.
+// The machine and system description from the kernel's named facts.
 #include "platform/PMacXSystemInfo.h"
 
 #include <sys/stat.h>
@@ -12,11 +12,7 @@
 #include "standin/Sysctl.h"
 #include "standin/SystemVersion.h"
 
-GSystemInfo::~GSystemInfo() = default;
-
 namespace {
-
-GSystemInfo* gInstance = nullptr;
 
 GString FromUtf8(const std::string& inText) {
   return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
@@ -56,16 +52,6 @@ bool AppendHardwareLines(std::string& ioReport) {
 }
 
 }  // namespace
-
-GSystemInfo* GSystemInfo::GetInstance() {
-  return gInstance;
-}
-
-void GSystemInfo::SetInstance(GSystemInfo* inInfo) {
-  if (gInstance != inInfo)
-    delete gInstance;
-  gInstance = inInfo;
-}
 
 PMacXSystemInfo::~PMacXSystemInfo() = default;
 

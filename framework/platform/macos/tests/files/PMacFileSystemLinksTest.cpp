@@ -1,6 +1,6 @@
 // Tests of the macOS file system services for links and trees: folder-tree removal, making links, reading their
 // text and finding what they lead to.
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 #include <gtest/gtest.h>
 

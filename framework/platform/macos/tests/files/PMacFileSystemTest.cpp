@@ -1,5 +1,5 @@
 // Tests of the macOS file system services: the status table, Cocoa errors, and making items read-only.
-#include "core/PMacFileSystem.h"
+#include "platform/PMacFileSystem.h"
 
 #include <gtest/gtest.h>
 

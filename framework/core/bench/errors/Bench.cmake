@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_exception_context ${CMAKE_CURRENT_LIST_DIR}/GExceptionContextBench.cpp)
-if(TARGET gcore_bench_exception_context)
-  target_include_directories(gcore_bench_exception_context PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_exception_context PRIVATE g::core)
-endif()

@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_files ${CMAKE_CURRENT_LIST_DIR}/GFileInStreamBench.cpp)
-if(TARGET gcore_bench_files)
-  target_include_directories(gcore_bench_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_files PRIVATE g::core)
-endif()

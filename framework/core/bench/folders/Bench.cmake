@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_folders ${CMAKE_CURRENT_LIST_DIR}/GFileSystemFoldersBench.cpp)
-if(TARGET gcore_bench_folders)
-  target_include_directories(gcore_bench_folders PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_folders PRIVATE g::core)
-endif()

@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_allocator ${CMAKE_CURRENT_LIST_DIR}/GAllocatorBench.cpp)
-if(TARGET gcore_bench_allocator)
-  target_include_directories(gcore_bench_allocator PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_allocator PRIVATE g::core ${CMAKE_DL_LIBS})
-endif()

@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_paths ${CMAKE_CURRENT_LIST_DIR}/GPathNameBench.cpp)
-if(TARGET gcore_bench_paths)
-  target_link_libraries(gcore_bench_paths PRIVATE g::core)
-  target_include_directories(gcore_bench_paths PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-endif()

@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_signals ${CMAKE_CURRENT_LIST_DIR}/GSignalBench.cpp)
-if(TARGET gcore_bench_signals)
-  target_include_directories(gcore_bench_signals PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_signals PRIVATE g::core)
-endif()

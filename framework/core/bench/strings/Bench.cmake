@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_strings ${CMAKE_CURRENT_LIST_DIR}/GStringFileReaderBench.cpp)
-if(TARGET gcore_bench_strings)
-  target_include_directories(gcore_bench_strings PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_strings PRIVATE g::core)
-endif()

@@ -1,5 +1,0 @@
-sendric_bench(gcore_bench_units ${CMAKE_CURRENT_LIST_DIR}/GUnitsBench.cpp)
-if(TARGET gcore_bench_units)
-  target_include_directories(gcore_bench_units PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-  target_link_libraries(gcore_bench_units PRIVATE g::core)
-endif()

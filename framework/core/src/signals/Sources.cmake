@@ -1,3 +1,0 @@
-target_sources(gcore PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GSignalBase.cpp
-)

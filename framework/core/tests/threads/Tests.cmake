@@ -1,3 +1,0 @@
-target_sources(gcore_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GMutexTest.cpp
-)

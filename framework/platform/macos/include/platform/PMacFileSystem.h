@@ -1,0 +1,143 @@
+// PMacFileSystem: the macOS file system services behind GFileSystem (Foundation's file manager, URL resource
+// values and the POSIX calls).
+#pragma once
+
+#include "core/GArray.h"
+#include "core/GTypes.h"
+#include "platform/PMacFileSystemIteratorImp.h"
+
+class GBuffer;
+class GDateTime;
+class GPathName;
+class GString;
+struct NSError;
+
+// Static operations of the platform layer; no state. They work on native (POSIX) paths and
+// report with the classic statuses below, which ThrowOSError turns into numbered errors. GFileSystem runs each
+// inside an exception context naming the path and an autorelease pool, so they may be called from threads
+// without a pool of their own.
+class PMacFileSystem {
+public:
+  // Statuses between the operations.
+  static constexpr i32 kNoErr = 0;
+  static constexpr i32 kCannotReach = -5000;  // missing, no access, or a removal failed
+  static constexpr i32 kNotFound = -43;       // an alias whose target cannot be found, or an item that is gone
+  static constexpr i32 kExists = -48;         // an item of that name exists already
+  static constexpr i32 kCreateFailed = -36;   // making a new file failed
+  static constexpr i32 kNoSuchVolume = -35;
+
+  // Lock states of an item.
+  static constexpr i32 kUnlocked = 1;
+  static constexpr i32 kUserImmutable = 2;
+  static constexpr i32 kReadOnlyVolume = 4;
+
+  PMacFileSystem() = delete;
+
+  static void PushAutoreleasePool();
+  static void PopAutoreleasePool();
+
+  // kCannotReach when the item cannot be reached (nothing set). Otherwise outResolved is the path, or for an
+  // alias its target's path (kNotFound when the alias is broken); *outWasAlias (when not null) says whether
+  // it was an alias.
+  static i32 ResolveAliasStatus(const GPathName& inPath, GPathName& outResolved, bool* outWasAlias);
+  // kNotFound when the item cannot be reached (ioIsFolder untouched), else kNoErr with its directory flag.
+  static i32 GetIsFolder(const GPathName& inPath, bool& ioIsFolder);
+  // The directory flag of an item; GCustomException 40281 when it does not exist.
+  static bool IsExistingFolder(const GPathName& inPath);
+  // Whether the item (not following a final alias) can be reached.
+  static bool IsReachable(const GPathName& inPath);
+
+  static bool IsFolder(const GPathName& inPath);
+  static bool IsFile(const GPathName& inPath);
+  static bool IsHidden(const GPathName& inPath);
+  // The alias-file flag; false for a missing item.
+  static bool IsAlias(const GPathName& inPath);
+  static bool IsLocked(const GPathName& inPath);
+  // kUserImmutable, kReadOnlyVolume or kUnlocked, in that order of precedence.
+  static i32 GetLockState(const GPathName& inPath);
+  // The user-immutable flag of the item itself.
+  static bool IsUserImmutable(const GPathName& inPath);
+  static void SetUserImmutable(const GPathName& inPath, bool inImmutable);
+
+  // The creation date (inCreation) or the content modification date of the item after its alias.
+  static void GetDate(const GPathName& inPath, bool inCreation, GDateTime& outDate);
+  static void GetPermissions(const GPathName& inPath, u32 inClass, bool* outRead, bool* outWrite, bool* outExecute);
+  static void SetPOSIXPermissions(const GPathName& inPath, u32 inClasses, bool inRead, bool inWrite, bool inExecute);
+  // The class (1 owner, 2 group, 4 others) of the calling process for an item of that owner and group.
+  static u32 GetUserClass(u32 inOwner, u32 inGroup);
+
+  static bool CreateFile(const GPathName& inPath);
+  static bool CreateFolder(const GPathName& inPath);
+  // Makes a new file (rw-rw-rw-) or folder (rwxrwxrwx) in an existing folder, atomically and never through a
+  // link, whatever the umask. False when an item of that name exists; that item is left as it is. Other
+  // failures throw (40003 for a file, 40275 for a folder).
+  static bool CreateNewItem(const GPathName& inPath, bool inIsFolder);
+  // Writes the HFS creator and type codes of the item.
+  static void SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType);
+  static bool DeleteFile(const GPathName& inPath);
+  // Removes a file or an alias itself: kNoErr, kNotFound when it is gone, kCannotReach when it cannot be
+  // removed.
+  static i32 RemoveItem(const GPathName& inPath);
+
+  // inWritable false: the owner's write right goes and the item becomes user-immutable; true undoes both.
+  static void SetWritable(const GPathName& inPath, bool inWritable);
+
+  // Puts inReplacement in the place of inTarget in one step (a rename), giving it inTarget's permissions when
+  // inTarget exists; a failing call throws PUNIXSystemException and leaves inTarget as it was.
+  static void ReplaceItem(const GPathName& inTarget, const GPathName& inReplacement);
+
+  // Nothing for kNoErr; the statuses of the status table throw GSimpleException with their message id, any
+  // other status GException 2450.
+  static void ThrowOSError(i32 inStatus);
+  // Nothing for null; else GCustomException 40275 with the error's description.
+  static void ThrowNSError(const NSError* inError);
+  // GCustomException inCode, with inText as its message when it is not empty.
+  [[noreturn]] static void ThrowError(u32 inCode, const GString& inText);
+  // The message id of a status (0 for kNoErr, 2450 for a status outside the table).
+  static u32 GetStatusMessageID(i32 inStatus);
+
+  // Search domains and folder types of FindSpecialFolder.
+  static constexpr i16 kUserDomain = -32763;
+  static constexpr i16 kLocalDomain = -32765;
+
+  // Lists the items of a folder (hidden ones too) in the system's order, ioEntries emptied first; false when
+  // the folder cannot be listed. An item that vanishes while it is looked at is left out; a failing look-up of
+  // another kind throws 40275.
+  static bool ListFolder(const GPathName& inFolder, GArray<PMacFileSystemIteratorImp::Entry>& outEntries);
+
+  // Removes a folder with everything in it, never following a link inside it (a link is removed, its target
+  // kept); an alias is removed alone. False when it is missing or could not be removed (kCannotReach,
+  // kNotFound); a file throws 40044; other failures throw, with the user-immutable flag set again.
+  static bool DeleteFolderTree(const GPathName& inFolder);
+  // Makes inLink a symbolic link to inTarget, inside the context 40078 "Creating Alias %1 to %2". An existing
+  // file at inLink throws 40015; a failing symlink PUNIXSystemException.
+  static void CreateSymbolicLink(const GPathName& inLink, const GPathName& inTarget);
+  // Copies a file, link or folder tree; the copy loses the user-immutable flag and gets the source's dates
+  // (the modification date; the creation date cannot be set here). Failures throw 40275.
+  static void CopyItem(const GPathName& inSource, const GPathName& inDestination);
+  // Whether the item itself is an alias file (a symbolic link).
+  static bool IsAliasFile(const GPathName& inPath);
+  // The text stored in a symbolic link; empty when it is none or cannot be read.
+  static GString ReadLinkText(const GPathName& inPath);
+  // The item a link leads to (see GFileSystem::Copy): the reachable target, else the link text (relative to the
+  // link's folder); the path itself when it cannot be reached or leads nowhere.
+  static GPathName GetLinkTarget(const GPathName& inPath);
+
+  // The folder of a type (a big-endian four-character code: 'apps', 'asup', 'cusr', 'desk', 'docs', 'macs',
+  // 'pref', 'temp', 'trsh') in a domain, made when missing with inCreate. GCustomException 40276 for another
+  // domain, 40277 for another type, 40275 when the folder cannot be found or made.
+  static void FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outPath, bool inCreate);
+  // "/tmp".
+  static void GetTemporaryFolder(GPathName& outPath);
+  // True for a folder (after its alias) named *.app, *.bundle, *.pkg or *.mpkg, marked as a package, or
+  // holding a file Contents/PkgInfo.
+  static bool IsPackage(const GPathName& inPath);
+  // The main executable, or the main bundle when that is a package.
+  static void GetApplicationPath(GPathName& outPath);
+  // The folder of the loaded bundle with that identifier (UTF-8 bytes); false when none is loaded.
+  static bool GetBundlePath(const GBuffer& inIdentifier, GPathName& outPath);
+  // The file that holds the code at inAddress (a module or the executable); false when the system cannot say.
+  static bool GetCodeFilePath(const void* inAddress, GPathName& outPath);
+  // The resource folder of the module's bundle (the main bundle when the platform holds no bundle identifier).
+  static void GetResourcesFolder(GPathName& outPath);
+};

@@ -1,3 +1,0 @@
-target_sources(gplatform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GStopwatchUpTime.cpp
-)

@@ -1,1 +1,0 @@
-target_sources(gplatform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GPlatformMainThreadTest.cpp)

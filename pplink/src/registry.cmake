@@ -1,3 +1,0 @@
-target_sources(pplink PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GPPRegistry.cpp
-)

@@ -1,3 +1,0 @@
-target_sources(standin_macos PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
-)

@@ -1,1 +1,0 @@
-target_sources(standin_macos_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MainThreadTest.cpp)

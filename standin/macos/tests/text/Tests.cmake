@@ -1,3 +1,0 @@
-target_sources(standin_macos_tests PRIVATE
-  tests/text/CFStringTest.cpp
-)
