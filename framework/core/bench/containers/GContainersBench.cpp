@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/BenchMain.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

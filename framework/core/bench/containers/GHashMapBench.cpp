@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "testing/BenchMain.h"
 #include "core/GBuffer.h"
 #include "core/GHashMap.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

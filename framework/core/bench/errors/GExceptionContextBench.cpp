@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "testing/BenchMain.h"
 #include "core/GExceptionContext.h"
 #include "core/GPathName.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GFileInStream.h"
 #include "core/GPathName.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

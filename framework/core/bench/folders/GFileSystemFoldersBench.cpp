@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GAllocator.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

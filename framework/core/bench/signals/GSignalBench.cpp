@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GEmptyMessage.h"
 #include "core/GReceiver.h"
 #include "core/GSignal.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

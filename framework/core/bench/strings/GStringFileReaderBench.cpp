@@ -10,7 +10,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "testing/BenchMain.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBufferUtils.h"
 #include "core/GMacRomanEncoding.h"
@@ -21,6 +20,7 @@
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GFramework.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GUnits.h"
+#include "testing/BenchMain.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/GPathName.h"
-#include "platform/PMacFileSystemIteratorImp.h"
 #include "core/GTypes.h"
+#include "platform/PMacFileSystemIteratorImp.h"
 
 // A forward-only walk in pre-order (a folder before its contents) over the kinds asked for: 1 files,
 // 2 folders, 4 aliases, 8 hidden items too, both for what is returned and for what is descended into.

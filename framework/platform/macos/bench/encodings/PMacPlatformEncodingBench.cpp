@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GBuffer.h"
 #include "platform/PMacPlatformEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
