@@ -49,6 +49,9 @@ public:
   // True when any byte was read, even when the text before the delimiter is empty; false at the end of the
   // data. Bytes that do not decode exactly in the stream encoding give an empty text (still true).
   bool ReadUntil(const GBuffer& inDelimiters, GString& outText);
+  // The bytes of the text that the last ReadToken or ReadUntil delivered, exactly as they were read (in the
+  // stream encoding, UTF-16 units in host order), before decoding and normalisation; valid until the next read.
+  const GBuffer& GetTextBytes() const { return mText; }
   // The text up to the next CR, LF or CR LF, which is consumed. The last line may lack a line end; false at
   // the end of the data.
   bool ReadLine(GString& outLine);

@@ -70,14 +70,19 @@ bool GStringFileReaderBase::HandleToken(const GString& inToken, GBin2TextStream&
     return true;
   }
   if (BeginsWith(units, '/', '*')) {
-    const GString close("*/");
+    // The close is looked for in the bytes as read, and exactly the bytes after it go back: decoding
+    // normalises the text, which can change its length, so counts taken from the decoded word would step
+    // back too far (reading the comment again without end) or not far enough.
+    const GBuffer close = GString("*/").GetBytes(ioStream.GetEncoding());
+    const bool units16 = close.mLength == 4;
     GString word;
     while (ioStream.ReadToken(word)) {
-      const i32 at = word.Find(close, 0);
+      const GBuffer& bytes = ioStream.GetTextBytes();
+      const i32 at = bytes.Find(close, 0, units16);
       if (at >= 0) {
-        const GString rest = word.Mid(at + 2, -1);
-        if (!rest.IsEmpty())
-          ioStream.Unread(rest.GetBytes(ioStream.GetEncoding()).mLength);
+        const i32 rest = bytes.mLength - (units16 ? 2 * at : at) - close.mLength;
+        if (rest > 0)
+          ioStream.Unread(rest);
         return true;
       }
     }

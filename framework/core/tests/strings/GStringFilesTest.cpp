@@ -113,6 +113,15 @@ const ReaderCase kReaderCases[] = {
       {"enUS", 5, "back"}}},
     {"UnknownWordEndsTheBlock", "String 1, \"a\"\nOops\nString 2, \"b\"\nEndStringTable\n",
      {{"enUS", 1, "a"}, {"enUS", 2, "<absent>"}}},
+    // The bytes after "*/" go back as they were read, however normalisation changes their length: here the
+    // rest of the closing word is a line comment (U+FB2C grows to three characters, A and U+030A shrink to
+    // one), so the entry after it belongs to the block.
+    {"CommentRestThatGrowsWhenNormalised",
+     "StringTable enUS UTF8Encoding\n/* x *///\xEF\xAC\xAC\nString 1, \"kept\"\nEndStringTable\n",
+     {{"enUS", 1, "kept"}}},
+    {"CommentRestThatShrinksWhenNormalised",
+     "StringTable enUS UTF8Encoding\n/* x *///A\xCC\x8A\nString 1, \"kept\"\nEndStringTable\n",
+     {{"enUS", 1, "kept"}}},
 };
 
 class GStringFileReaderTest : public GStringFilesTest, public ::testing::WithParamInterface<ReaderCase> {};
@@ -151,7 +160,8 @@ TEST_F(GStringFilesTest, ByteOrderMarksSelectTheFilesEncoding) {
   Parse("\xEF\xBB\xBFStringTable frFR UTF8Encoding\nString 1, \"Caf\xC3\xA9\"\nEndStringTable\n");
   EXPECT_EQ(Text("frFR", 1), "Caf\xC3\xA9");
 
-  const std::string ascii = "StringTable deDE UnicodeEncoding\r\nString 2, \"Gr\xFC\xDF\"\r\nEndStringTable\r\n";
+  const std::string ascii =
+      "StringTable deDE UnicodeEncoding\r\nString 2, \"Gr\xFC\xDF\"\r\n/* c */String 3, \"back\"\r\nEndStringTable\r\n";
   std::string utf16 = "\xFF\xFE";
   for (char c : ascii) {
     utf16 += c;
@@ -160,6 +170,22 @@ TEST_F(GStringFilesTest, ByteOrderMarksSelectTheFilesEncoding) {
   Parse(utf16);
   EXPECT_EQ(Text("deDE", 2), "Gr\xC3\xBC\xC3\x9F");
   EXPECT_EQ(EncodingOf("deDE", 2), GUnicodeEncoding::GetInstance());
+  EXPECT_EQ(Text("deDE", 3), "back") << "the rest of a closing comment word goes back in whole units";
+}
+
+// A closing comment word whose rest grows under normalisation once stepped back before the comment and read
+// it again for ever; the child process is stopped by an alarm if the language's first use does not return.
+TEST_F(GStringFilesTest, CommentRestThatGrowsDoesNotHangTheFirstUseOfALanguage) {
+  Write("CSP_a.lng", "\xEF\xBB\xBFStringTable a b\n/* */\xEF\xAC\xAC\xEF\xAC\xAC");
+  GStringTables::ConfigureStringFiles(GPathName(mFolder.c_str()), GString("CSP"), 0, 0, 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        GStringTables::SetCurrentLanguage(GString("a"));
+        std::exit(GStringTables::FindTable(GString("a")) != nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GStringFilesTest, MissingFileThrowsFromParse) {
