@@ -125,6 +125,22 @@ struct FixedPolicy : boost::spirit::karma::real_policies<T> {
   static int floatfield(T) { return boost::spirit::karma::real_policies<T>::fmtflags::fixed; }
   static unsigned precision(T) { return tFixedPrecision; }
   static bool trailing_zeros(T) { return false; }
+
+  // The fraction's digits after as many leading zeros as make inDigits digits. The generator's own form counts
+  // digits with log10, which rounds 10^15 - 1 up to 15 and so drops a leading zero at precision 16; here they are
+  // counted against exact powers of ten (inFraction is a whole number below 10^inDigits).
+  template <typename OutputIterator>
+  static bool fraction_part(OutputIterator& ioSink, T inFraction, unsigned inDigits, unsigned inPrecision) {
+    unsigned digits = 1;
+    for (T limit = 10; digits < inDigits && inFraction >= limit; limit *= 10)
+      ++digits;
+    bool ok = true;
+    for (; ok && digits < inDigits; ++digits)
+      ok = boost::spirit::karma::char_inserter<>::call(ioSink, '0');
+    if (inPrecision != 0 && ok)
+      ok = boost::spirit::karma::int_inserter<10>::call(ioSink, inFraction);
+    return ok;
+  }
 };
 
 bool IsFrameworkWhitespace(u8 inByte) {

@@ -577,6 +577,37 @@ TEST_P(GBufferNumbers, SetDouble) {
   EXPECT_EQ(Text(smallest), "-" + Text(largest));
 }
 
+// The fraction keeps its leading zeros to the full precision, 16 included. Fractions whose digits are just under
+// a power of ten: 0.0..09..9 (z zeros, then nines up to the precision) stays as it is; a value one step under
+// 10^-e rounds up to 10^-e at every precision of at least e, and to 0 below it.
+TEST_P(GBufferNumbers, SetDoubleKeepsTheFractionsLeadingZerosAtEveryPrecision) {
+  for (u32 precision = 1; precision <= 16; ++precision) {
+    for (u32 zeros = 1; zeros < precision; ++zeros) {
+      const std::string digits = "0." + std::string(zeros, '0') + std::string(precision - zeros, '9');
+      const double value = (std::pow(10.0, precision - zeros) - 1) / std::pow(10.0, precision);
+      GBuffer text;
+      text.SetDouble(value, precision);
+      EXPECT_EQ(Text(text), digits) << "precision " << precision;
+      if (precision > 15)
+        continue;  // with an integer part the 16th digit shows the binary value's error
+      text.SetDouble(1 + value, precision);
+      EXPECT_EQ(Text(text), "1" + digits.substr(1)) << "precision " << precision;
+    }
+    for (int e = 1; e <= 17; ++e) {
+      const double justUnder = std::nextafter(std::pow(10.0, -e), 0.0);
+      GBuffer text;
+      text.SetDouble(justUnder, precision);
+      EXPECT_EQ(Text(text), static_cast<u32>(e) <= precision ? "0." + std::string(e - 1, '0') + "1" : "0")
+          << "10^-" << e << " less one step, precision " << precision;
+    }
+  }
+  GBuffer text;
+  text.SetDouble(1.0999999999999999, 16);
+  EXPECT_EQ(Text(text), "1.0999999999999999");
+  text.SetDouble(0.099999999999999895, 16);
+  EXPECT_EQ(Text(text), "0.0999999999999999");
+}
+
 struct ParseRow {
   const char* mText;
   double mDouble;
