@@ -66,7 +66,8 @@ public:
   // The text snprintf prints for inValue with inFormat (a program constant holding one floating conversion,
   // such as "%f", "%02.f" or "%04.f"), in the C locale, with trailing fraction zeros and a trailing '.' removed.
   // Infinities are clamped to the largest finite doubles first. An empty format gives an empty text; a format
-  // that is not one floating conversion with plain text around it throws GSimpleException 40017.
+  // that is not one floating conversion with plain text around it, a width above 1023, a precision above 1021,
+  // or a text that would not fit 1023 characters throws GSimpleException 40017, leaving the buffer unchanged.
   void FormatDouble(const GBuffer& inFormat, double inValue);
   // Fixed-point text of inValue with at most min(inPrecision, 16) fraction digits, rounded half up, without
   // trailing zeros or a trailing '.'; "nan" (or "-nan") for NaN; infinities clamped as in FormatDouble.

@@ -80,8 +80,22 @@ locale_t CLocale() {
   return sLocale;
 }
 
+// The longest number text FormatDouble gives: its result buffer of 1024 bytes less the terminating NUL.
+constexpr long kMaxNumberText = 1023;
+
+// Skips the decimal digits at ioText and returns their value, or kMaxNumberText + 1 for any value above
+// kMaxNumberText (so that a long run of digits cannot overflow).
+long SkipNumber(const char*& ioText) {
+  long value = 0;
+  for (; *ioText >= '0' && *ioText <= '9'; ++ioText)
+    value = value > kMaxNumberText ? value : value * 10 + (*ioText - '0');
+  return value > kMaxNumberText ? kMaxNumberText + 1 : value;
+}
+
 // True when inFormat holds exactly one fixed-point conversion (%[flags][width][.precision]f) and otherwise
-// plain text and "%%".
+// plain text and "%%", with a width and a precision whose text can fit the result: a width of at most 1023
+// characters and a precision of at most 1021 digits ("0." and the digits). Larger ones are refused before the
+// C library is asked, which would spend time and memory in proportion to them.
 bool IsOneFixedConversion(const char* inFormat) {
   int conversions = 0;
   for (const char* p = inFormat; *p != 0; ++p) {
@@ -92,12 +106,12 @@ bool IsOneFixedConversion(const char* inFormat) {
       continue;
     while (*p != 0 && std::strchr("-+ #0", *p) != nullptr)
       ++p;
-    while (*p >= '0' && *p <= '9')
-      ++p;
+    if (SkipNumber(p) > kMaxNumberText)
+      return false;
     if (*p == '.') {
       ++p;
-      while (*p >= '0' && *p <= '9')
-        ++p;
+      if (SkipNumber(p) > kMaxNumberText - 2)
+        return false;
     }
     if (*p != 'f' && *p != 'F')
       return false;
@@ -268,8 +282,9 @@ void GBuffer::FormatDouble(const GBuffer& inFormat, double inValue) {
   uselocale(previous);
   if (length < 0)
     length = 0;
-  if (length > static_cast<int>(sizeof(text)) - 1)
-    length = sizeof(text) - 1;
+  // A text that did not fit would be a cut number: refused rather than stored.
+  if (length > kMaxNumberText)
+    throw GSimpleException(kInvalidParameter);
   length = TrimFractionZeros(text, length);
   Assign(text, length, length);
 }

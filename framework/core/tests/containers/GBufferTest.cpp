@@ -509,12 +509,15 @@ TEST_P(GBufferNumbers, FormatDouble) {
       {"%f", 2.5, "2.5"},      {"%f", 3, "3"},           {"%f", 100, "100"},     {"%02.f", 7, "07"},
       {"%04.f", 12.6, "0013"}, {"%f", -0.25, "-0.25"},   {"%f", 0, "0"},         {"%.2f", 1.005, "1"},
       {"", 2.5, ""},           {"%f pt", 1.5, "1.500000 pt"}, {"%%%f", 1.5, "%1.5"},
+      {"%.1021f", 0.5, "0.5"},
   };
   for (const FormatRow& row : rows) {
     GBuffer text;
     text.FormatDouble(GBuffer(row.mFormat), row.mValue);
     EXPECT_EQ(Text(text), row.mText) << row.mFormat << " of " << row.mValue;
   }
+  GBuffer widest(GBuffer("%1023f"), 0.5);
+  EXPECT_EQ(Text(widest), std::string(1015, ' ') + "0.5") << "the widest field that fits";
   GBuffer infinite(GBuffer("%f"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(infinite.mLength, 309);
   EXPECT_EQ(Text(infinite), Text(maxDigits));
@@ -524,10 +527,15 @@ TEST_P(GBufferNumbers, FormatDouble) {
 }
 
 TEST_P(GBufferNumbers, FormatDoubleRefusesFormatsThatAreNotOneFixedConversion) {
-  for (const char* format : {"%s", "%d", "%f%f", "%n", "%e", "%g", "text", "%", "%*f", "%lf", "%1$f"}) {
+  // The last ones ask for more than the 1023 characters of the result: a width, a precision or a whole text
+  // that cannot fit (the first of them once took seconds and gigabytes inside the C library).
+  const std::string tooLong = std::string(1020, 'x') + "%f";
+  for (const char* format : {"%s", "%d", "%f%f", "%n", "%e", "%g", "text", "%", "%*f", "%lf", "%1$f",
+                             "%.500000000f", "%.1022f", "%1024f", "%99999999999999999999f", "%.99999999999999999999f",
+                             "%.1021f", tooLong.c_str()}) {
     GBuffer text("before");
     try {
-      text.FormatDouble(GBuffer(format), 1.5);
+      text.FormatDouble(GBuffer(format), 10.5);
       ADD_FAILURE() << format << " was accepted";
     } catch (const GException& e) {
       EXPECT_EQ(e.GetCode(), 40017u) << format;
