@@ -31,8 +31,10 @@ public:
   // The path of the switch file (the file need not exist).
   static void GetSwitchFilePath(GPathName& outPath);
   // Applies the switch file at inPath over the current values: "Defaults" first, then every other section
-  // as a category. A missing file changes nothing; so does a file that cannot be read or that the reader
-  // rejects (all or nothing, so that a broken file never leaves half of its values).
+  // as a category. A missing file changes nothing; so does a file that cannot be read, one that does not
+  // begin with "#BEGINPREFS", and one with a stray word between its sections. A block that breaks (a
+  // dictionary that does not read to its "#ENDDICT") ends the file there: the sections before it still
+  // apply, it and everything after it do not.
   void LoadFile(const GPathName& inPath);
 
   // The installed settings; null while the framework is down.

@@ -147,6 +147,8 @@ const FileCase kFileCases[] = {
     {"NoSectionsNoChange", SwitchFile(""), ""},
     {"NotASwitchFileChangesNothing", "#BEGINDICT\r\"Log\" \"1\"\r#ENDDICT\r", ""},
     {"StrayWordChangesNothing", "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "oops\r", ""},
+    {"BlockThatBreaksKeepsTheSectionsBeforeIt",
+     "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "\"NetDE\"\r#BEGINDICT\r\"Log\" \"1\"\r\"Assert\"\r", "Log=1 "},
 };
 
 class GLogSettingsFile : public SwitchesTest, public ::testing::WithParamInterface<FileCase> {};
