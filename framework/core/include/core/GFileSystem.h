@@ -69,6 +69,14 @@ public:
   // path's extension is first replaced by the type's (ioPath changes).
   static bool CreateTypedFile(GPathName& ioPath, const GFileType* inType, bool inSetExtension);
 
+  // The check for decisions that something may be written or deleted only inside a folder: true when inItem
+  // lies below inFolder (never the folder itself). Both are compared byte for byte in their native form after
+  // every link in them has been resolved, so that neither case, nor text that does not decode, nor a link can
+  // make an outside item pass; the part of inItem that does not exist yet is taken as written and may not
+  // hold "." or "..". False for an empty or relative path, a folder that cannot be reached, an existing part of
+  // inItem that cannot be resolved (a broken link, a loop, no access) and any other failure; never throws.
+  static bool IsInsideFolder(const GPathName& inItem, const GPathName& inFolder);
+
   // Removes a file or an alias (unlocking a user-immutable one first, locking it again when the removal
   // fails). False for a missing item; a folder throws GSimpleException 40032; a failed removal 40064.
   static bool DeleteFile(const GPathName& inPath);

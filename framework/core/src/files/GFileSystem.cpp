@@ -132,6 +132,14 @@ bool GFileSystem::CreateTypedFile(GPathName& ioPath, const GFileType* inType, bo
   return created;
 }
 
+bool GFileSystem::IsInsideFolder(const GPathName& inItem, const GPathName& inFolder) {
+  try {
+    return PMacFileSystem::IsInsideFolder(inItem, inFolder);
+  } catch (const GException&) {
+    return false;
+  }
+}
+
 bool GFileSystem::DeleteFile(const GPathName& inPath) {
   CheckPath(inPath);
   PlatformScope scope(inPath);

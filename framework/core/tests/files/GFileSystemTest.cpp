@@ -319,6 +319,82 @@ TEST_F(GFileSystemTest, IsLockedWhileAnotherProcessHoldsALock) {
   EXPECT_FALSE(GFileSystem::IsLocked(Path("f")));
 }
 
+// Containment -------------------------------------------------------------------------------------------------
+
+struct InsideRow {
+  const char* name;
+  const char* item;    // native bytes, relative to the test folder ("" for the empty path, "/" for the root)
+  const char* folder;  // the same
+  bool inside;
+};
+
+void PrintTo(const InsideRow& inRow, std::ostream* outStream) {
+  *outStream << inRow.name;
+}
+
+// In the test folder: box/file, box/sub/deep, box/out -> ../outside, box/broken -> /nowhere, box/near -> sub,
+// boxlink -> box, boxer/f, outside/f, a/ and a<FF>b/x (a name that does not decode as UTF-8).
+class GFileSystemInside : public TempFolderTest, public ::testing::WithParamInterface<InsideRow> {
+protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    for (const char* folder : {"box/sub", "boxer", "outside", "a", "a\xFF" "b"})
+      fs::create_directories(Native(folder));
+    for (const char* file : {"box/file", "box/sub/deep", "boxer/f", "outside/f", "a\xFF" "b/x"})
+      WriteFile(file, "x");
+    fs::create_directory_symlink("../outside", Native("box/out"));
+    fs::create_symlink("/nowhere/at/all", Native("box/broken"));
+    fs::create_directory_symlink("sub", Native("box/near"));
+    fs::create_directory_symlink("box", Native("boxlink"));
+  }
+
+  // A path of native bytes, read as the file system's UTF-8 names are.
+  GPathName Raw(const std::string& inRelative) const {
+    if (inRelative.empty() || inRelative[0] == '/')
+      return GPathName(GString(GBuffer(inRelative.c_str()), GUTF8Encoding::GetInstance(), true));
+    return GPathName(GString(GBuffer(Native(inRelative).c_str()), GUTF8Encoding::GetInstance(), true));
+  }
+};
+
+TEST_P(GFileSystemInside, ComparesNativeBytesAfterResolvingLinks) {
+  const InsideRow& row = GetParam();
+  EXPECT_EQ(GFileSystem::IsInsideFolder(Raw(row.item), Raw(row.folder)), row.inside);
+}
+
+const InsideRow kInsideRows[] = {
+    {"FileInside", "box/file", "box", true},
+    {"DeepInside", "box/sub/deep", "box", true},
+    {"MissingItemInside", "box/new/name", "box", true},
+    {"FolderItselfIsNotInside", "box", "box", false},
+    {"ParentIsNotInside", "box/..", "box", false},
+    {"EmptyPathIsNotInside", "", "box", false},
+    {"SiblingWithTheSamePrefix", "boxer/f", "box", false},
+    {"OtherCaseIsAnotherName", "BOX/file", "box", false},
+    {"LinkLeadingOut", "box/out/f", "box", false},
+    {"LinkLeadingOutItself", "box/out", "box", false},
+    {"MissingItemBehindALinkLeadingOut", "box/out/new", "box", false},
+    {"BrokenLinkLeadsNobodyKnowsWhere", "box/broken", "box", false},
+    {"LinkStayingInside", "box/near/deep", "box", true},
+    {"ItemThroughALinkToTheFolder", "boxlink/file", "box", true},
+    {"FolderGivenAsALink", "box/file", "boxlink", true},
+    {"UndecodableNameIsNotItsDecodedPrefix", "a\xFF" "b/x", "a", false},
+    {"EverythingIsInsideTheRoot", "box/file", "/", true},
+    {"MissingFolder", "box/file", "nofolder", false},
+    {"FileAsFolder", "box/file", "box/file", false},
+    {"RootIsNotInside", "/", "box", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GFileSystemInside, ::testing::ValuesIn(kInsideRows),
+                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// The equality of paths works on decoded text, which stops at the first byte that does not decode: such a
+// path equals its prefix, and only the native bytes tell them apart.
+TEST_F(GFileSystemTest, PathsThatEqualAsTextCanStillLieApart) {
+  const GPathName undecodable(GString(GBuffer("/tmp/a\xFF" "b"), GUTF8Encoding::GetInstance(), true));
+  EXPECT_TRUE(undecodable == GPathName("/tmp/a"));
+  EXPECT_FALSE(GFileSystem::IsInsideFolder(Path("a\xFF" "b/x"), Path("a")));
+}
+
 TEST_F(GFileSystemTest, DeleteFileRemovesFilesAndAliasesOnly) {
   WriteFile("f", "");
   fs::create_symlink("nowhere", Native("broken"));

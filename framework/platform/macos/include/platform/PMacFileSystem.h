@@ -119,6 +119,9 @@ public:
   static bool IsAliasFile(const GPathName& inPath);
   // The text stored in a symbolic link; empty when it is none or cannot be read.
   static GString ReadLinkText(const GPathName& inPath);
+  // Whether inItem lies below inFolder (see GFileSystem::IsInsideFolder): the native bytes of both after every
+  // link is resolved (realpath), the part of inItem that does not exist yet taken as written.
+  static bool IsInsideFolder(const GPathName& inItem, const GPathName& inFolder);
   // The item a link leads to (see GFileSystem::Copy): the reachable target, else the link text (relative to the
   // link's folder); the path itself when it cannot be reached or leads nowhere.
   static GPathName GetLinkTarget(const GPathName& inPath);

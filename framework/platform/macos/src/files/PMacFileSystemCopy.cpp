@@ -1,7 +1,12 @@
-// Removal of folder trees, symbolic links and copies over the file manager's removal and copy and the POSIX
-// link calls.
+// Removal of folder trees, symbolic links, copies and the containment check over the file manager's removal and
+// copy and the POSIX link calls.
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,59 @@ using pmacfs::MakeNativeString;
 using pmacfs::MakePathName;
 using pmacfs::ThrowCocoa;
 
+// The native path with every link resolved; empty when it cannot be resolved.
+std::string RealPath(const std::string& inNative) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(inNative.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// The native path of an item that may not exist yet, every link resolved: the longest part that exists is
+// resolved, and the missing rest (plain names only, no "." or "..") is appended as written. Empty when an
+// existing part cannot be resolved or the rest is not plain.
+std::string ResolveExistingPart(const std::string& inNative) {
+  std::string existing = inNative;
+  std::string rest;
+  for (;;) {
+    const std::string resolved = RealPath(existing);
+    if (!resolved.empty()) {
+      if (rest.empty())
+        return resolved;
+      return resolved == "/" ? rest : resolved + rest;
+    }
+    // Only an item that is truly missing may be taken as written: a broken link, a loop or a folder without
+    // access exists and leads somewhere that cannot be told.
+    if (errno != ENOENT)
+      return std::string();
+    struct stat info;
+    if (lstat(existing.c_str(), &info) == 0 || errno != ENOENT)
+      return std::string();
+    const size_t slash = existing.rfind('/');
+    if (slash == std::string::npos)
+      return std::string();
+    const std::string name = existing.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+      return std::string();
+    rest = "/" + name + rest;
+    existing = slash == 0 ? "/" : existing.substr(0, slash);
+  }
+}
+
 }  // namespace
+
+bool PMacFileSystem::IsInsideFolder(const GPathName& inItem, const GPathName& inFolder) {
+  const std::string folderText = MakeNativeString(inFolder);
+  const std::string itemText = MakeNativeString(inItem);
+  if (folderText.empty() || folderText[0] != '/' || itemText.empty() || itemText[0] != '/')
+    return false;
+  std::string folder = RealPath(folderText);
+  struct stat info;
+  if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return false;
+  const std::string item = ResolveExistingPart(itemText);
+  if (folder != "/")
+    folder += '/';
+  return item.size() > folder.size() && item.compare(0, folder.size(), folder) == 0;
+}
 
 bool PMacFileSystem::DeleteFolderTree(const GPathName& inFolder) {
   if (!IsFolder(inFolder)) {
