@@ -93,7 +93,7 @@ GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord)
 }  // namespace
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
-    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer())
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), inPid)
 {
   Hold hold(*this);
   if (ReadWord(*this, kFormatOffset) != kFormat)
@@ -102,7 +102,7 @@ GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& outCreated)
     : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize,
-                      outCreated, true)
+                      outCreated, true, inPid)
 {
   // The open left its hold of the lock in place, so no other process sees a new mailbox without its header.
   Hold hold(*this, Hold::kAdopt);

@@ -32,19 +32,20 @@ private:
 
 }  // namespace
 
-GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName)
-    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName), mSegment(nullptr)
+GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, i32 inOwnerPid)
+    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr)
 {
   BlockHold hold(*this);
-  mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName));
+  mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inOwnerPid);
 }
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize,
-                                 bool& outCreated, bool inStayLocked)
-    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName), mSegment(nullptr)
+                                 bool& outCreated, bool inStayLocked, i32 inOwnerPid)
+    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr)
 {
   BlockHold hold(*this);
-  mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated);
+  mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated,
+                                        inOwnerPid);
   if (inStayLocked)
     Lock();
 }
@@ -68,6 +69,12 @@ void GIPSharedMemory::Lock()
   if (mLockCount == 0) {
     mMutex.Lock();
     mMutex.SetLocked(true);
+    // A process that resizes the data segment under the lock is seen here, before anything touches it.
+    if (mSegment != nullptr && !mSegment->IsWhole()) {
+      mMutex.Unlock();
+      mMutex.SetLocked(false);
+      throw GSimpleException(40167);
+    }
   }
   ++mLockCount;
 }

@@ -31,8 +31,8 @@ void Release(u32* inWord)
 
 }  // namespace
 
-PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
-    : mName("/"), mDescriptor(-1), mSegment(nullptr)
+PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwnerPid)
+    : mName("/"), mDescriptor(-1), mSegment(nullptr), mOwnerPid(inOwnerPid)
 {
   if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
     throw GSimpleException(40201);
@@ -45,13 +45,21 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
     }
     MapSegment();
     if (!WaitUntilReady()) {
+      // Left unfinished: made anew, unless an owner that still runs keeps it (its object stays as it is).
+      if (PUNIXSharedObject::IsOtherRunningOwner(mOwnerPid)) {
+        Close();
+        throw GSimpleException(40167);
+      }
       PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
       Close();
       continue;
     }
     if (*Field(kVersionOffset) != kVersion)
       Fail(40154);
-    AcquireWord(Field(kHeaderLockOffset));
+    if (!AcquireWord(kHeaderLockOffset)) {
+      Close();
+      throw GSimpleException(40167);
+    }
     u32* count = Field(kCountOffset);
     if (*count > 0) {
       ++*count;
@@ -68,27 +76,38 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier)
 
 // The holder is looked at each time the whole number of seconds waited changes, so first about one second after
 // the wait began.
-void PUNIXIPMutexImp::AcquireWord(u32* ioWord)
+// The object's size is looked at before every touch of the word, since another process may cut it down.
+bool PUNIXIPMutexImp::AcquireWord(u32 inOffset)
 {
+  u32* word = Field(inOffset);
   GStopwatch stopwatch;
   stopwatch.Start();
   const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
-  if (CompareAndSwap(0, own, ioWord))
-    return;
+  if (!IsWhole())
+    return false;
+  if (CompareAndSwap(0, own, word))
+    return true;
   i64 lastSecond = 0;
   for (;;) {
     u32 expected = 0;
     const i64 second = static_cast<i64>(std::floor(stopwatch.GetElapsed()));
+    if (!IsWhole())
+      return false;
     if (second != lastSecond) {
       lastSecond = second;
-      const u32 holder = __atomic_load_n(ioWord, __ATOMIC_ACQUIRE);
+      const u32 holder = __atomic_load_n(word, __ATOMIC_ACQUIRE);
       if (holder != 0 && !PUNIXSharedObject::IsProcessRunning(static_cast<i32>(holder)))
         expected = holder;
     }
-    if (CompareAndSwap(expected, own, ioWord))
-      return;
+    if (CompareAndSwap(expected, own, word))
+      return true;
     PUNIXSharedObject::SleepStep();
   }
+}
+
+bool PUNIXIPMutexImp::IsWhole() const
+{
+  return PUNIXSharedObject::HoldsAtLeast(mDescriptor, kSegmentSize);
 }
 
 PUNIXIPMutexImp::~PUNIXIPMutexImp()
@@ -98,18 +117,19 @@ PUNIXIPMutexImp::~PUNIXIPMutexImp()
 
 void PUNIXIPMutexImp::Lock()
 {
-  AcquireWord(Field(kLockOffset));
+  if (!AcquireWord(kLockOffset))
+    throw GSimpleException(40167);
 }
 
 void PUNIXIPMutexImp::Unlock()
 {
-  Release(Field(kLockOffset));
+  if (IsWhole())
+    Release(Field(kLockOffset));
 }
 
 void PUNIXIPMutexImp::Detach()
 {
-  if (mSegment != nullptr && *Field(kVersionOffset) == kVersion) {
-    AcquireWord(Field(kHeaderLockOffset));
+  if (mSegment != nullptr && IsWhole() && *Field(kVersionOffset) == kVersion && AcquireWord(kHeaderLockOffset)) {
     u32* count = Field(kCountOffset);
     if (*count >= 2) {
       --*count;

@@ -65,8 +65,14 @@ HeaderState MapHeaderWhenReady(int inDescriptor, u8*& outHeader)
 
 }  // namespace
 
-PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier)
-    : mSessionName(inSessionName), mDescriptor(-1), mTotalSize(0), mSegment(nullptr), mAttached(false)
+PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier,
+                                               i32 inOwnerPid)
+    : mSessionName(inSessionName),
+      mDescriptor(-1),
+      mTotalSize(0),
+      mSegment(nullptr),
+      mAttached(false),
+      mOwnerPid(inOwnerPid)
 {
   Prepare(inIdentifier);
   mDescriptor = shm_open(mName.GetCString(), O_RDWR, 0);
@@ -76,8 +82,13 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
 }
 
 PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier,
-                                               u32 inUserSize, bool& outCreated)
-    : mSessionName(inSessionName), mDescriptor(-1), mTotalSize(0), mSegment(nullptr), mAttached(false)
+                                               u32 inUserSize, bool& outCreated, i32 inOwnerPid)
+    : mSessionName(inSessionName),
+      mDescriptor(-1),
+      mTotalSize(0),
+      mSegment(nullptr),
+      mAttached(false),
+      mOwnerPid(inOwnerPid)
 {
   outCreated = false;
   if (inUserSize > kMaxTotalSize - kHeaderSize)
@@ -104,7 +115,7 @@ PUNIXIPSharedMemoryImp::~PUNIXIPSharedMemoryImp()
 
 void PUNIXIPSharedMemoryImp::Detach()
 {
-  if (mSegment != nullptr && mAttached && *Field(kVersionOffset) == kVersion) {
+  if (mSegment != nullptr && mAttached && IsWhole() && *Field(kVersionOffset) == kVersion) {
     u32* length = Field(kListLengthOffset);
     const u32 listLength = *length;
     if (IsListLengthValid(listLength)) {
@@ -135,6 +146,11 @@ i32 PUNIXIPSharedMemoryImp::GetUserSize() const
   return static_cast<i32>(mTotalSize - kHeaderSize);
 }
 
+bool PUNIXIPSharedMemoryImp::IsWhole() const
+{
+  return mDescriptor >= 0 && PUNIXSharedObject::HoldsAtLeast(mDescriptor, mTotalSize);
+}
+
 void PUNIXIPSharedMemoryImp::ReadAt(i32 inOffset, void* outData, i32 inSize) const
 {
   std::memcpy(outData, mSegment + kHeaderSize + inOffset, static_cast<size_t>(inSize));
@@ -155,19 +171,23 @@ bool PUNIXIPSharedMemoryImp::Exists(const GBuffer& inSessionName, const GIPCIden
   }
 }
 
-void PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName)
+bool PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid)
 {
   const char* name = inName.GetCString();
   const int descriptor = shm_open(name, O_RDWR, 0);
   if (descriptor < 0)
-    return;
+    return true;
   u8* header = nullptr;
   const HeaderState state = MapHeaderWhenReady(descriptor, header);
+  if (state == HeaderState::kUnfinished && PUNIXSharedObject::IsOtherRunningOwner(inOwnerPid)) {
+    close(descriptor);
+    return false;
+  }
   if (state == HeaderState::kUnfinished)
     PUNIXSharedObject::UnlinkIfSame(name, descriptor);
   if (state != HeaderState::kReady) {
     close(descriptor);
-    return;
+    return true;
   }
   u32* length = HeaderField(header, kListLengthOffset);
   if (*HeaderField(header, kVersionOffset) == kVersion && IsListLengthValid(*length)) {
@@ -186,6 +206,7 @@ void PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName)
   }
   munmap(header, kHeaderSize);
   close(descriptor);
+  return true;
 }
 
 void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier)
@@ -194,7 +215,8 @@ void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier)
   mName += inIdentifier.GetBuffer();
   if (inIdentifier.IsEmpty() || mName.mLength > kMaxNameLength)
     throw GSimpleException(40162);
-  SweepDeadProcesses(mName);
+  if (!SweepDeadProcesses(mName, mOwnerPid))
+    throw GSimpleException(40167);
 }
 
 void PUNIXIPSharedMemoryImp::AttachExisting(u32 inExpectedSize)

@@ -49,4 +49,14 @@ i64 GetObjectSize(int inDescriptor)
   return info.st_size;
 }
 
+bool HoldsAtLeast(int inDescriptor, i64 inSize)
+{
+  return GetObjectSize(inDescriptor) >= inSize;
+}
+
+bool IsOtherRunningOwner(i32 inOwnerPid)
+{
+  return inOwnerPid > 0 && inOwnerPid != GetOwnProcessID() && IsProcessRunning(inOwnerPid);
+}
+
 }  // namespace PUNIXSharedObject

@@ -23,5 +23,13 @@ void UnlinkIfSame(const char* inName, int inDescriptor);
 
 // The size of the object open on inDescriptor; -1 when it cannot be read.
 i64 GetObjectSize(int inDescriptor);
+// Whether the object open on inDescriptor still holds at least inSize bytes, so that a mapping of that many
+// bytes can be touched without a bus error (another process may have cut the object down meanwhile).
+bool HoldsAtLeast(int inDescriptor, i64 inSize);
+
+// Whether inOwnerPid names the owner of an object (a receiver, for its mailboxes) that is another process and
+// still runs. Such an owner's object is never removed or made anew by this process, however it looks; 0 and
+// below name no owner.
+bool IsOtherRunningOwner(i32 inOwnerPid);
 
 }  // namespace PUNIXSharedObject

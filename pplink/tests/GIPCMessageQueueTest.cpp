@@ -377,4 +377,111 @@ TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing)
   }
 }
 
+struct CutDownRow {
+  const char* name;
+  bool lockObject;  // the lock object is cut down, else the data object
+};
+
+void PrintTo(const CutDownRow& inRow, std::ostream* outStream)
+{
+  *outStream << inRow.name;
+}
+
+class GIPCMessageQueueCutDown : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CutDownRow> {};
+
+// Another process cuts the mailbox's data object or lock object down to nothing while a child has the mailbox
+// mapped. Touching it would end the child with a bus error; instead its read fails with 40167 taking nothing,
+// a post fails quietly, and closing the mailbox touches nothing. The child exits 0 when it saw all that.
+TEST_P(GIPCMessageQueueCutDown, NextAccessFailsInsteadOfFaulting)
+{
+  const CutDownRow& row = GetParam();
+  const i32 owner = getpid();
+  const i32 number = mQueue;
+  Notice opened;
+  Notice cut;
+  ChildProcess child([&] {
+    bool created = false;
+    GIPCMessageQueue queue(-1, owner, number, created);
+    if (!queue.Post(kJobKind, GBuffer("before")))
+      return 1;
+    opened.Send();
+    if (!cut.WaitFor())
+      return 2;
+    GIPCMessageArray messages;
+    if (CodeOf([&] { queue.ReadAll(messages); }) != 40167u || messages.mCount != 0)
+      return 3;
+    if (CodeOf([&] { queue.Contains(kJobKind, GBuffer("before")); }) != 40167u)
+      return 4;
+    return queue.Post(kJobKind, GBuffer("after")) ? 5 : 0;
+  });
+  ASSERT_TRUE(opened.WaitFor());
+  ResizeObject(row.lockObject ? LockName() : DataName(), 0);
+  cut.Send();
+  EXPECT_EQ(child.Wait(), 0) << "-1: the child died of a signal";
+}
+
+const CutDownRow kCutDownRows[] = {
+    {"DataObject", false},
+    {"LockObject", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCutDown, ::testing::ValuesIn(kCutDownRows),
+                         [](const ::testing::TestParamInfo<CutDownRow>& inInfo) { return inInfo.param.name; });
+
+struct UnfinishedRow {
+  const char* name;
+  bool lockObject;     // the lock object is left unfinished, else the data object
+  bool ownerRuns;      // the mailbox's owner still runs
+};
+
+void PrintTo(const UnfinishedRow& inRow, std::ostream* outStream)
+{
+  *outStream << inRow.name;
+}
+
+class GIPCMessageQueueUnfinished : public GIPCMessageQueueTest, public ::testing::WithParamInterface<UnfinishedRow> {};
+
+// A mailbox object that stays unfinished (a data object shorter than its header, a lock object without its
+// magic) is made anew after the wait only when it was left by a creator that died: while the owner of the
+// mailbox runs, its object is left exactly as it is and the open fails with 40167, so no message goes into a
+// mailbox that the owner never reads.
+TEST_P(GIPCMessageQueueUnfinished, IsMadeAnewOnlyWhenItsOwnerIsGone)
+{
+  const UnfinishedRow& row = GetParam();
+  Notice end;
+  ChildProcess owner([&] { return end.WaitFor() ? 0 : 1; });
+  const i32 pid = row.ownerRuns ? owner.GetPid() : MakeDeadPid();
+  mBlock = "P" + std::to_string(pid) + "MQ0";
+  RemoveObjects();
+  const std::string name = row.lockObject ? LockName() : DataName();
+  const std::vector<u8> damaged(row.lockObject ? 80 : 100, 0);
+  WriteObject(name, damaged);
+  const u64 inode = ObjectInode(name);
+
+  bool created = false;
+  const u32 code = CodeOf([&] { GIPCMessageQueue queue(-1, pid, 0, created); });
+  if (row.ownerRuns) {
+    EXPECT_EQ(code, 40167u);
+    EXPECT_EQ(ObjectInode(name), inode);
+    EXPECT_EQ(ReadObject(name), damaged);
+  } else {
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(created);
+    EXPECT_NE(ObjectInode(name), inode);
+  }
+  RemoveObjects();
+  end.Send();
+  EXPECT_EQ(owner.Wait(), 0);
+}
+
+const UnfinishedRow kUnfinishedRows[] = {
+    {"DataObjectOfARunningOwner", false, true},
+    {"LockObjectOfARunningOwner", true, true},
+    {"DataObjectOfAnOwnerThatDied", false, false},
+    {"LockObjectOfAnOwnerThatDied", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueUnfinished, ::testing::ValuesIn(kUnfinishedRows),
+                         [](const ::testing::TestParamInfo<UnfinishedRow>& inInfo) { return inInfo.param.name; });
+
 }  // namespace

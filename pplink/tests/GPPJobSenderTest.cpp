@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,26 @@ TEST_F(GPPJobSenderTest, APrinterProcessorThatDiesBeforeReadingIsNotCountedAsHav
 
   EXPECT_FALSE(GPPJobSender(mJob.get()).Send());
   EXPECT_TRUE(receiver.HasEnded());
+}
+
+// The name of a running Printer Processor's mailbox comes to name an object shorter than its header (its own
+// object stays mapped in the receiver). That object is not the creator's unfinished work to take over: it is
+// left exactly as it is, and since the job cannot reach the mailbox it is not counted as sent.
+TEST_F(GPPJobSenderTest, APrinterProcessorWhoseMailboxIsDamagedIsNotCountedAsHavingTheJob)
+{
+  GPPIPCManager::CreateInstance();
+  MailboxReceiver receiver(PrinterProcessor(Reading::kAtOnce));
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const std::string data = "/VorShDP" + std::to_string(receiver.GetPid()) + "MQ0";
+  shm_unlink(data.c_str());
+  const std::vector<u8> damaged(100, 0);
+  WriteObject(data, damaged);
+  const u64 inode = ObjectInode(data);
+
+  EXPECT_FALSE(GPPJobSender(mJob.get()).Send());
+  EXPECT_EQ(ObjectInode(data), inode);
+  EXPECT_EQ(ReadObject(data), damaged);
+  EXPECT_EQ(receiver.GetMessageCount(), 0u);
 }
 
 TEST_F(GPPJobSenderTest, TheSendersOwnProcessIsLeftOutEvenWhenNamedPrinterProcessor)

@@ -156,6 +156,15 @@ void WriteObject(const std::string& inName, const std::vector<u8>& inBytes)
   close(fd);
 }
 
+void ResizeObject(const std::string& inName, u32 inSize)
+{
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return;
+  EXPECT_EQ(ftruncate(fd, inSize), 0) << inName;
+  close(fd);
+}
+
 u32 ReadObjectWord(const std::string& inName, u32 inOffset)
 {
   const std::vector<u8> bytes = ReadObject(inName);

@@ -64,6 +64,8 @@ bool ObjectExists(const std::string& inName);
 std::vector<u8> ReadObject(const std::string& inName);
 // Creates (or replaces) the object with exactly these bytes.
 void WriteObject(const std::string& inName, const std::vector<u8>& inBytes);
+// Cuts the object down (or extends it) to inSize bytes, as a careless peer may while others have it mapped.
+void ResizeObject(const std::string& inName, u32 inSize);
 // A u32 of the object at inOffset (host order).
 u32 ReadObjectWord(const std::string& inName, u32 inOffset);
 // Stores a u32 into the object at inOffset (host order).

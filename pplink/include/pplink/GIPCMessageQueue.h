@@ -69,7 +69,9 @@ public:
   static constexpr u32 kMaxPayload = kUserSize - kFirstRecord - kRecordHeaderSize;
 
   // Opens the existing mailbox inQueue of process inPid in session inSession (under the session's name).
-  // Fails as the block does, or with 40154 for a format other than 1, having released the block.
+  // Fails as the block does, or with 40154 for a format other than 1, having released the block. inPid owns
+  // the mailbox: while it runs, a segment of its mailbox that stays unfinished is never removed or made anew
+  // by another process; the open fails with 40167 and the mailbox is not reached.
   GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue);
   // Opens the mailbox, or creates it (outCreated true) with format 1 and end 8, written before the lock taken
   // for its creation is released. An existing one must have format 1 (40154).
@@ -94,8 +96,9 @@ public:
   bool Contains(u32 inKind, const GBuffer& inPayload);
   // Empties outMessages, then takes every message out of the mailbox, in mailbox order, and leaves it empty
   // (end 8); records of other types go with them. An error of the block on the way leaves the end offset as it
-  // was and outMessages with the messages read so far. A corrupt mailbox fails with 40167 before anything is
-  // taken out: outMessages stays empty and the mailbox is left as it was.
+  // was and outMessages with the messages read so far. A corrupt mailbox, or one that another process has cut
+  // down, fails with 40167 before anything is taken out: outMessages stays empty and the mailbox is left as it
+  // was.
   void ReadAll(GIPCMessageArray& outMessages);
   // Whether a message with this payload would fit into an empty mailbox (at most 32740 bytes of payload).
   static bool Fits(const GBuffer& inPayload);

@@ -12,8 +12,9 @@ template <class Imp>
 class GIPMutexBase : public Imp {
 public:
   // Fails as the implementation's attach does, or with 40162 for a name outside the identifier characters.
-  GIPMutexBase(u32 inPrefixIndex, const GBuffer& inName)
-      : Imp(GIPCIdentifier(GIPCModule::GetObjectPrefix(inPrefixIndex)) + GIPCIdentifier(inName)) {}
+  // inOwnerPid names the block's owner (0: none), whose unfinished segment is left alone while it runs.
+  GIPMutexBase(u32 inPrefixIndex, const GBuffer& inName, i32 inOwnerPid = 0)
+      : Imp(GIPCIdentifier(GIPCModule::GetObjectPrefix(inPrefixIndex)) + GIPCIdentifier(inName), inOwnerPid) {}
   ~GIPMutexBase() override
   {
     if (mLocked)

@@ -17,23 +17,30 @@ class PUNIXIPSharedMemoryImp;
 // Reads and writes go through a cursor, an offset into the user area private to this object. The raw forms
 // copy what fits; the typed forms fail (40160 and 40164 for writes, 40161 and 40163 for reads) and leave the
 // cursor where it was. Owns its data segment and its mutex; one thread at a time.
+//
+// Taking the lock checks, once the lock is held, that the data segment still holds every mapped byte: a block
+// that another process has cut down fails with 40167 (the lock released again) instead of faulting on its next
+// access, so every walk and every sequence of accesses starts on a whole block.
 class GIPSharedMemory {
 public:
   // Opens the existing block inBlockName for the session inSessionName, holding its lock meanwhile. Fails as
-  // the mutex and the data segment do, having released the lock and destroyed the mutex.
-  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName);
+  // the mutex and the data segment do, having released the lock and destroyed the mutex. inOwnerPid names the
+  // block's owner (a receiver, for its mailboxes; 0: none), whose unfinished segments are left alone while it
+  // runs (40167).
+  GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, i32 inOwnerPid = 0);
   // Opens the block, or creates it with a zero user area of inUserSize bytes; outCreated tells which. With
   // inStayLocked the lock taken for the open is kept as one hold that the caller gives up with Unlock, so that
   // a new block's contents get their header before any other process can see them.
   GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize, bool& outCreated,
-                  bool inStayLocked = false);
+                  bool inStayLocked = false, i32 inOwnerPid = 0);
   // Closes the data segment under the lock (a failure to take it does not stop the close), releases every
   // hold of the lock and destroys the mutex.
   ~GIPSharedMemory();
   GIPSharedMemory(const GIPSharedMemory&) = delete;
   GIPSharedMemory& operator=(const GIPSharedMemory&) = delete;
 
-  // Takes the block's lock unless this object already holds it; counted.
+  // Takes the block's lock unless this object already holds it; counted. Fails with 40167, holding nothing,
+  // when the lock segment or the data segment has been cut down.
   void Lock();
   // Gives up one hold; the last one releases the lock. Does nothing when nothing is held.
   void Unlock();

@@ -25,26 +25,36 @@ class GIPCIdentifier;
 //
 // An opener never reads past the object's end: an object shorter than 80 bytes, without the magic or with a
 // version of 0 is not ready yet and is waited for; one that stays so for about two seconds was left behind by
-// a creator that died and is removed and made anew. A name is removed only while it still names the object
-// this process opened. The lock is not recursive. Used from one thread of each process.
+// a creator that died and is removed and made anew, unless the block has an owner (a receiver, for its
+// mailboxes) that is another process and still runs: its object is left alone and the attach fails (40167).
+// A name is removed only while it still names the object this process opened.
+//
+// Another process can cut the object down while it is mapped, and touching a word past its end would end this
+// process with a bus error: each try for a word and each release first checks that the object still holds
+// its 80 bytes (40167 when it does not; a release then does nothing). The check and the access are separate
+// steps, so a process that cuts the object between them still faults this one; the Printer Processor never
+// resizes a lock segment, and on the system this layer is written for an object's size cannot change once set.
+// The lock is not recursive. Used from one thread of each process.
 class PUNIXIPMutexImp {
 public:
   static constexpr u32 kSegmentSize = 80;
   static constexpr u32 kMagic = 0x4D555458;
   static constexpr u32 kVersion = 1;
 
-  // Attaches to the lock segment of inIdentifier, creating it when there is none. Fails, having detached what
-  // it had, with 40201 (empty identifier or one of 30 characters or more), 40200 (neither opened nor created),
-  // 40170 (a new segment could not be sized), 40167 (not mapped) or 40154 (a version other than 1).
-  explicit PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier);
+  // Attaches to the lock segment of inIdentifier, creating it when there is none; inOwnerPid names the block's
+  // owner (0: none). Fails, having detached what it had, with 40201 (empty identifier or one of 30 characters
+  // or more), 40200 (neither opened nor created), 40170 (a new segment could not be sized), 40167 (not mapped,
+  // cut down, or left unfinished while its owner runs) or 40154 (a version other than 1).
+  explicit PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwnerPid = 0);
   // Detaches.
   virtual ~PUNIXIPMutexImp();
   PUNIXIPMutexImp(const PUNIXIPMutexImp&) = delete;
   PUNIXIPMutexImp& operator=(const PUNIXIPMutexImp&) = delete;
 
-  // Takes the lock word; returns only when this process holds it.
+  // Takes the lock word; returns only when this process holds it. Fails with 40167, holding nothing, when the
+  // object no longer holds its 80 bytes.
   void Lock();
-  // Frees the lock word, whoever holds it.
+  // Frees the lock word, whoever holds it; nothing when the object has been cut down.
   void Unlock();
 
 protected:
@@ -60,8 +70,11 @@ private:
   void InitializeSegment();
   // Waits until the segment is whole (size, magic, version); false when it stays unfinished.
   bool WaitUntilReady() const;
-  // Takes the word from 0, or from a holder that is no longer running, to the own pid; waits without limit.
-  static void AcquireWord(u32* ioWord);
+  // Takes the word at inOffset from 0, or from a holder that is no longer running, to the own pid; waits
+  // without limit. False, taking nothing, once the object no longer holds its 80 bytes.
+  bool AcquireWord(u32 inOffset);
+  // Whether the object still holds the mapped 80 bytes.
+  bool IsWhole() const;
   // Unmaps and closes without touching the segment's fields.
   void Close();
   // Throws inCode after detaching.
@@ -72,4 +85,5 @@ private:
   GBuffer mName;
   int mDescriptor;
   u32* mSegment;
+  i32 mOwnerPid;
 };

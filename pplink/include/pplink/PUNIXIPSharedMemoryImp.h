@@ -21,9 +21,18 @@ class GIPCIdentifier;
 // one removes the name. Callers hold the block's lock around opening, closing and every access.
 //
 // The header is written by another program and is not trusted: a segment shorter than its header or still
-// without its version is waited for (about two seconds, then it counts as left behind by a creator that died),
-// and a total size or list length outside its bounds makes the segment corrupt (40167); nothing is ever read
-// or written past the mapping. A name is removed only while it still names the object this process opened.
+// without its version is waited for (about two seconds, then it counts as left behind by a creator that died
+// and is removed, unless the block's owner, a receiver for its mailboxes, is another process that still runs:
+// then it is left alone and the open fails with 40167), and a total size or list length outside its bounds
+// makes the segment corrupt (40167); nothing is ever read or written past the mapping. A name is removed only
+// while it still names the object this process opened.
+//
+// Another process can cut the object down while it is mapped, and touching a byte past its end would end this
+// process with a bus error. IsWhole tells whether the object still holds what is mapped; the block checks it
+// each time it takes its lock, and Detach checks it before it edits the attach list. A process that holds the
+// lock while it resizes is thus always seen; one that ignores the lock and cuts the object between the check
+// and an access still faults this one (the Printer Processor never resizes a segment, and on the system this
+// layer is written for an object's size cannot change once set).
 class PUNIXIPSharedMemoryImp {
 public:
   static constexpr u32 kHeaderSize = 4108;
@@ -33,12 +42,13 @@ public:
   // Opens an existing segment. Fails, having closed what it had opened, with 40162 (empty identifier or a POSIX
   // name of 30 characters or more), 40165 (no such segment), 40167 (not mapped, or a corrupt header), 40154
   // (a version other than 1) or 40171 (the attach list is full).
-  PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier);
+  // inOwnerPid names the block's owner (0: none).
+  PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier, i32 inOwnerPid = 0);
   // Opens the segment, or creates it with inUserSize zero bytes when there is none; outCreated tells which.
   // Fails as the opening constructor does, and with 40168 (an existing segment of another total size), 40166
   // (not created) or 40170 (not sized).
   PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier, u32 inUserSize,
-                         bool& outCreated);
+                         bool& outCreated, i32 inOwnerPid = 0);
   // Detaches.
   virtual ~PUNIXIPSharedMemoryImp();
   PUNIXIPSharedMemoryImp(const PUNIXIPSharedMemoryImp&) = delete;
@@ -49,6 +59,8 @@ public:
 
   // The size of the user area: total size - 4108.
   i32 GetUserSize() const;
+  // Whether the object still holds every mapped byte.
+  bool IsWhole() const;
   // Copies between memory and the user area at inOffset; the caller keeps inside the user area.
   void ReadAt(i32 inOffset, void* outData, i32 inSize) const;
   void WriteAt(i32 inOffset, const void* inData, i32 inSize);
@@ -57,8 +69,9 @@ public:
   static bool Exists(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier);
   // Takes every process that is no longer running out of the attach list of the segment named inName (a
   // POSIX name) and removes the segment when its list ends up empty; a segment that stays unfinished is
-  // removed too. Nothing happens when there is no such segment or its header is corrupt.
-  static void SweepDeadProcesses(const GBuffer& inName);
+  // removed too, unless inOwnerPid names another process that still runs: then it is left as it is and the
+  // result is false. Nothing happens (true) when there is no such segment or its header is corrupt.
+  static bool SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid = 0);
 
 private:
   // Sets the POSIX name, checks it (40162) and sweeps.
@@ -81,4 +94,5 @@ private:
   u32 mTotalSize;
   u8* mSegment;
   bool mAttached;
+  i32 mOwnerPid;
 };
