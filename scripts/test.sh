@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
 #   scripts/test.sh              release build with assertions, in build/
-#   scripts/test.sh --sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#   scripts/test.sh --sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/;
+#                                with SENDRIC_FUZZ_SECONDS set, then also every fuzz target for that many seconds
+#                                (scripts/fuzz.sh; needs clang, skipped without it)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -16,3 +18,6 @@ cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+if [ "${1:-}" = "--sanitize" ] && [ -n "${SENDRIC_FUZZ_SECONDS:-}" ]; then
+  bash "$top/scripts/fuzz.sh" "$SENDRIC_FUZZ_SECONDS"
+fi

@@ -1,0 +1,48 @@
+// What the fuzz targets share: the framework started once, a private scratch folder, input split into parts and
+// a private namespace for shared-memory objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/GBuffer.h"
+#include "core/GTypes.h"
+
+namespace fuzz {
+
+// Starts the framework once for the whole run, with HOME and the temporary folder inside a fresh scratch
+// folder, so that every folder the system computes lies there. Safe to call on every input.
+void StartFramework();
+// The scratch folder of this run (made by StartFramework).
+const std::string& ScratchFolder();
+// Writes inSize bytes to inName inside the scratch folder (replacing it) and returns its path.
+std::string WriteScratchFile(const std::string& inName, const uint8_t* inData, size_t inSize);
+
+// Gives the process a shared-memory namespace of its own (a private /dev/shm in a mount namespace of its own),
+// so that fixed object names never meet another program's; false when the system does not allow it (then the
+// objects are only as private as their names).
+bool MakeSharedMemoryPrivate();
+
+// Reads an input from the front: small numbers first, the rest as bytes. Reads past the end give zeros and
+// an empty rest.
+class InputReader {
+public:
+  InputReader(const uint8_t* inData, size_t inSize) : mData(inData), mSize(inSize), mPosition(0) {}
+
+  uint8_t Byte();
+  uint32_t Word();
+  double Double();
+  // Up to inMax bytes, as long as the input lasts.
+  GBuffer Bytes(size_t inMax);
+  // Everything that is left.
+  GBuffer Rest();
+  size_t Left() const { return mSize - mPosition; }
+
+private:
+  const uint8_t* mData;
+  size_t mSize;
+  size_t mPosition;
+};
+
+}  // namespace fuzz

@@ -1,0 +1,144 @@
+// Fuzz target: mailboxes written by a careless or hostile peer: their records walked, searched, posted into and
+// read out; their segment headers; and their objects cut down while mapped. Runs in a shared-memory namespace
+// of its own where the system allows it; the mailbox names carry this process's pid in any case.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "core/GException.h"
+#include "pplink/GIPCMessageQueue.h"
+
+namespace {
+
+constexpr u32 kHeaderSize = 4108;
+
+std::string ObjectName(const char* inPrefix, i32 inQueue)
+{
+  return std::string("/") + inPrefix + "P" + std::to_string(getpid()) + "MQ" + std::to_string(inQueue);
+}
+
+void RemoveObjects(i32 inQueue)
+{
+  shm_unlink(ObjectName("VorShD", inQueue).c_str());
+  shm_unlink(ObjectName("VorShL", inQueue).c_str());
+}
+
+// Writes inBytes into the object at inOffset as a peer would, without any lock.
+void WriteRaw(const std::string& inName, u32 inOffset, const GBuffer& inBytes)
+{
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return;
+  if (!inBytes.IsEmpty())
+    (void)!pwrite(fd, inBytes.mData, static_cast<size_t>(inBytes.mLength), inOffset);
+  close(fd);
+}
+
+void CutDown(const std::string& inName, u32 inSize)
+{
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return;
+  (void)!ftruncate(fd, inSize);
+  close(fd);
+}
+
+// Every operation on a mailbox; each may fail with a numbered error, never otherwise.
+void UseMailbox(GIPCMessageQueue& ioQueue, u32 inKind, const GBuffer& inPayload)
+{
+  try {
+    ioQueue.Contains(inKind, inPayload);
+  } catch (const GException&) {
+  }
+  try {
+    ioQueue.PostIfAbsent(inKind, inPayload);
+  } catch (const GException&) {
+  }
+  ioQueue.Post(inKind, inPayload);
+  try {
+    GIPCMessageArray messages;
+    ioQueue.ReadAll(messages);
+  } catch (const GException&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz::MakeSharedMemoryPrivate();
+  fuzz::StartFramework();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
+{
+  fuzz::StartFramework();
+  fuzz::InputReader input(inData, inSize);
+  const uint8_t mode = input.Byte();
+  const u32 kind = input.Byte();
+  const GBuffer payload = input.Bytes(input.Byte());
+  const i32 own = static_cast<i32>(getpid());
+  try {
+    switch (mode % 3) {
+      case 0: {
+        // The records: the user area as the peer left it.
+        static std::unique_ptr<GIPCMessageQueue> sQueue;
+        if (!sQueue) {
+          bool created = false;
+          sQueue.reset(new GIPCMessageQueue(-1, own, 0, created));
+        }
+        const GBuffer area = input.Bytes(GIPCMessageQueue::kUserSize);
+        const std::string zeros(GIPCMessageQueue::kUserSize, '\0');
+        WriteRaw(ObjectName("VorShD", 0), kHeaderSize, GBuffer(zeros.data(), static_cast<i32>(zeros.size())));
+        WriteRaw(ObjectName("VorShD", 0), kHeaderSize, area);
+        UseMailbox(*sQueue, kind, payload);
+        break;
+      }
+      case 1: {
+        // The segment headers: data and lock objects as the peer left them, then opened.
+        RemoveObjects(1);
+        {
+          bool created = false;
+          GIPCMessageQueue made(-1, own, 1, created);
+          made.Post(kind, payload);
+          // The lock object's magic, version and count only: a lock word naming a running process is waited
+          // for without limit, as the lock's holders expect.
+          WriteRaw(ObjectName("VorShD", 1), 0, input.Bytes(kHeaderSize));
+          WriteRaw(ObjectName("VorShL", 1), 0, input.Bytes(12));
+          try {
+            GIPCMessageQueue opened(-1, own, 1);
+            UseMailbox(opened, kind, payload);
+          } catch (const GException&) {
+          }
+        }
+        RemoveObjects(1);
+        break;
+      }
+      default: {
+        // Objects cut down, or grown, while mapped.
+        RemoveObjects(2);
+        {
+          bool created = false;
+          GIPCMessageQueue queue(-1, own, 2, created);
+          queue.Post(kind, payload);
+          CutDown(ObjectName("VorShD", 2), input.Word() % (kHeaderSize + GIPCMessageQueue::kUserSize + 64));
+          if ((mode & 0x80) != 0)
+            CutDown(ObjectName("VorShL", 2), input.Byte() % 96);
+          UseMailbox(queue, kind, payload);
+        }
+        RemoveObjects(2);
+        break;
+      }
+    }
+  } catch (const GException&) {
+  }
+  return 0;
+}
