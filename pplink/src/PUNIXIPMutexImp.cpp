@@ -123,8 +123,7 @@ void PUNIXIPMutexImp::Lock()
 
 void PUNIXIPMutexImp::Unlock()
 {
-  if (IsWhole())
-    Release(Field(kLockOffset));
+  Release(Field(kLockOffset));
 }
 
 void PUNIXIPMutexImp::Detach()

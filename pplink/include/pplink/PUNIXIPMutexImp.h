@@ -30,10 +30,10 @@ class GIPCIdentifier;
 // A name is removed only while it still names the object this process opened.
 //
 // Another process can cut the object down while it is mapped, and touching a word past its end would end this
-// process with a bus error: each try for a word and each release first checks that the object still holds
-// its 80 bytes (40167 when it does not; a release then does nothing). The check and the access are separate
-// steps, so a process that cuts the object between them still faults this one; the Printer Processor never
-// resizes a lock segment, and on the system this layer is written for an object's size cannot change once set.
+// process with a bus error: each try for a word first checks that the object still holds its 80 bytes (40167
+// when it does not). The check and the access are separate steps, so a process that cuts the object between
+// them, or while this one holds the lock, still faults this one; the Printer Processor never resizes a lock
+// segment, and on the system this layer is written for an object's size cannot change once set.
 // The lock is not recursive. Used from one thread of each process.
 class PUNIXIPMutexImp {
 public:
@@ -54,7 +54,7 @@ public:
   // Takes the lock word; returns only when this process holds it. Fails with 40167, holding nothing, when the
   // object no longer holds its 80 bytes.
   void Lock();
-  // Frees the lock word, whoever holds it; nothing when the object has been cut down.
+  // Frees the lock word, whoever holds it.
   void Unlock();
 
 protected:
