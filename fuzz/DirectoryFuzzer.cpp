@@ -14,6 +14,7 @@
 #include "core/GArray.h"
 #include "core/GException.h"
 #include "pplink/GIPCDirectory.h"
+#include "pplink/GIPCModule.h"
 #include "pplink/GIPSharedMemory.h"
 
 namespace {
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzz::MakeSharedMemoryPrivate();
   fuzz::StartFramework();
+  GIPCModule::Init();
   return 0;
 }
 

@@ -14,14 +14,18 @@
 #include "FuzzSupport.h"
 #include "core/GException.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "pplink/GIPCModule.h"
 
 namespace {
 
 constexpr u32 kHeaderSize = 4108;
 
+// The POSIX name of an object of this process's mailbox inQueue: "/", the prefix and the mailbox's name.
 std::string ObjectName(const char* inPrefix, i32 inQueue)
 {
-  return std::string("/") + inPrefix + "P" + std::to_string(getpid()) + "MQ" + std::to_string(inQueue);
+  const GIPCIdentifier name = GIPCMessageQueue::MakeName(static_cast<i32>(getpid()), inQueue);
+  const GBuffer& bytes = name.GetBuffer();
+  return std::string("/") + inPrefix + std::string(reinterpret_cast<const char*>(bytes.mData), bytes.mLength);
 }
 
 void RemoveObjects(i32 inQueue)
@@ -38,6 +42,20 @@ void WriteRaw(const std::string& inName, u32 inOffset, const GBuffer& inBytes)
     return;
   if (!inBytes.IsEmpty())
     (void)!pwrite(fd, inBytes.mData, static_cast<size_t>(inBytes.mLength), inOffset);
+  close(fd);
+}
+
+// Puts a version back into an object whose version word the peer's bytes made 0.
+void KeepVersion(const std::string& inName)
+{
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return;
+  u32 version = 0;
+  if (pread(fd, &version, 4, 4) == 4 && version == 0) {
+    version = 1;
+    (void)!pwrite(fd, &version, 4, 4);
+  }
   close(fd);
 }
 
@@ -75,6 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzz::MakeSharedMemoryPrivate();
   fuzz::StartFramework();
+  GIPCModule::Init();
   return 0;
 }
 
@@ -109,10 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
           bool created = false;
           GIPCMessageQueue made(-1, own, 1, created);
           made.Post(kind, payload);
-          // The lock object's magic, version and count only: a lock word naming a running process is waited
-          // for without limit, as the lock's holders expect.
+          // A version of 0 (or a lock without its magic) makes an unfinished segment, which every open waits
+          // for two seconds; the unit tests cover that, here it would only slow the run down, so a version of 0
+          // becomes 1 and the lock's magic stays. Of the lock object only the version and the count change: a
+          // lock word naming a running process is waited for without limit, as the lock's holders expect.
           WriteRaw(ObjectName("VorShD", 1), 0, input.Bytes(kHeaderSize));
-          WriteRaw(ObjectName("VorShL", 1), 0, input.Bytes(12));
+          KeepVersion(ObjectName("VorShD", 1));
+          WriteRaw(ObjectName("VorShL", 1), 4, input.Bytes(8));
+          KeepVersion(ObjectName("VorShL", 1));
           try {
             GIPCMessageQueue opened(-1, own, 1);
             UseMailbox(opened, kind, payload);
