@@ -1,0 +1,39 @@
+// The command line of the host program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace aihost {
+
+// What the command line asks for. Texts are UTF-8.
+//
+//   aihost [options] BUNDLE        BUNDLE: a plug-in bundle "<Name>.aip" (its library Contents/MacOS/<Name>.so)
+//   --document FILE    open FILE (the host's document format) after Startup
+//   --run-menu TEXT    choose the menu item whose text is TEXT (repeatable, in the order given)
+//   --presets FOLDER   the Adobe PDF settings folder (default $HOME/Library/Application Support/Adobe/Adobe PDF/
+//                      Settings)
+//   --mark-weight PT   the line width of printer marks in points, above 0 and at most 2 (default 0.25)
+//   --qt-app           make the host's own QApplication before Startup (a plug-in then finds one running)
+//   --window           show the window listing the menu (the default when a display is there and no --run-menu
+//                      is given)
+//   --no-window        never show it
+struct HostOptions {
+  std::string mBundle;
+  std::string mDocument;
+  std::vector<std::string> mRunMenu;
+  std::string mPresetFolder;
+  double mMarkWeight = 0.25;
+  bool mQtApplication = false;
+  bool mWindow = false;
+  bool mNoWindow = false;
+};
+
+// The options of argv[1..argc-1]. A missing or bad value, an unknown option, a second bundle, no bundle, or
+// --window with --no-window throws HostFailure kBadParameterErr naming the option.
+HostOptions ParseHostOptions(int inArgc, const char* const* inArgv);
+
+// The usage text.
+const char* HostUsage();
+
+}  // namespace aihost

@@ -1,0 +1,184 @@
+// One run of the host program.
+#include "HostSession.h"
+
+#include <memory>
+
+#include <QApplication>
+
+#include "MenuWindow.h"
+#include "aihost/HostFailure.h"
+#include "aihost/IllustratorHost.h"
+#include "aihost/PluginBundle.h"
+#include "illustrator/AIError.h"
+
+namespace aihost {
+
+namespace {
+
+// A QApplication of the host's own, with the arguments it keeps a reference to.
+class OwnApplication {
+public:
+  OwnApplication()
+  {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    mApplication = std::make_unique<QApplication>(mArgc, mArgv);
+  }
+
+private:
+  int mArgc = 1;
+  char mName[7] = "aihost";
+  char* mArgv[2] = {mName, nullptr};
+  std::unique_ptr<QApplication> mApplication;
+};
+
+bool DisplayAvailable()
+{
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform == "offscreen" || platform == "minimal")
+    return false;
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+std::string CodeText(ASErr inCode)
+{
+  return inCode == kNoErr ? "0" : ai::Error::CodeText(inCode);
+}
+
+class Session {
+public:
+  Session(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr)
+      : mOptions(inOptions), mOut(ioOut), mErr(ioErr)
+  {
+  }
+
+  int Run()
+  {
+    if (!mOptions.mPresetFolder.empty())
+      mHost.Settings().mPresetFolder = mOptions.mPresetFolder;
+    mHost.Settings().mMarkWeight = mOptions.mMarkWeight;
+    std::unique_ptr<OwnApplication> application;
+    if (mOptions.mQtApplication)
+      application = std::make_unique<OwnApplication>();
+    std::unique_ptr<PluginBundle> bundle;
+    try {
+      bundle = std::make_unique<PluginBundle>(mOptions.mBundle);
+    } catch (const HostFailure& failure) {
+      return Fail(kExitNotLoaded, failure.Code(), failure.what());
+    }
+    const SPPluginRef plugin = mHost.AddPlugin(bundle->Name(), bundle->Entry());
+    mOut << "Loaded " << bundle->Name() << ": " << bundle->LibraryPath() << "\n";
+    if (Message("Startup", mHost.Startup(plugin)) == kNoErr) {
+      OpenDocument();
+      for (const std::string& text : mOptions.mRunMenu)
+        RunMenu(text);
+      if (mOptions.mWindow || (!mOptions.mNoWindow && mOptions.mRunMenu.empty() && DisplayAvailable()))
+        ShowWindow();
+      Message("Shutdown", mHost.Shutdown(plugin));
+    }
+    application.reset();
+    mHost.RemovePlugin(plugin);
+    bundle.reset();
+    Report();
+    return mExit;
+  }
+
+private:
+  ASErr Message(const std::string& inWhat, ASErr inResult)
+  {
+    mOut << inWhat << ": " << CodeText(inResult) << "\n";
+    if (inResult == kPluginThrewErr)
+      Fail(kExitPluginFailed, inResult, inWhat + ": the plug-in threw: " + mHost.PluginThrew());
+    else if (inResult != kNoErr)
+      Fail(kExitPluginFailed, inResult, inWhat + " gave " + CodeText(inResult));
+    return inResult;
+  }
+
+  void OpenDocument()
+  {
+    if (mOptions.mDocument.empty())
+      return;
+    try {
+      mHost.OpenDocument(mOptions.mDocument);
+      mOut << "Document: " << mHost.Document()->Path() << " (" << mHost.Document()->Artboards().size()
+           << " artboards)\n";
+    } catch (const HostFailure& failure) {
+      Fail(kExitNotLoaded, failure.Code(), failure.what());
+    }
+  }
+
+  void RunMenu(const std::string& inText)
+  {
+    const MenuItemRecord* item = mHost.Menu().FindByText(inText);
+    if (item == nullptr) {
+      Fail(kExitPluginFailed, kBadParameterErr, "no menu item \"" + inText + "\"");
+      return;
+    }
+    if (!mHost.IsMenuItemEnabled(item->mHandle)) {
+      Fail(kExitPluginFailed, kBadParameterErr, "the menu item \"" + inText + "\" is disabled");
+      return;
+    }
+    Message("Menu \"" + inText + "\"", mHost.MenuGo(item->mPlugin, item->mHandle));
+    for (std::size_t index = mReportedPlays; index < mHost.PlayedActions().size(); ++index) {
+      const PlayedAction& play = mHost.PlayedActions()[index];
+      mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
+      mOut << (play.mResult == kNoErr ? " wrote " + play.mOutputPath : " " + play.mFailure) << "\n";
+    }
+    mReportedPlays = mHost.PlayedActions().size();
+  }
+
+  void ShowWindow()
+  {
+    std::unique_ptr<OwnApplication> own;
+    if (QCoreApplication::instance() == nullptr)
+      own = std::make_unique<OwnApplication>();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+      Fail(kExitPluginFailed, kNotImplementedErr, "the running Qt application shows no widgets; no window");
+      return;
+    }
+    MenuWindow window(mHost);
+    window.show();
+    QApplication::exec();
+  }
+
+  void Report()
+  {
+    mOut << "Suites:\n";
+    for (const SuiteUse& use : mHost.Suites().Uses()) {
+      mOut << "  \"" << use.mName << "\" " << use.mVersion << ": acquired " << use.mAcquired << ", released "
+           << use.mReleased;
+      if (use.mRefusedAcquisitions != 0)
+        mOut << ", refused " << use.mRefusedAcquisitions;
+      mOut << "\n";
+    }
+    const HostLeaks leaks = mHost.Leaks();
+    mOut << "Left acquired or allocated: " << leaks.Describe();
+    if (!leaks.IsEmpty() && mExit == kExitClean)
+      mExit = kExitLeaks;
+  }
+
+  int Fail(int inExit, ASErr inCode, const std::string& inText)
+  {
+    mErr << "aihost: error " << ai::Error::CodeText(inCode) << ": " << inText << "\n";
+    if (mExit == kExitClean)
+      mExit = inExit;
+    return mExit;
+  }
+
+  const HostOptions& mOptions;
+  std::ostream& mOut;
+  std::ostream& mErr;
+  IllustratorHost mHost;
+  std::size_t mReportedPlays = 0;
+  int mExit = kExitClean;
+};
+
+}  // namespace
+
+int RunHostSession(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr)
+{
+  return Session(inOptions, ioOut, ioErr).Run();
+}
+
+}  // namespace aihost

@@ -1,0 +1,24 @@
+// One run of the host program: load the bundle, Startup, the document and the menu commands, Shutdown, unload,
+// and the report of what was left acquired or allocated.
+#pragma once
+
+#include <ostream>
+
+#include "HostOptions.h"
+
+namespace aihost {
+
+// Exit codes of the host program.
+enum HostExit : int {
+  kExitClean = 0,         // every message gave 0, nothing was left behind
+  kExitPluginFailed = 1,  // a message gave non-zero or threw, or a chosen menu item was missing or disabled
+  kExitUsage = 2,         // the command line was refused
+  kExitNotLoaded = 3,     // the bundle could not be loaded or the document not opened
+  kExitLeaks = 4,         // the plug-in left suites acquired or objects allocated
+};
+
+// Runs the host for the options, writing the report to ioOut and errors ("aihost: error 'PARM': ...") to ioErr;
+// gives the exit code. The first failure decides the code; leaks count only when nothing failed before.
+int RunHostSession(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr);
+
+}  // namespace aihost

@@ -1,0 +1,116 @@
+// Tests of the host program: it loads the tiny plug-in bundle, sends Startup, runs its menu command, sends
+// Shutdown, unloads it and reports what was left behind.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/Command.h"
+#include "support/HostTesting.h"
+#include "support/PdfTools.h"
+#include "support/TestFolder.h"
+
+namespace aihost {
+namespace {
+
+using testing::CommandResult;
+using testing::RunCommand;
+
+class HostProgramTest : public ::testing::Test {
+protected:
+  CommandResult RunHost(std::vector<std::string> inArguments,
+                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const
+  {
+    inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
+    inEnvironment.emplace_back("HOME", mHome.Path());
+    inEnvironment.emplace_back("QT_QPA_PLATFORM", "offscreen");
+    return RunCommand(inArguments, inEnvironment);
+  }
+
+  const testing::TestFolder mHome;
+  const testing::TestFolder mOutput;
+};
+
+TEST_F(HostProgramTest, RunsThePluginFromStartupToShutdownWithNothingLeft)
+{
+  const std::string pdf = mOutput.File("Tiny.pdf");
+  const CommandResult result = RunHost({"--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command",
+                                        "--no-window", TINY_PLUGIN_BUNDLE},
+                                       {{"TINY_PLUGIN_OUTPUT", pdf}});
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("Startup: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Menu \"Tiny Command\": 0\n  played \"adobe_saveDocumentAs\": 0 wrote " + pdf + "\n"),
+            std::string::npos)
+      << result.mOut;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("\"AI Menu Suite\" 1011: acquired 1, released 1\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("\"SP Access Suite\" 3: acquired 2, released 2\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Left acquired or allocated: nothing\n"), std::string::npos) << result.mOut;
+  std::string report;
+  EXPECT_TRUE(testing::QpdfCheck(pdf, report)) << report;
+  EXPECT_EQ(testing::PdfInfoBoxes(pdf).size(), 3u);
+}
+
+TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone)
+{
+  const CommandResult result =
+      RunCommand({NM_TOOL, "-D", "--defined-only", std::string(TINY_PLUGIN_BUNDLE) + "/Contents/MacOS/TinyPlugin.so"});
+  ASSERT_EQ(result.mExit, 0) << result.mErr;
+  std::vector<std::string> symbols;
+  std::istringstream lines(result.mOut);
+  std::string address, kind, name;
+  while (lines >> address >> kind >> name)
+    symbols.push_back(kind + " " + name);
+  EXPECT_EQ(symbols, (std::vector<std::string>{"T PluginMain"})) << result.mOut;
+}
+
+TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind)
+{
+  const CommandResult result = RunHost({"--no-window", TINY_PLUGIN_BUNDLE}, {{"TINY_PLUGIN_LEAK", "1"}});
+  EXPECT_EQ(result.mExit, 4) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("Left acquired or allocated: \"SP Blocks Suite\" 2 held 1\n1 memory block\n"),
+            std::string::npos)
+      << result.mOut;
+}
+
+TEST_F(HostProgramTest, SendsNoCommandForADisabledItemButStillShutsDown)
+{
+  const CommandResult result = RunHost({"--run-menu", "Tiny Command", "--no-window", TINY_PLUGIN_BUNDLE});
+  EXPECT_EQ(result.mExit, 1) << result.mOut << result.mErr;
+  EXPECT_NE(result.mErr.find("aihost: error 'PARM': the menu item \"Tiny Command\" is disabled"), std::string::npos)
+      << result.mErr;
+  EXPECT_EQ(result.mOut.find("Menu \""), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Left acquired or allocated: nothing\n"), std::string::npos) << result.mOut;
+}
+
+struct Failure {
+  const char* mName;
+  std::vector<std::string> mArguments;
+  int mExit;
+  const char* mError;
+};
+
+class HostProgramFails : public HostProgramTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(HostProgramFails, WithAnExitCodeAndANumberedError)
+{
+  const Failure& row = GetParam();
+  const CommandResult result = RunHost(row.mArguments);
+  EXPECT_EQ(result.mExit, row.mExit) << result.mOut << result.mErr;
+  EXPECT_NE(result.mErr.find(row.mError), std::string::npos) << result.mErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HostProgramFails,
+    ::testing::Values(
+        Failure{"UnknownOption", {"--fast", TINY_PLUGIN_BUNDLE}, 2, "aihost: error 'PARM': unknown option --fast"},
+        Failure{"MissingBundle", {"/nonexistent/Gone.aip"}, 3, "aihost: error '!Acq': /nonexistent/Gone.aip"},
+        Failure{"BundleWithoutEntry", {NO_ENTRY_PLUGIN_BUNDLE}, 3, "no PluginMain"},
+        Failure{"MissingDocument", {"--document", "/nonexistent/x.aidoc", "--no-window", TINY_PLUGIN_BUNDLE}, 3,
+                "aihost: error 'PARM': /nonexistent/x.aidoc"},
+        Failure{"UnknownMenuItem", {"--run-menu", "Nothing", "--no-window", TINY_PLUGIN_BUNDLE}, 1,
+                "no menu item \"Nothing\""}),
+    [](const ::testing::TestParamInfo<Failure>& inInfo) { return inInfo.param.mName; });
+
+}  // namespace
+}  // namespace aihost

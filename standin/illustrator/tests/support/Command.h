@@ -1,0 +1,21 @@
+// Runs a program of the machine (the host program, qpdf, pdfinfo, pdftoppm, nm) and keeps what it printed.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace aihost::testing {
+
+struct CommandResult {
+  int mExit = -1;  // the exit status, or 128 + the signal that ended it
+  std::string mOut;
+  std::string mErr;
+};
+
+// Runs inArguments[0] with the arguments, the environment of this process plus inEnvironment (NAME, value; an
+// empty value removes NAME), and waits for it to end (the test's time limit bounds the wait).
+CommandResult RunCommand(const std::vector<std::string>& inArguments,
+                         const std::vector<std::pair<std::string, std::string>>& inEnvironment = {});
+
+}  // namespace aihost::testing
