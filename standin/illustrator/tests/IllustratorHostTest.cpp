@@ -28,7 +28,7 @@ ASErr RecordingPlugin(const char* inCaller, const char* inSelector, void* inMess
   gReceived.mCaller = inCaller;
   gReceived.mSelector = inSelector;
   gReceived.mData = *static_cast<SPMessageData*>(inMessage);
-  if (gReceived.mCaller == kAIMenuCaller)
+  if (gReceived.mCaller == kAIMenuCaller)  // every menu message carries an item, null when none was chosen
     gReceived.mMenuItem = static_cast<AIMenuMessage*>(inMessage)->mMenuItem;
   if (gReceived.mThrow)
     throw std::runtime_error("plug-in failure");
@@ -62,6 +62,7 @@ TEST_P(IllustratorHostSends, TheMessageBlockWithTheBasicSuiteAndThePluginsRefere
   EXPECT_EQ(gReceived.mData.mSelf, mPlugin);
   EXPECT_EQ(gReceived.mData.mGlobals, nullptr);
   EXPECT_EQ(gReceived.mData.mBasic, &mHost.BasicSuite());
+  EXPECT_EQ(gReceived.mMenuItem, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "MenuWindow.h"
 #include "aihost/HostFailure.h"
 #include "aihost/IllustratorHost.h"
+#include "aihost/OwnQtApplication.h"
 #include "aihost/PluginBundle.h"
 #include "illustrator/AIError.h"
 
@@ -15,23 +16,7 @@ namespace aihost {
 
 namespace {
 
-// A QApplication of the host's own, with the arguments it keeps a reference to.
-class OwnApplication {
-public:
-  OwnApplication()
-  {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    mApplication = std::make_unique<QApplication>(mArgc, mArgv);
-  }
-
-private:
-  int mArgc = 1;
-  char mName[7] = "aihost";
-  char* mArgv[2] = {mName, nullptr};
-  std::unique_ptr<QApplication> mApplication;
-};
+using OwnApplication = OwnQtApplication<QApplication>;
 
 bool DisplayAvailable()
 {

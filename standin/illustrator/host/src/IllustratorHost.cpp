@@ -155,8 +155,9 @@ ASErr IllustratorHost::MenuGo(SPPluginRef inPlugin, AIMenuItemHandle inItem)
 
 ASErr IllustratorHost::Send(SPPluginRef inPlugin, const char* inCaller, const char* inSelector)
 {
-  SPMessageData message = MakeMessage(inPlugin);
-  return Call(inPlugin, inCaller, inSelector, message);
+  // Every message of the menu caller is a whole menu message, so that a plug-in reading its item reads null.
+  AIMenuMessage message{MakeMessage(inPlugin), nullptr};
+  return Call(inPlugin, inCaller, inSelector, message.mData);
 }
 
 void IllustratorHost::RecordPlay(PlayedAction inPlay)

@@ -26,6 +26,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "aihost/HostFailure.h"
+#include "aihost/OwnQtApplication.h"
 
 namespace aihost {
 
@@ -34,30 +35,23 @@ namespace {
 constexpr char kCreator[] = "Stand-in Illustrator host";
 constexpr double kPatchSide = 9;
 
-// The GUI application that drawing needs: the running one, or one made for the call (offscreen when there is no
-// display).
+// The GUI application that drawing needs: the running one, or one made for the call.
 class GuiApplicationScope {
 public:
   GuiApplicationScope()
   {
     QCoreApplication* running = QCoreApplication::instance();
-    if (running != nullptr) {
-      if (qobject_cast<QGuiApplication*>(running) == nullptr)
-        throw HostFailure(kNotImplementedErr,
-                          "drawing a PDF needs a Qt GUI application; the running one is a QCoreApplication");
+    if (running == nullptr) {
+      mOwn = std::make_unique<OwnQtApplication<QGuiApplication>>();
       return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    mOwn = std::make_unique<QGuiApplication>(mArgc, mArgv);
+    if (qobject_cast<QGuiApplication*>(running) == nullptr)
+      throw HostFailure(kNotImplementedErr,
+                        "drawing a PDF needs a Qt GUI application; the running one is a QCoreApplication");
   }
 
 private:
-  int mArgc = 1;
-  char mName[7] = "aihost";
-  char* mArgv[2] = {mName, nullptr};
-  std::unique_ptr<QGuiApplication> mOwn;
+  std::unique_ptr<OwnQtApplication<QGuiApplication>> mOwn;
 };
 
 // A box of PDF space in the painter's space of a page whose media box is inMediaHeight high (y grows downwards).

@@ -6,19 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "aihost/OwnQtApplication.h"
+
 namespace aihost::testing {
 
 template <class Application>
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override { mApplication = std::make_unique<Application>(mArgc, mArgv); }
+  void SetUp() override { mApplication = std::make_unique<OwnQtApplication<Application>>(); }
   void TearDown() override { mApplication.reset(); }
 
 private:
-  int mArgc = 1;
-  char mName[12] = "aihost-test";
-  char* mArgv[2] = {mName, nullptr};
-  std::unique_ptr<Application> mApplication;
+  std::unique_ptr<OwnQtApplication<Application>> mApplication;
 };
 
 }  // namespace aihost::testing

@@ -80,7 +80,8 @@ public:
   ASErr Startup(SPPluginRef inPlugin);
   ASErr Shutdown(SPPluginRef inPlugin);
   ASErr MenuGo(SPPluginRef inPlugin, AIMenuItemHandle inItem);
-  // Any other caller and selector, with the common message block.
+  // Any other caller and selector, with the common message block (followed by a null item, as every message of
+  // "AI Menu" is a menu message).
   ASErr Send(SPPluginRef inPlugin, const char* inCaller, const char* inSelector);
   // The text of the last exception that left PluginMain, empty when none did.
   const std::string& PluginThrew() const { return mPluginThrew; }
