@@ -12,6 +12,8 @@ extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   build="$top/build-asan"
   extra=(-DSENDRIC_SANITIZE=ON)
+  # What Qt keeps to the end of a process is not ours to free (Qt's own frames only).
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan-qt.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 cmake --build "$build" -j "$(nproc)"
