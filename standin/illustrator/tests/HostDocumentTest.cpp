@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"OtherElement", "<svg/>", "not <aidocument>"},
         BadDocument{"OtherVersion", "<aidocument version=\"2\" rulerUnits=\"1\"/>", "is not 1"},
         BadDocument{"NoRulerUnits", "<aidocument version=\"1\"/>", "rulerUnits is missing"},
+        BadDocument{"FractionalRulerUnits", "<aidocument version=\"1\" rulerUnits=\"2.5\"/>", "not a whole number"},
         BadDocument{"NoArtboard", DOC(""), "no artboard"},
         BadDocument{"ZeroWidth", DOC(BOARD("width=\"0\" height=\"5\" drawing=\"square.svg\"")), "no area"},
         BadDocument{"HugeHeight", DOC(BOARD("width=\"5\" height=\"20000\" drawing=\"square.svg\"")), "height"},

@@ -30,12 +30,16 @@ protected:
   const testing::TestFolder mOutput;
 };
 
-TEST_F(HostProgramTest, RunsThePluginFromStartupToShutdownWithNothingLeft)
+class HostProgramRuns : public HostProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft)
 {
   const std::string pdf = mOutput.File("Tiny.pdf");
-  const CommandResult result = RunHost({"--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command",
-                                        "--no-window", TINY_PLUGIN_BUNDLE},
-                                       {{"TINY_PLUGIN_OUTPUT", pdf}});
+  std::vector<std::string> arguments{"--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command",
+                                     "--no-window", TINY_PLUGIN_BUNDLE};
+  if (*GetParam() != '\0')
+    arguments.insert(arguments.begin(), GetParam());
+  const CommandResult result = RunHost(arguments, {{"TINY_PLUGIN_OUTPUT", pdf}});
   EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
   EXPECT_NE(result.mOut.find("Startup: 0\n"), std::string::npos) << result.mOut;
   EXPECT_NE(result.mOut.find("Menu \"Tiny Command\": 0\n  played \"adobe_saveDocumentAs\": 0 wrote " + pdf + "\n"),
@@ -49,6 +53,12 @@ TEST_F(HostProgramTest, RunsThePluginFromStartupToShutdownWithNothingLeft)
   EXPECT_TRUE(testing::QpdfCheck(pdf, report)) << report;
   EXPECT_EQ(testing::PdfInfoBoxes(pdf).size(), 3u);
 }
+
+// Without a Qt application the PDF writer makes one for the save; with the host's own it draws in that one.
+INSTANTIATE_TEST_SUITE_P(Applications, HostProgramRuns, ::testing::Values("", "--qt-app"),
+                         [](const ::testing::TestParamInfo<const char*>& inInfo) {
+                           return std::string(*inInfo.param == '\0' ? "NoQtApplication" : "HostsOwnQtApplication");
+                         });
 
 TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone)
 {

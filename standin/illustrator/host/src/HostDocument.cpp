@@ -32,6 +32,8 @@ public:
     if (Text("version") != "1")
       Fail("version \"" + Text("version") + "\" is not 1");
     const double units = Number("rulerUnits", -32768, 32767);
+    if (units != std::floor(units))
+      Fail("rulerUnits=\"" + Text("rulerUnits") + "\" is not a whole number");
     Bleed bleed;
     std::vector<Artboard> artboards;
     bool hadBleed = false;

@@ -49,8 +49,6 @@ public:
       inVisit(*object);
   }
 
-  void Clear() { mObjects.clear(); }
-
 private:
   std::unordered_map<const void*, std::unique_ptr<T>> mObjects;
   std::size_t mMade = 0;
