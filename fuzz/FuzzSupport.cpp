@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "core/GFramework.h"
@@ -33,6 +35,11 @@ void StartFramework()
       std::abort();
     }
     Scratch() = pattern;
+    // The run's files go with it when the run ends normally; a crash leaves them for a look.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Scratch(), ignored);
+    });
     setenv("HOME", pattern, 1);
     setenv("TMPDIR", pattern, 1);
     GFramework::Init();

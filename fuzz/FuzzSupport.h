@@ -12,7 +12,8 @@
 namespace fuzz {
 
 // Starts the framework once for the whole run, with HOME and the temporary folder inside a fresh scratch
-// folder, so that every folder the system computes lies there. Safe to call on every input.
+// folder, so that every folder the system computes lies there; the folder is removed when the run ends
+// normally. Safe to call on every input.
 void StartFramework();
 // The scratch folder of this run (made by StartFramework).
 const std::string& ScratchFolder();
