@@ -1,6 +1,6 @@
-// Writing the sample document's three artboards as a PDF: the host's writer (Qt draws, libqpdf sets the boxes,
-// the file is replaced whole) against QPdfWriter alone drawing the same SVGs onto pages of the same sizes. The
-// "page" counter is the time per page.
+// Writing the sample document's three artboards as a PDF: the host's writer (Qt draws into memory, libqpdf reads
+// that and sets the boxes, the file is replaced whole) against QPdfWriter alone drawing the same SVGs onto pages of
+// the same sizes into memory and writing the file once. The "page" counter is the time per page.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -59,9 +60,9 @@ void ThreePagePdfQPdfWriter(benchmark::State& ioState)
   const aihost::PdfExportOptions options = SampleOptions();
   const QString path = QString::fromStdString(gState.mFolder + "/qpdfwriter.pdf");
   for (auto _ : ioState) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QPdfWriter writer(&file);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(72);
     QPainter painter;
     for (std::size_t index = 0; index < options.mPages.size(); ++index) {
@@ -79,6 +80,9 @@ void ThreePagePdfQPdfWriter(benchmark::State& ioState)
                                        artboard.mHeight));
     }
     painter.end();
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(buffer.data());
   }
   SetPageCounter(ioState);
 }
