@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   scripts/test.sh              release build with assertions, in build/
-#   scripts/test.sh --sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/;
-#                                with SENDRIC_FUZZ_SECONDS set, then also every fuzz target for that many seconds
-#                                (scripts/fuzz.sh; needs clang, skipped without it)
+#   scripts/test.sh              optimised build with debug information (RelWithDebInfo: -O2 -g, NDEBUG set, so
+#                                assert() is compiled out; the tests' own checks all run), in build/
+#   scripts/test.sh --sanitize   the same build type under AddressSanitizer and UndefinedBehaviorSanitizer, in
+#                                build-asan/; with SENDRIC_FUZZ_SECONDS set, then also every fuzz target for that
+#                                many seconds (scripts/fuzz.sh; needs clang, skipped without it)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$top/scripts/install-deps.sh"
