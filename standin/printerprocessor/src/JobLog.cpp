@@ -14,6 +14,7 @@
 #include "core/GMemoryInStream.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 
 namespace ppstandin {
 
@@ -92,7 +93,7 @@ std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 
     } else {
       const GSimpleException error(kUndecodable);
       out += "error " + std::to_string(kUndecodable) + " " +
-             error.GetMessageText().ToStdString(GUTF8Encoding::GetInstance()) + "\n";
+             GUTF8Text::ToUtf8(error.GetMessageText()) + "\n";
     }
   }
   return out + "end\n";
@@ -118,7 +119,7 @@ bool JobLog::DecodeJob(const GBuffer& inPayload, std::vector<std::pair<std::stri
       continue;
     const GBuffer& key = dictionary.KeyAt(slot);
     outFields.emplace_back(std::string(reinterpret_cast<const char*>(key.mData), static_cast<size_t>(key.mLength)),
-                           dictionary.ValueAt(slot).ToStdString(GUTF8Encoding::GetInstance()));
+                           GUTF8Text::ToUtf8(dictionary.ValueAt(slot)));
   }
   return true;
 }

@@ -10,7 +10,7 @@
 #include "core/GException.h"
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
-#include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
 
@@ -24,7 +24,7 @@ constexpr u32 kCorrupt = 40167;
 void Report(const GException& inError, const std::string& inWhat)
 {
   std::fprintf(stderr, "PrinterProcessor: error %u: %s (%s)\n", inError.GetCode(),
-               inError.GetFullMessage().ToString().ToStdString(GUTF8Encoding::GetInstance()).c_str(), inWhat.c_str());
+               GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str(), inWhat.c_str());
 }
 
 u32 ReadWord(GIPSharedMemory& ioBlock, u32 inOffset)

@@ -15,7 +15,7 @@
 #include "StandinOptions.h"
 #include "core/GException.h"
 #include "core/GString.h"
-#include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void Handle(int inSignal, void (*inHandler)(int))
 void Report(const GException& inError)
 {
   std::fprintf(stderr, "PrinterProcessor: error %u: %s\n", inError.GetCode(),
-               inError.GetFullMessage().ToString().ToStdString(GUTF8Encoding::GetInstance()).c_str());
+               GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str());
 }
 
 int Run(const StandinOptions& inOptions)

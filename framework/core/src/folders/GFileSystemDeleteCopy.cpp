@@ -1,5 +1,5 @@
 // Deleting folders with their contents by kind, and copying items.
-#include "../files/GFileSystemScope.h"
+#include "files/GFileSystemScope.h"
 #include "core/GArray.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"

@@ -6,11 +6,12 @@
 #include "PathText.h"
 #include "core/GException.h"
 #include "core/GStringUtilities.h"
+#include "core/GUTF8Text.h"
 
 namespace {
 
-using PathText::FromUtf8;
-using PathText::ToUtf8;
+using GUTF8Text::FromUtf8;
+using GUTF8Text::ToUtf8;
 
 constexpr u32 kPathNotRelative = 40066;
 constexpr u32 kPathNotAbsolute = 40067;

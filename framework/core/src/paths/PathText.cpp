@@ -3,20 +3,7 @@
 
 #include <algorithm>
 
-#include "core/GString.h"
-#include "core/GUTF8Encoding.h"
-
 namespace PathText {
-
-std::string ToUtf8(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
-
-GString FromUtf8(std::string_view inText) {
-  if (inText.empty())
-    return GString();
-  return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
-}
 
 std::vector<std::string_view> Split(std::string_view inText, char inSeparator, bool inKeepEmpty) {
   std::vector<std::string_view> parts;

@@ -5,14 +5,7 @@
 #include <string_view>
 #include <vector>
 
-class GString;
-
 namespace PathText {
-
-// The UTF-8 form of the text (empty for an empty or cleared text).
-std::string ToUtf8(const GString& inText);
-// A UTF-8 text; the empty text gives a cleared string.
-GString FromUtf8(std::string_view inText);
 
 // The parts of inText between the separators; empty parts are kept only with inKeepEmpty.
 std::vector<std::string_view> Split(std::string_view inText, char inSeparator, bool inKeepEmpty);

@@ -13,6 +13,7 @@
 #include "PMacFileSystemSupport.h"
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
+#include "core/GUTF8Text.h"
 #include "platform/PMacFileSystem.h"
 #include "standin/FileAttributes.h"
 #include "standin/Folders.h"
@@ -156,7 +157,7 @@ GPathName PMacFileSystem::GetLinkTarget(const GPathName& inPath) {
   if (text.IsEmpty())
     return inPath;
   if (text.Find(u'/', 0) == 0)
-    return MakePathName(text.ToStdString(GUTF8Encoding::GetInstance()));
+    return MakePathName(GUTF8Text::ToUtf8(text));
   GPathName relative;
   relative.SetNativePath(text);
   return GPathName(inPath.GetContainingFolder(), relative);

@@ -6,6 +6,7 @@
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "platform/PMacFileSystem.h"
 #include "standin/FileAttributes.h"
 
@@ -18,8 +19,7 @@ namespace pmacfs {
 
 // The UTF-8 bytes of the path's POSIX form, the form the file manager is given; empty for the empty path.
 inline std::string MakeNativeString(const GPathName& inPath) {
-  const GString text = inPath.GetPOSIXPath();
-  return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::GetInstance());
+  return GUTF8Text::ToUtf8(inPath.GetPOSIXPath());
 }
 
 // The path of a native (UTF-8) text.

@@ -12,6 +12,7 @@
 #include "core/GPlatform.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "platform/PMacFileSystem.h"
 #include "standin/Folders.h"
 
@@ -36,8 +37,7 @@ GString Utf8(const std::string& inText) {
 }
 
 std::string NativeText(const GPathName& inPath) {
-  const GString text = inPath.GetNativePath();
-  return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::GetInstance());
+  return GUTF8Text::ToUtf8(inPath.GetNativePath());
 }
 
 void SetNative(GPathName& outPath, const std::string& inNative) {

@@ -9,6 +9,7 @@
 #include "core/GFileSystem.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "platform/PMacFileSystem.h"
 #include "standin/Folders.h"
 
@@ -20,8 +21,7 @@ constexpr u32 kAliases = 4;
 constexpr u32 kHidden = 8;
 
 std::string NativeText(const GPathName& inPath) {
-  const GString text = inPath.GetNativePath();
-  return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::GetInstance());
+  return GUTF8Text::ToUtf8(inPath.GetNativePath());
 }
 
 // The device and file number of the item a path leads to; false when it cannot be reached.

@@ -10,7 +10,7 @@
 #include "core/GFileTypeRegistry.h"
 #include "core/GLockFile.h"
 #include "core/GString.h"
-#include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ bool PMacLockFileImp::Lock(i32 inMode) {
     GFileSystem::CreateTypedFile(path, GFileTypeRegistry::FindByID(kTemporaryFileType), false);
   }
   try {
-    const GString native = mPathName.GetNativePath();
-    auto lock = std::make_unique<boost::interprocess::file_lock>(native.ToStdString(GUTF8Encoding::GetInstance()).c_str());
+    const std::string native = GUTF8Text::ToUtf8(mPathName.GetNativePath());
+    auto lock = std::make_unique<boost::interprocess::file_lock>(native.c_str());
     mFD = std::move(lock);
     mMode = GLockFile::kNone;
     if (inMode == GLockFile::kShared && mFD->try_lock_sharable())

@@ -3,6 +3,7 @@
 
 #include "paths/PathText.h"
 #include "core/GString.h"
+#include "core/GUTF8Text.h"
 
 PMacPathNameImpBase::~PMacPathNameImpBase() = default;
 
@@ -11,12 +12,12 @@ bool PMacPathNameImpBase::IsRelative() const {
 }
 
 bool PMacPathNameImpBase::IsAbsolute() const {
-  const std::string text = PathText::ToUtf8(GetPathString());
+  const std::string text = GUTF8Text::ToUtf8(GetPathString());
   return !text.empty() && text[0] == '/';
 }
 
 i32 PMacPathNameImpBase::GetNameStart() const {
-  const std::string text = PathText::ToUtf8(GetPathString());
+  const std::string text = GUTF8Text::ToUtf8(GetPathString());
   if (text.empty() || text.back() == '/')
     return -1;
   size_t slash = text.rfind('/');

@@ -5,17 +5,18 @@
 #include "paths/PathText.h"
 #include "core/GString.h"
 #include "core/GStringUtilities.h"
+#include "core/GUTF8Text.h"
 
 PMachOPathNameImp::~PMachOPathNameImp() = default;
 
 i32 PMachOPathNameImp::GetRootLength(const GString& inText) {
-  const std::string text = PathText::ToUtf8(inText);
+  const std::string text = GUTF8Text::ToUtf8(inText);
   return !text.empty() && text[0] == '/' ? 1 : 0;
 }
 
 i32 PMachOPathNameImp::GetVolumePrefixLength(const GString& inPOSIX) {
   static constexpr std::string_view kVolumes = "/Volumes/";
-  const std::string text = PathText::ToUtf8(inPOSIX);
+  const std::string text = GUTF8Text::ToUtf8(inPOSIX);
   if (text.empty() || text[0] != '/')
     return 0;
   const i32 units = PathText::CountUnits(text);

@@ -9,6 +9,7 @@
 #include "core/GPlatform.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "platform/PMachOPathNameImp.h"
 #include "standin/FileManager.h"
 
@@ -21,15 +22,8 @@ namespace {
 
 constexpr u32 kInvalidFSRef = 40038;
 
-std::string ToUtf8(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
-
-GString FromUtf8(const std::string& inText) {
-  if (inText.empty())
-    return GString();
-  return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
-}
+using GUTF8Text::FromUtf8;
+using GUTF8Text::ToUtf8;
 
 // The number of bytes of a UTF-8 text that hold its first inUnits UTF-16 units.
 size_t BytesOfUnits(const std::string& inText, i32 inUnits) {

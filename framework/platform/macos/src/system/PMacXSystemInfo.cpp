@@ -8,6 +8,7 @@
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "standin/Bundle.h"
 #include "standin/Sysctl.h"
 #include "standin/SystemVersion.h"
@@ -18,9 +19,7 @@ GString FromUtf8(const std::string& inText) {
   return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
 }
 
-std::string ToUtf8(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
+using GUTF8Text::ToUtf8;
 
 void AppendLine(std::string& ioReport, const char* inLabel, const std::string& inValue) {
   ioReport += inLabel;
