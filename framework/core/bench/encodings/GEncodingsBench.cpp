@@ -7,18 +7,20 @@
 #include <unicode/ucnv.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/TestEncodings.h"
+#include "testing/TestText.h"
 #include "testing/BenchMain.h"
 
 namespace {
@@ -60,24 +62,12 @@ std::string LatinBytes(bool inMacRoman) {
   return Repeat(piece);
 }
 
-GBuffer ToBuffer(const std::string& inBytes) { return GBuffer(inBytes.data(), static_cast<i32>(inBytes.size())); }
+using testsupport::BytesBuffer;
 
 // The framework's encodings, made as the framework start makes them, for the whole run.
-struct Encodings {
-  Encodings() {
-    GUnicodeEncoding::InitGlyphTables();
-    GASCIIEncoding::SetInstance(new GASCIIEncoding());
-    GMacRomanEncoding::SetInstance(new GMacRomanEncoding());
-    GUnicodeEncoding::SetInstance(new GUnicodeEncoding());
-    GUTF8Encoding::SetInstance(new GUTF8Encoding());
-    GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding());
-  }
-};
-
-void EnsureEncodings() { static Encodings encodings; }
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
 
 GEncoding* ByName(const char* inName) {
-  EnsureEncodings();
   if (std::strcmp(inName, "UTF-8") == 0)
     return GUTF8Encoding::GetInstance();
   if (std::strcmp(inName, "CP1252") == 0)
@@ -96,13 +86,13 @@ const char* IcuName(const char* inName) {
 
 std::u16string Utf16Of(const std::string& inBytes, const char* inEncoding) {
   GBuffer units;
-  ByName(inEncoding)->ConvertToUnicode(ToBuffer(inBytes), GUnicodeEncoding::GetInstance(), units);
+  ByName(inEncoding)->ConvertToUnicode(BytesBuffer(inBytes), GUnicodeEncoding::GetInstance(), units);
   return std::u16string(reinterpret_cast<const char16_t*>(units.mData), static_cast<size_t>(units.mLength / 2));
 }
 
 void FrameworkDecode(benchmark::State& state, const std::string* inText, const char* inEncoding) {
   GEncoding* encoding = ByName(inEncoding);
-  const GBuffer source = ToBuffer(*inText);
+  const GBuffer source = BytesBuffer(*inText);
   GBuffer target;
   for (auto _ : state) {
     encoding->ConvertToUnicode(source, GUnicodeEncoding::GetInstance(), target);
@@ -218,6 +208,7 @@ void Register(const std::string& inWorkload, const std::string* inText, const ch
 
 const BenchProgram kBenchProgram{"framework",
                                  [] {
+                                   sEncodings = std::make_unique<testsupport::TestEncodings>();
                                    static const std::string winAnsi = LatinBytes(false);
                                    static const std::string macRoman = LatinBytes(true);
                                    Register("UTF8MostlyAscii", &MostlyAsciiText(), "UTF-8");
@@ -226,4 +217,4 @@ const BenchProgram kBenchProgram{"framework",
                                    Register("MacRoman", &macRoman, "MacRoman");
                                    return true;
                                  },
-                                 nullptr};
+                                 [] { sEncodings.reset(); }};

@@ -7,15 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GFileInStream.h"
 #include "core/GPathName.h"
-#include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
+#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
 
 namespace {
@@ -96,10 +95,10 @@ void Register(const char* inWorkload, int64_t inChunk) {
 
 namespace {
 
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+
 bool SetUp() {
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-  GUTF8Encoding::SetInstance(new GUTF8Encoding);
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
   MakeFile();
   Register("read64MB_4KiB", 4096);
   Register("read64MB_64KiB", 65536);
@@ -109,4 +108,7 @@ bool SetUp() {
 
 }  // namespace
 
-const BenchProgram kBenchProgram{"GFileInStream", &SetUp, [] { std::remove(gPath.c_str()); }};
+const BenchProgram kBenchProgram{"GFileInStream", &SetUp, [] {
+                                   std::remove(gPath.c_str());
+                                   sEncodings.reset();
+                                 }};

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
-#include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
 
 namespace {
@@ -114,17 +114,15 @@ void DeleteStd(benchmark::State& ioState) {
 
 namespace {
 
-std::string gFolder;
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+std::unique_ptr<testsupport::TemporaryFolder> sFolder;
 
 bool SetUp() {
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-  GUTF8Encoding::SetInstance(new GUTF8Encoding);
-  char pattern[] = "/tmp/gfolders-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    std::abort();
-  gFolder = pattern;
-  gRoot = gFolder + "/tree";
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
+  sFolder = std::make_unique<testsupport::TemporaryFolder>("gfolders-bench");
+  if (sFolder->GetPath().empty())
+    return false;
+  gRoot = sFolder->File("tree");
   MakeTree(gRoot);
   benchmark::RegisterBenchmark("walk10000files/GFileSystem", WalkFramework)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("walk10000files/recursive_directory_iterator", WalkStd)->Unit(benchmark::kMillisecond);
@@ -137,4 +135,7 @@ bool SetUp() {
 
 }  // namespace
 
-const BenchProgram kBenchProgram{"GFileSystem", &SetUp, [] { std::filesystem::remove_all(gFolder); }};
+const BenchProgram kBenchProgram{"GFileSystem", &SetUp, [] {
+                                   sFolder.reset();
+                                   sEncodings.reset();
+                                 }};

@@ -3,15 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "testing/BenchMain.h"
 
-#include "core/GASCIIEncoding.h"
 #include "core/GPathName.h"
 #include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
+#include "testing/TestEncodings.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -58,11 +58,15 @@ void LexicallyNormal(benchmark::State& state) {
 BENCHMARK(GPathNameNormalise)->Name("Normalise/GPathName");
 BENCHMARK(LexicallyNormal)->Name("Normalise/lexically_normal");
 
+namespace {
+
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+
+}  // namespace
+
 const BenchProgram kBenchProgram{"GPathName",
                                  [] {
-                                   GASCIIEncoding::SetInstance(new GASCIIEncoding);
-                                   GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-                                   GUTF8Encoding::SetInstance(new GUTF8Encoding);
+                                   sEncodings = std::make_unique<testsupport::TestEncodings>();
                                    return true;
                                  },
-                                 nullptr};
+                                 [] { sEncodings.reset(); }};

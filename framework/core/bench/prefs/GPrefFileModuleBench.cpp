@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GPrefFileModule.h"
 #include "core/GUnicodeEncoding.h"
-#include "TextEncodings.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/TestEncodings.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -48,9 +50,10 @@ struct Workload {
 };
 
 Workload gWork;
-std::string gFolder;
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+std::unique_ptr<testsupport::TemporaryFolder> sFolder;
 
-std::string PathIn(const std::string& inName) { return gFolder + "/" + inName; }
+std::string PathIn(const std::string& inName) { return sFolder->File(inName); }
 
 void Prepare() {
   for (int section = 0; section < kSections; ++section)
@@ -185,12 +188,11 @@ void SavePropertyTree(benchmark::State& ioState, int) {
 namespace {
 
 bool SetUp() {
-  InstallTextEncodings();
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
   GPlatform::Init();
-  char pattern[] = "/tmp/gcore-bench-prefs-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
+  sFolder = std::make_unique<testsupport::TemporaryFolder>("gcore-bench-prefs");
+  if (sFolder->GetPath().empty())
     return false;
-  gFolder = pattern;
   Prepare();
   WriteInputs();
   for (int utf16 = 1; utf16 >= 0; --utf16) {
@@ -210,10 +212,9 @@ bool SetUp() {
 }
 
 void TearDown() {
-  std::error_code ignored;
-  std::filesystem::remove_all(gFolder, ignored);
+  sFolder.reset();
   GPlatform::Terminate();
-  RemoveTextEncodings();
+  sEncodings.reset();
 }
 
 }  // namespace

@@ -6,18 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GBin2TextStream.h"
 #include "core/GBuffer.h"
 #include "core/GBufferedInStreamDecorator.h"
 #include "core/GInStream.h"
 #include "core/GPlatform.h"
 #include "core/GString.h"
-#include "TextEncodings.h"
+#include "testing/TestEncodings.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -135,8 +136,10 @@ void TokensIfstream(benchmark::State& ioState, int inUTF16) {
 
 namespace {
 
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+
 bool SetUp() {
-  InstallTextEncodings();
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
   GPlatform::Init();
   gUTF8Path = WriteFile("gcore_bench_text_utf8", false);
   gUTF16Path = WriteFile("gcore_bench_text_utf16", true);
@@ -158,7 +161,7 @@ void TearDown() {
   std::remove(gUTF8Path.c_str());
   std::remove(gUTF16Path.c_str());
   GPlatform::Terminate();
-  RemoveTextEncodings();
+  sEncodings.reset();
 }
 
 }  // namespace

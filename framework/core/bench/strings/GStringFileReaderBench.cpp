@@ -7,19 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GBufferUtils.h"
-#include "core/GMacRomanEncoding.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GStringFileReader.h"
 #include "core/GStringTables.h"
-#include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
-#include "core/GWinAnsiEncoding.h"
+#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
 
 namespace {
@@ -102,13 +99,10 @@ void Getline(benchmark::State& ioState) {
 
 namespace {
 
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+
 bool SetUp() {
-  GUnicodeEncoding::InitGlyphTables();
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-  GUTF8Encoding::SetInstance(new GUTF8Encoding);
-  GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding);
-  GMacRomanEncoding::SetInstance(new GMacRomanEncoding);
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
   GPlatform::Init();
   MakeFile();
   benchmark::RegisterBenchmark("load50000/GStringFileReader", Framework)->Unit(benchmark::kMillisecond);
@@ -119,6 +113,7 @@ bool SetUp() {
 void TearDown() {
   std::remove(gPath.c_str());
   GPlatform::Terminate();
+  sEncodings.reset();
 }
 
 }  // namespace

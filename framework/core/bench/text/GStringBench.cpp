@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "TextEncodings.h"
-#include "testing/BenchMain.h"
 #include "core/GArray.h"
 #include "core/GString.h"
-#include "core/GUnicodeEncoding.h"
+#include "testing/TestEncodings.h"
+#include "testing/TestText.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const char16_t kUnits[] = u"The quick brown fox jumps over the lazy dog, 0123456
 
 void BM_GString_EqualAsciiAndUnicode(benchmark::State& state) {
   const GString ascii(kText);
-  const GString unicode = UnicodeText(kUnits);
+  const GString unicode = testsupport::UnicodeText(kUnits);
   for (auto _ : state) {
     benchmark::DoNotOptimize(ascii == unicode);
   }
@@ -45,7 +46,7 @@ void BM_GString_HashAscii(benchmark::State& state) {
 BENCHMARK(BM_GString_HashAscii)->Name("HashAsciiText/framework");
 
 void BM_GString_HashUnicode(benchmark::State& state) {
-  const GString unicode = UnicodeText(kUnits);
+  const GString unicode = testsupport::UnicodeText(kUnits);
   for (auto _ : state) {
     benchmark::DoNotOptimize(unicode.Hash());
   }
@@ -92,9 +93,15 @@ BENCHMARK(BM_Snprintf5)->Name("Format5/snprintf");
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+
+}  // namespace
+
 const BenchProgram kBenchProgram{"framework",
                                  [] {
-                                   InstallTextEncodings();
+                                   sEncodings = std::make_unique<testsupport::TestEncodings>();
                                    return true;
                                  },
-                                 &RemoveTextEncodings};
+                                 [] { sEncodings.reset(); }};

@@ -10,6 +10,7 @@
 
 #include "CountedValue.h"
 #include "core/GBuffer.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ const LoopRow kLoopRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GArrayLoop, testing::ValuesIn(kLoopRows),
-                         [](const testing::TestParamInfo<LoopRow>& inInfo) { return std::string(inInfo.param.mName); });
+                         testsupport::RowName());
 
 TEST(GArrayLoop, RemoveTakesTheVisitedDuplicate) {
   GArray<char> array = Chars("xyx");

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "core/GException.h"
+#include "testing/RowName.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
@@ -23,8 +25,6 @@ std::string Text(const GBuffer& inBuffer) {
 }
 
 u32 BlockSize(const GBuffer& inBuffer) { return inBuffer.mCapacity & GBuffer::kSizeMask; }
-
-std::string NameOf(const std::string& inName) { return inName; }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ const GrowthRow kGrowthRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBufferGrowth, testing::ValuesIn(kGrowthRows),
-                         [](const testing::TestParamInfo<GrowthRow>& inInfo) { return NameOf(inInfo.param.mName); });
+                         testsupport::RowName());
 
 TEST(GBuffer, EmptyCStringGivesNoData) {
   const GBuffer empty("");
@@ -346,7 +346,7 @@ const EditRow kEditRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBufferEdit, testing::ValuesIn(kEditRows),
-                         [](const testing::TestParamInfo<EditRow>& inInfo) { return NameOf(inInfo.param.mName); });
+                         testsupport::RowName());
 
 // ---- Searching.
 
@@ -400,7 +400,7 @@ const FindRow kFindRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBufferFind, testing::ValuesIn(kFindRows),
-                         [](const testing::TestParamInfo<FindRow>& inInfo) { return NameOf(inInfo.param.mName); });
+                         testsupport::RowName());
 
 TEST(GBuffer, FindInEmptyBufferFails) {
   EXPECT_EQ(GBuffer().Find(GBuffer("a")), -1);
@@ -432,7 +432,7 @@ const MidRow kMidRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBufferMid, testing::ValuesIn(kMidRows),
-                         [](const testing::TestParamInfo<MidRow>& inInfo) { return NameOf(inInfo.param.mName); });
+                         testsupport::RowName());
 
 // ---- Hashing: 32-bit MurmurHash2, seed 0, little-endian words.
 
@@ -462,7 +462,7 @@ const HashRow kHashRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBufferHash, testing::ValuesIn(kHashRows),
-                         [](const testing::TestParamInfo<HashRow>& inInfo) { return NameOf(inInfo.param.mName); });
+                         testsupport::RowName());
 
 TEST(GBuffer, HashAndEqualityIgnoreOwnership) {
   GBuffer borrowed;
@@ -534,12 +534,7 @@ TEST_P(GBufferNumbers, FormatDoubleRefusesFormatsThatAreNotOneFixedConversion) {
                              "%.500000000f", "%.1022f", "%1024f", "%99999999999999999999f", "%.99999999999999999999f",
                              "%.1021f", tooLong.c_str()}) {
     GBuffer text("before");
-    try {
-      text.FormatDouble(GBuffer(format), 10.5);
-      ADD_FAILURE() << format << " was accepted";
-    } catch (const GException& e) {
-      EXPECT_EQ(e.GetCode(), 40017u) << format;
-    }
+    EXPECT_THROWS_CODE(text.FormatDouble(GBuffer(format), 10.5), 40017u) << format;
     EXPECT_EQ(Text(text), "before") << format;
   }
 }

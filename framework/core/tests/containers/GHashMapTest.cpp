@@ -11,6 +11,7 @@
 #include "CountedValue.h"
 #include "core/GBuffer.h"
 #include "core/GException.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ const TableSizeRow kTableSizeRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GetHashTableSizeRows, testing::ValuesIn(kTableSizeRows),
-                         [](const testing::TestParamInfo<TableSizeRow>& inInfo) {
-                           return std::string(inInfo.param.mName);
-                         });
+                         testsupport::RowName());
 
 TEST(GetHashTableSize, SizesBeyondAnI32Throw) {
   EXPECT_THROW(GetHashTableSize(0x7FFFFFFF), GMemoryException);

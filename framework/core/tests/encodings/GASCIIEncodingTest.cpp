@@ -2,12 +2,16 @@
 // two-step conversions, glyph names, names and the process-wide objects.
 #include <gtest/gtest.h>
 
-#include "GEncodingTestSupport.h"
 #include "core/GCharCode.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
 
-class GASCIIEncodingTest : public GEncodingTest {};
+using namespace testsupport;
+
+class GASCIIEncodingTest : public EncodingTest<> {};
 
 struct DecodeCase {
   const char* name;
@@ -18,7 +22,7 @@ struct DecodeCase {
 
 void PrintTo(const DecodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GASCIIDecode : public GEncodingTest, public ::testing::WithParamInterface<DecodeCase> {};
+class GASCIIDecode : public EncodingTest<>, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(GASCIIDecode, DecodesWithReplacement) {
   const DecodeCase& c = GetParam();
@@ -42,17 +46,17 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, GASCIIDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const ::testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GASCIIEncodingTest, ConvertIntoASCIIDispatchesOnSource) {
   GBuffer out;
   EXPECT_EQ(ASCII()->Convert(Units({'a', 0x00E9, 'b'}), Unicode(), out), GEncoding::kLossy);
-  EXPECT_EQ(Text(out), "a@b");
+  EXPECT_EQ(BufferBytes(out), "a@b");
   // An ASCII source goes through UTF-16 and back: both steps' results are ORed.
   EXPECT_EQ(ASCII()->Convert(Bytes({'a', 'b'}), ASCII(), out), GEncoding::kExact);
-  EXPECT_EQ(Text(out), "ab");
+  EXPECT_EQ(BufferBytes(out), "ab");
   EXPECT_EQ(ASCII()->Convert(Bytes({'a', 0x90}), ASCII(), out), GEncoding::kExact | GEncoding::kLossy);
-  EXPECT_EQ(Text(out), "a@");
+  EXPECT_EQ(BufferBytes(out), "a@");
 }
 
 // A source encoding whose decoding fails after one character, as undecodable input does.
@@ -69,19 +73,19 @@ TEST_F(GASCIIEncodingTest, TwoStepConversionStopsWhenDecodingFails) {
   source.AddRef();
   GBuffer out = Bytes({'k', 'e', 'p', 't'});
   EXPECT_EQ(source.ConvertToASCII(Bytes({'A', 'B'}), ASCII(), out), GEncoding::kFailed);
-  EXPECT_EQ(Text(out), "kept");
+  EXPECT_EQ(BufferBytes(out), "kept");
 }
 
 TEST_F(GASCIIEncodingTest, ASCIIGlyphNamesGoThroughUnicode) {
   EXPECT_TRUE(ASCII()->HasName(GBuffer("ASCIIEncoding")));
   EXPECT_FALSE(ASCII()->HasName(GBuffer("asciiencoding")));
-  EXPECT_EQ(Text(ASCII()->GetName()), "ASCIIEncoding");
+  EXPECT_EQ(BufferBytes(ASCII()->GetName()), "ASCIIEncoding");
 
   GBuffer name;
   EXPECT_TRUE(ASCII()->GetGlyphName(GCharCode(static_cast<u8>('A')), name));
-  EXPECT_EQ(Text(name), "A");
+  EXPECT_EQ(BufferBytes(name), "A");
   EXPECT_TRUE(ASCII()->GetGlyphName(GCharCode(static_cast<u8>(' ')), name));
-  EXPECT_EQ(Text(name), "space");
+  EXPECT_EQ(BufferBytes(name), "space");
   EXPECT_FALSE(ASCII()->GetGlyphName(GCharCode(static_cast<u8>(0xE9)), name));
   EXPECT_FALSE(ASCII()->GetGlyphName(GCharCode(static_cast<u16>('A')), name));
   EXPECT_EQ(name.mLength, 0);

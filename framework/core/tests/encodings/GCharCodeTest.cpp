@@ -1,10 +1,14 @@
 // Tests of the character code: byte layouts, pooled storage of long codes and the buffer form.
 #include <gtest/gtest.h>
 
-#include "GEncodingTestSupport.h"
 #include "core/GCharCode.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
+
+using namespace testsupport;
 
 GBuffer StoredBytes(const GCharCode& inCode) {
   GBuffer bytes;
@@ -52,7 +56,7 @@ TEST_P(GCharCodeLayout, StoresBytesMostSignificantFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, GCharCodeLayout, ::testing::ValuesIn(LayoutCases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(GCharCode, UTF16RoundTripsThroughHostOrder) {
   const GBuffer units = Units({0x0041, 0x00E9, 0xFB03});
@@ -69,7 +73,7 @@ TEST(GCharCode, LongCodeLivesInPoolAndCopiesDeeply) {
   GCharCode code;
   code.SetBytes(twenty, 20);
   ASSERT_EQ(code.GetLength(), 20u);
-  EXPECT_EQ(Text(StoredBytes(code)), twenty);
+  EXPECT_EQ(BufferBytes(StoredBytes(code)), twenty);
 
   GCharCode copy(code);
   EXPECT_EQ(copy, code);
@@ -82,13 +86,13 @@ TEST(GCharCode, LongCodeLivesInPoolAndCopiesDeeply) {
   // Shrinking to an inline code, growing again from the code's own bytes and self-assignment keep the
   // content; the sanitizer build checks that every block goes back with its size.
   copy.SetBytes(copy.GetBytes() + 5, 12);
-  EXPECT_EQ(Text(StoredBytes(copy)), "56789abcdefg");
+  EXPECT_EQ(BufferBytes(StoredBytes(copy)), "56789abcdefg");
   copy.SetBytes(copy.GetBytes() + 1, 3);
-  EXPECT_EQ(Text(StoredBytes(copy)), "678");
+  EXPECT_EQ(BufferBytes(StoredBytes(copy)), "678");
   code = *&code;
-  EXPECT_EQ(Text(StoredBytes(code)), twenty);
+  EXPECT_EQ(BufferBytes(StoredBytes(code)), twenty);
   code = GCharCode(static_cast<u8>('x'));
-  EXPECT_EQ(Text(StoredBytes(code)), "x");
+  EXPECT_EQ(BufferBytes(StoredBytes(code)), "x");
 }
 
 TEST(GCharCode, CodeTooLongToHoldIsEmpty) {

@@ -2,54 +2,39 @@
 // of two-step conversions and the glyph-name route of the byte encodings.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "GEncodingTestSupport.h"
 #include "core/GMacExpertEncoding.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPDFDocEncoding.h"
 #include "core/GStandardEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestEncodings.h"
+#include "testing/TestText.h"
 
 namespace {
 
-// The eight encoding objects, made in the framework start's order and released in its stop's order.
+using namespace testsupport;
+
+// The eight encoding objects, made in the framework start's order for each test and released afterwards.
 class GCustomEncodingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GUnicodeEncoding::InitGlyphTables();
-    mAll.push_back(Install(new GASCIIEncoding(), GASCIIEncoding::SetInstance));
-    mAll.push_back(Install(new GMacRomanEncoding(), GMacRomanEncoding::SetInstance));
-    mAll.push_back(Install(new GPDFDocEncoding(), GPDFDocEncoding::SetInstance));
-    mAll.push_back(Install(new GUnicodeEncoding(), GUnicodeEncoding::SetInstance));
-    mAll.push_back(Install(new GMacExpertEncoding(), GMacExpertEncoding::SetInstance));
-    mAll.push_back(Install(new GStandardEncoding(), GStandardEncoding::SetInstance));
-    mAll.push_back(Install(new GUTF8Encoding(), GUTF8Encoding::SetInstance));
-    mAll.push_back(Install(new GWinAnsiEncoding(), GWinAnsiEncoding::SetInstance));
-  }
-  void TearDown() override {
+    mEncodings = std::make_unique<TestEncodings>();
+    mAll = {GASCIIEncoding::GetInstance(),   GMacRomanEncoding::GetInstance(), GPDFDocEncoding::GetInstance(),
+            GUnicodeEncoding::GetInstance(), TestEncodings::MacExpert(),       TestEncodings::Standard(),
+            GUTF8Encoding::GetInstance(),    GWinAnsiEncoding::GetInstance()};
     for (GEncoding* encoding : mAll)
-      encoding->Release();
-    GWinAnsiEncoding::SetInstance(nullptr);
-    GUTF8Encoding::SetInstance(nullptr);
-    GUnicodeEncoding::SetInstance(nullptr);
-    GStandardEncoding::SetInstance(nullptr);
-    GPDFDocEncoding::SetInstance(nullptr);
-    GMacRomanEncoding::SetInstance(nullptr);
-    GMacExpertEncoding::SetInstance(nullptr);
-    GASCIIEncoding::SetInstance(nullptr);
-    GUnicodeEncoding::FreeGlyphTables();
+      ASSERT_NE(encoding, nullptr) << "an encoding was installed before the test";
   }
+  void TearDown() override { mEncodings.reset(); }
 
-  // Installs inEncoding and keeps a reference of the test's own (MacExpert and Standard have no getters).
-  static GEncoding* Install(GEncoding* inEncoding, void (*inSetter)(GEncoding*)) {
-    inSetter(inEncoding);
-    inEncoding->AddRef();
-    return inEncoding;
-  }
-
+  std::unique_ptr<TestEncodings> mEncodings;
   std::vector<GEncoding*> mAll;
 };
 
@@ -59,8 +44,8 @@ TEST_F(GCustomEncodingTest, EmptySourceIsExactInEveryPair) {
     for (GEncoding* target : mAll) {
       GBuffer out = Bytes({'x', 'y'});
       EXPECT_EQ(target->Convert(GBuffer(), source, out), GEncoding::kExact)
-          << Text(source->GetName()) << " to " << Text(target->GetName());
-      EXPECT_EQ(out.mLength, 0) << Text(source->GetName()) << " to " << Text(target->GetName());
+          << BufferBytes(source->GetName()) << " to " << BufferBytes(target->GetName());
+      EXPECT_EQ(out.mLength, 0) << BufferBytes(source->GetName()) << " to " << BufferBytes(target->GetName());
     }
   }
 }
@@ -70,7 +55,7 @@ TEST_F(GCustomEncodingTest, ExactDecodingAndLossyEncodingIsThree) {
   // MacRoman 0x8E is e with acute accent, which ASCII lacks.
   EXPECT_EQ(GASCIIEncoding::GetInstance()->Convert(Bytes({0x8E}), GMacRomanEncoding::GetInstance(), out),
             GEncoding::kExact | GEncoding::kLossy);
-  EXPECT_EQ(Text(out), "@");
+  EXPECT_EQ(BufferBytes(out), "@");
 }
 
 struct RouteCase {
@@ -102,7 +87,7 @@ const RouteCase kRouteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, GCustomEncodingRoute, ::testing::ValuesIn(kRouteCases),
-                         [](const ::testing::TestParamInfo<RouteCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GCustomEncodingTest, ByteSourcesRouteByteByByte) {
   // PDFDoc 0x87 is the glyph "fraction" but decodes to U+00F7, which Standard lacks; Standard has
@@ -118,7 +103,7 @@ TEST_F(GCustomEncodingTest, UnicodeIntoWinAnsiWithoutRouteIsLossy) {
   GBuffer out;
   EXPECT_EQ(GWinAnsiEncoding::GetInstance()->Convert(Units({0x4E00}), GUnicodeEncoding::GetInstance(), out),
             GEncoding::kLossy);
-  EXPECT_EQ(Text(out), "@");
+  EXPECT_EQ(BufferBytes(out), "@");
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // Tests of the single-byte table encodings: their deviations from the public tables, the first-code rules of
 // their maps, glyph names, and the Unicode encoding's direct conversions into three of them.
-#include "GSingleByteTestSupport.h"
 #include "core/GCharCode.h"
 #include "core/GMacExpertEncoding.h"
 #include "core/GStandardEncoding.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
 
+using namespace testsupport;
+
 // The encodings under test, with the two that have no process-wide getter made for the test.
-class GSimpleEncodingTest : public GSingleByteTest {
+class GSimpleEncodingTest : public EncodingTest<> {
 protected:
   void SetUp() override {
-    GSingleByteTest::SetUp();
+    EncodingTest::SetUp();
     mStandard = new GStandardEncoding();
     mStandard->AddRef();
     mMacExpert = new GMacExpertEncoding();
@@ -20,7 +24,7 @@ protected:
   void TearDown() override {
     mMacExpert->Release();
     mStandard->Release();
-    GSingleByteTest::TearDown();
+    EncodingTest::TearDown();
   }
 
   GEncoding* ByName(const std::string& inName) {
@@ -88,7 +92,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GSimpleDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const ::testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -130,7 +134,7 @@ const EncodeCase kEncodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GSimpleEncode, ::testing::ValuesIn(kEncodeCases),
-                         [](const ::testing::TestParamInfo<EncodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, GlyphRouteReachesCodesWhoseUnicodeValueDiffers) {
   GBuffer target;
@@ -162,7 +166,7 @@ TEST_P(GSimpleGlyphName, NamesDefinedCodesOnly) {
   const GlyphCase& c = GetParam();
   GBuffer name("stale");
   EXPECT_EQ(ByName(c.encoding)->GetGlyphName(GCharCode(c.code), name), c.glyph != nullptr);
-  EXPECT_EQ(Text(name), c.glyph == nullptr ? "" : c.glyph);
+  EXPECT_EQ(BufferBytes(name), c.glyph == nullptr ? "" : c.glyph);
 }
 
 const GlyphCase kGlyphCases[] = {
@@ -174,7 +178,7 @@ const GlyphCase kGlyphCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GSimpleGlyphName, ::testing::ValuesIn(kGlyphCases),
-                         [](const ::testing::TestParamInfo<GlyphCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, GlyphNameNeedsAOneByteCode) {
   GBuffer name;
@@ -217,14 +221,14 @@ const CharCodeCase kCharCodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GSimpleCharCode, ::testing::ValuesIn(kCharCodeCases),
-                         [](const ::testing::TestParamInfo<CharCodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, NamesAreTheEncodings) {
-  EXPECT_EQ(Text(MacRoman()->GetName()), "MacRomanEncoding");
-  EXPECT_EQ(Text(PDFDoc()->GetName()), "PDFDocEncoding");
-  EXPECT_EQ(Text(WinAnsi()->GetName()), "WinAnsiEncoding");
-  EXPECT_EQ(Text(mStandard->GetName()), "StandardEncoding");
-  EXPECT_EQ(Text(mMacExpert->GetName()), "MacExpertEncoding");
+  EXPECT_EQ(BufferBytes(MacRoman()->GetName()), "MacRomanEncoding");
+  EXPECT_EQ(BufferBytes(PDFDoc()->GetName()), "PDFDocEncoding");
+  EXPECT_EQ(BufferBytes(WinAnsi()->GetName()), "WinAnsiEncoding");
+  EXPECT_EQ(BufferBytes(mStandard->GetName()), "StandardEncoding");
+  EXPECT_EQ(BufferBytes(mMacExpert->GetName()), "MacExpertEncoding");
 }
 
 TEST_F(GSimpleEncodingTest, AddMappingKeepsTheFirstCodeOfANameAndAValue) {
@@ -266,7 +270,7 @@ struct DirectCase {
 
 void PrintTo(const DirectCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUnicodeDirect : public GSingleByteTest, public ::testing::WithParamInterface<DirectCase> {};
+class GUnicodeDirect : public EncodingTest<>, public ::testing::WithParamInterface<DirectCase> {};
 
 TEST_P(GUnicodeDirect, AgreesWithConvertFromUnicode) {
   const DirectCase& c = GetParam();
@@ -304,6 +308,6 @@ const DirectCase kDirectCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, GUnicodeDirect, ::testing::ValuesIn(kDirectCases),
-                         [](const ::testing::TestParamInfo<DirectCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Tests of GUTF8Encoding: decoding and encoding of one- to three-byte sequences, and its glyph lookups.
-#include "GSingleByteTestSupport.h"
 #include "core/GCharCode.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
+
+using namespace testsupport;
 
 struct DecodeCase {
   const char* name;
@@ -13,13 +17,15 @@ struct DecodeCase {
 
 void PrintTo(const DecodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUTF8Decode : public GSingleByteTest, public ::testing::WithParamInterface<DecodeCase> {};
+class GUTF8EncodingTest : public EncodingTest<> {};
+
+class GUTF8Decode : public EncodingTest<>, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(GUTF8Decode, GivesUnitsAndResult) {
   const DecodeCase& c = GetParam();
   GBuffer target = Units({'x', 'y'});
-  EXPECT_EQ(UTF8()->ConvertToUnicode(ByteString(c.bytes), Unicode(), target), c.result);
-  EXPECT_EQ(Hex(target), Hex(UnitString(c.units)));
+  EXPECT_EQ(UTF8()->ConvertToUnicode(BytesBuffer(c.bytes), Unicode(), target), c.result);
+  EXPECT_EQ(Hex(target), Hex(UnitsBuffer(c.units)));
 }
 
 const DecodeCase kDecodeCases[] = {
@@ -47,7 +53,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Decode, ::testing::ValuesIn(kDecodeCases),
-                         [](const ::testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -59,13 +65,13 @@ struct EncodeCase {
 
 void PrintTo(const EncodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUTF8Encode : public GSingleByteTest, public ::testing::WithParamInterface<EncodeCase> {};
+class GUTF8Encode : public EncodingTest<>, public ::testing::WithParamInterface<EncodeCase> {};
 
 TEST_P(GUTF8Encode, GivesBytesAndResult) {
   const EncodeCase& c = GetParam();
   GBuffer target = Bytes({'x'});
-  EXPECT_EQ(UTF8()->Convert(ByteString(c.sourceBytes), c.source(), target), c.result);
-  EXPECT_EQ(Hex(target), Hex(ByteString(c.bytes)));
+  EXPECT_EQ(UTF8()->Convert(BytesBuffer(c.sourceBytes), c.source(), target), c.result);
+  EXPECT_EQ(Hex(target), Hex(BytesBuffer(c.bytes)));
 }
 
 std::string UnitBytes(const std::u16string& inUnits) {
@@ -93,9 +99,9 @@ const EncodeCase kEncodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Encode, ::testing::ValuesIn(kEncodeCases),
-                         [](const ::testing::TestParamInfo<EncodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
-TEST_F(GSingleByteTest, UTF8RoundTripsEveryUnit) {
+TEST_F(GUTF8EncodingTest, UTF8RoundTripsEveryUnit) {
   GBuffer units;
   for (u32 unit = 1; unit <= 0xFFFF; ++unit)
     units.AppendUnit(static_cast<u16>(unit));
@@ -114,7 +120,7 @@ struct CharCodeCase {
 
 void PrintTo(const CharCodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUTF8CharCode : public GSingleByteTest, public ::testing::WithParamInterface<CharCodeCase> {};
+class GUTF8CharCode : public EncodingTest<>, public ::testing::WithParamInterface<CharCodeCase> {};
 
 TEST_P(GUTF8CharCode, EncodesTheNamesUnit) {
   const CharCodeCase& c = GetParam();
@@ -122,7 +128,7 @@ TEST_P(GUTF8CharCode, EncodesTheNamesUnit) {
   UTF8()->GetCharCode(GBuffer(c.glyph), code);
   GBuffer bytes;
   code.GetBytes(bytes);
-  EXPECT_EQ(Hex(bytes), Hex(ByteString(c.bytes)));
+  EXPECT_EQ(Hex(bytes), Hex(BytesBuffer(c.bytes)));
 }
 
 const CharCodeCase kCharCodeCases[] = {
@@ -134,14 +140,14 @@ const CharCodeCase kCharCodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GUTF8CharCode, ::testing::ValuesIn(kCharCodeCases),
-                         [](const ::testing::TestParamInfo<CharCodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
-TEST_F(GSingleByteTest, UTF8GlyphNameOfExactBytesOnly) {
+TEST_F(GUTF8EncodingTest, UTF8GlyphNameOfExactBytesOnly) {
   GBuffer name("stale");
   GCharCode eacute;
   eacute.SetBytes("\xC3\xA9", 2);
   EXPECT_TRUE(UTF8()->GetGlyphName(eacute, name));
-  EXPECT_EQ(Text(name), "eacute");
+  EXPECT_EQ(BufferBytes(name), "eacute");
 
   GCharCode truncated(static_cast<u8>(0xC3));
   EXPECT_FALSE(UTF8()->GetGlyphName(truncated, name));
@@ -150,8 +156,8 @@ TEST_F(GSingleByteTest, UTF8GlyphNameOfExactBytesOnly) {
   EXPECT_FALSE(UTF8()->GetGlyphName(nul, name)) << "a NUL decodes lossily, so it has no name";
 }
 
-TEST_F(GSingleByteTest, UTF8NameHasAHyphen) {
-  EXPECT_EQ(Text(UTF8()->GetName()), "UTF-8Encoding");
+TEST_F(GUTF8EncodingTest, UTF8NameHasAHyphen) {
+  EXPECT_EQ(BufferBytes(UTF8()->GetName()), "UTF-8Encoding");
   EXPECT_FALSE(UTF8()->HasName(GBuffer("UTF8Encoding")));
 }
 

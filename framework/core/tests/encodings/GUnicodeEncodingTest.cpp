@@ -11,21 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "GEncodingTestSupport.h"
 #include "GGlyphTables.h"
 #include "core/GArray.h"
 #include "core/GCharCode.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
 
-class GUnicodeEncodingTest : public GEncodingTest {};
+using namespace testsupport;
+
+class GUnicodeEncodingTest : public EncodingTest<> {};
 
 std::vector<std::string> NamesOf(GEncoding* inUnicode, const GCharCode& inCode) {
   GArray<GBuffer> names;
   static_cast<GUnicodeEncoding*>(inUnicode)->GetGlyphNames(inCode, names);
   std::vector<std::string> result;
   for (i32 i = 0; i < names.mCount; ++i)
-    result.push_back(Text(names[i]));
+    result.push_back(BufferBytes(names[i]));
   return result;
 }
 
@@ -34,7 +38,7 @@ std::string NameOf(GEncoding* inEncoding, const GCharCode& inCode, bool* outFoun
   const bool found = inEncoding->GetGlyphName(inCode, name);
   if (outFound != nullptr)
     *outFound = found;
-  return found ? Text(name) : "<none:" + Text(name) + ">";
+  return found ? BufferBytes(name) : "<none:" + BufferBytes(name) + ">";
 }
 
 GBuffer CodeOf(GEncoding* inEncoding, const char* inName) {
@@ -58,7 +62,7 @@ struct NameCase {
 
 void PrintTo(const NameCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUnicodeGlyphName : public GEncodingTest, public ::testing::WithParamInterface<NameCase> {};
+class GUnicodeGlyphName : public EncodingTest<>, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(GUnicodeGlyphName, NamesTheUnit) {
   const NameCase& c = GetParam();
@@ -88,7 +92,7 @@ const NameCase kNameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, GUnicodeGlyphName, ::testing::ValuesIn(kNameCases),
-                         [](const ::testing::TestParamInfo<NameCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GUnicodeEncodingTest, GlyphNamesAreRanked) {
   EXPECT_EQ(NamesOf(Unicode(), GCharCode(static_cast<u16>(0x00B5))), (std::vector<std::string>{"mu", "mu1"}));
@@ -123,7 +127,7 @@ struct CodeCase {
 
 void PrintTo(const CodeCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUnicodeCharCode : public GEncodingTest, public ::testing::WithParamInterface<CodeCase> {};
+class GUnicodeCharCode : public EncodingTest<>, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(GUnicodeCharCode, FindsTheCode) {
   const CodeCase& c = GetParam();
@@ -148,7 +152,7 @@ const CodeCase kCodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, GUnicodeCharCode, ::testing::ValuesIn(kCodeCases),
-                         [](const ::testing::TestParamInfo<CodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(GUnicodeEncoding, DingbatNames) {
   for (const char* name : {"a1", "a191", "a0", "a2147483647"})
@@ -167,7 +171,7 @@ struct FallbackCase {
 
 void PrintTo(const FallbackCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class GUnicodeFallback : public GEncodingTest, public ::testing::WithParamInterface<FallbackCase> {};
+class GUnicodeFallback : public EncodingTest<>, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(GUnicodeFallback, MapsToPlainCharacter) {
   const FallbackCase& c = GetParam();
@@ -200,7 +204,7 @@ const FallbackCase kFallbackCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, GUnicodeFallback, ::testing::ValuesIn(kFallbackCases),
-                         [](const ::testing::TestParamInfo<FallbackCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 // --- conversions of the Unicode encoding itself ---
 

@@ -17,6 +17,7 @@
 #include "core/GFileSystem.h"
 #include "core/GStringID.h"
 #include "platform/PUNIXFileImp.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(GFileStreamTest, OpeningAMissingFileForReadingThrowsWithItsPath) {
   } catch (const PUNIXSystemException& inError) {
     EXPECT_EQ(kUNIXError, inError.GetCode());
     EXPECT_EQ(ENOENT, inError.GetErrno());
-    const std::string message = Utf8Text(inError.GetFullMessage().ToString());
+    const std::string message = Utf8(inError.GetFullMessage().ToString());
     EXPECT_EQ(0u, message.find(Native("missing") + ":")) << message;
   }
 }
@@ -178,15 +179,15 @@ TEST_P(GFileStreamLocks, AnotherProcesssLockDecidesTheOpen) {
   WriteFile("f", "kept");
   ChildLockHolder child(Native("f"), row.childExclusive);
   ASSERT_TRUE(child.IsLocked());
-  const u32 code = ThrownCode([&] {
+  const auto open = [&] {
     if (row.openForWriting) {
       GFileOutStream out(Path("f"), true);
     } else {
       GFileInStream in(Path("f"));
       EXPECT_EQ("kept", ReadText(in, 10));
     }
-  });
-  EXPECT_EQ(row.refused ? kUNIXError : 0u, code);
+  };
+  EXPECT_THROWS_CODE(open(), row.refused ? kUNIXError : 0u);
   EXPECT_EQ(row.refused ? "kept" : row.openForWriting ? "" : "kept", ReadFile("f"))
       << "a refused open leaves the file as it was";
 }
@@ -199,7 +200,7 @@ const LockRow kLockRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GFileStreamLocks, ::testing::ValuesIn(kLockRows),
-                         [](const ::testing::TestParamInfo<LockRow>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST_F(GFileStreamTest, OwnLocksNeverConflict) {
   WriteFile("f", "abc");

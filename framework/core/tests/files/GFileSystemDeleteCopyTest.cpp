@@ -36,28 +36,20 @@ protected:
       items.insert(it->path().lexically_relative(top).string());
     return items;
   }
-  void MakeFile(const std::string& inRelative, const std::string& inContents = "x") const {
-    fs::create_directories(fs::path(Native(inRelative)).parent_path());
-    WriteFile(inRelative, inContents);
-  }
-  bool Exists(const std::string& inRelative) const {
-    struct stat info{};
-    return lstat(Native(inRelative).c_str(), &info) == 0;
-  }
 };
 
 // Deleting folders ----------------------------------------------------------------------------------------------
 
 TEST_F(GFileSystemDeleteCopyTest, DeletingATreeRemovesItsLinksButNeverWhatTheyLeadTo) {
-  MakeFile("outside/kept/file", "keep me");
-  MakeFile("outside/alone", "keep me too");
+  WriteFile("outside/kept/file", "keep me");
+  WriteFile("outside/alone", "keep me too");
   // Descending into aliases too does not lead the deletion out of the tree.
   for (u32 descend : {kFoldersAndHidden, kAllKinds}) {
     SCOPED_TRACE(descend);
-    MakeFile("T/.hidden");
-    MakeFile("T/.DS_Store");
-    MakeFile("T/sub/f");
-    MakeFile("T/sub/.h");
+    WriteFile("T/.hidden", "x");
+    WriteFile("T/.DS_Store", "x");
+    WriteFile("T/sub/f", "x");
+    WriteFile("T/sub/.h", "x");
     fs::create_symlink(Native("outside/kept"), Native("T/folderLink"));
     fs::create_symlink("../../outside/alone", Native("T/sub/fileLink"));
     fs::create_symlink(Native("outside/missing"), Native("T/broken"));
@@ -85,10 +77,10 @@ class GFileSystemDeleteKinds : public GFileSystemDeleteCopyTest, public ::testin
 
 TEST_P(GFileSystemDeleteKinds, DeleteOnlyWhatTheKindsName) {
   const KindsRow& row = GetParam();
-  MakeFile("T/f");
-  MakeFile("T/.h");
-  MakeFile("T/sub/g");
-  MakeFile("T/.H/x");
+  WriteFile("T/f", "x");
+  WriteFile("T/.h", "x");
+  WriteFile("T/sub/g", "x");
+  WriteFile("T/.H/x", "x");
   fs::create_directories(Native("T/empty"));
   fs::create_symlink(Native("T/sub"), Native("T/link"));
   EXPECT_TRUE(GFileSystem::DeleteFolder(Path("T"), row.deleteKinds, row.descendKinds));
@@ -113,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Table, GFileSystemDeleteKinds, ::testing::ValuesIn(kKin
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 TEST_F(GFileSystemDeleteCopyTest, ADSStoreAlwaysGoesAndNeverKeepsItsFolder) {
-  MakeFile("T/sub/.DS_Store");
+  WriteFile("T/sub/.DS_Store", "x");
   EXPECT_TRUE(GFileSystem::DeleteFolder(Path("T"), 2, 2));
   EXPECT_FALSE(Exists("T"));
 }
 
 TEST_F(GFileSystemDeleteCopyTest, ALockedFileInsideIsRemoved) {
-  MakeFile("T/locked");
+  WriteFile("T/locked", "x");
   PMacFileSystem::SetWritable(Path("T/locked"), false);
   ASSERT_TRUE(GFileSystem::IsLocked(Path("T/locked")));
   EXPECT_TRUE(GFileSystem::DeleteFolder(Path("T"), kAllKinds, kFoldersAndHidden));
@@ -127,8 +119,8 @@ TEST_F(GFileSystemDeleteCopyTest, ALockedFileInsideIsRemoved) {
 }
 
 TEST_F(GFileSystemDeleteCopyTest, AFolderAliasIsRemovedAloneUnlessAliasesAreDescended) {
-  MakeFile("F/f");
-  MakeFile("G/g");
+  WriteFile("F/f", "x");
+  WriteFile("G/g", "x");
   fs::create_symlink(Native("F"), Native("toF"));
   fs::create_symlink(Native("G"), Native("toG"));
   EXPECT_TRUE(GFileSystem::DeleteFolder(Path("toF"), kAllKinds, kFoldersAndHidden));
@@ -141,13 +133,13 @@ TEST_F(GFileSystemDeleteCopyTest, AFolderAliasIsRemovedAloneUnlessAliasesAreDesc
 }
 
 TEST_F(GFileSystemDeleteCopyTest, DeleteFolderOfSomethingElseAnswersFalse) {
-  MakeFile("file");
+  WriteFile("file", "x");
   EXPECT_FALSE(GFileSystem::DeleteFolder(Path("missing"), kAllKinds, kFoldersAndHidden));
   EXPECT_FALSE(GFileSystem::DeleteFolder(Path("file"), kAllKinds, kFoldersAndHidden));
   EXPECT_TRUE(Exists("file"));
-  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::DeleteFolder(GPathName("rel"), kAllKinds, 10); }));
+  EXPECT_THROWS_CODE(GFileSystem::DeleteFolder(GPathName("rel"), kAllKinds, 10), kInvalidPath);
   EXPECT_FALSE(GFileSystem::DeleteFolderNoThrow(GPathName("rel"), kAllKinds, 10));
-  MakeFile("T/f");
+  WriteFile("T/f", "x");
   EXPECT_TRUE(GFileSystem::DeleteFolderNoThrow(Path("T"), kAllKinds, 10));
   EXPECT_FALSE(Exists("T"));
 }
@@ -172,7 +164,7 @@ TEST_P(GFileSystemCopyOverwrite, OntoAnExistingFile) {
   const OverwriteRow& row = GetParam();
   WriteFile("source", "new");
   WriteFile("destination", "old");
-  EXPECT_EQ(row.thrown, ThrownCode([&] { GFileSystem::Copy(Path("source"), Path("destination"), row.overwrite, false); }));
+  EXPECT_THROWS_CODE(GFileSystem::Copy(Path("source"), Path("destination"), row.overwrite, false), row.thrown);
   EXPECT_EQ(row.destination, ReadFile("destination"));
   EXPECT_EQ("new", ReadFile("source"));
 }
@@ -219,8 +211,8 @@ class GFileSystemCopyLink : public GFileSystemDeleteCopyTest, public ::testing::
 
 TEST_P(GFileSystemCopyLink, CopiesTheLinkOrWhatItLeadsTo) {
   const LinkRow& row = GetParam();
-  MakeFile("x", "target bytes");
-  MakeFile("d/keep");
+  WriteFile("x", "target bytes");
+  WriteFile("d/keep", "x");
   fs::create_directories(Native("e"));
   fs::create_symlink("../x", Native("d/link"));
   GFileSystem::Copy(Path("d/link"), Path("e/copy"), false, row.resolveAliases);
@@ -244,15 +236,15 @@ TEST_F(GFileSystemDeleteCopyTest, ResolvingFollowsALinkAtTheDestination) {
   WriteFile("source", "new");
   WriteFile("real", "old");
   fs::create_symlink("real", Native("destination"));
-  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::Copy(Path("source"), Path("destination"), false, true); }));
+  EXPECT_THROWS_CODE(GFileSystem::Copy(Path("source"), Path("destination"), false, true), kExists);
   GFileSystem::Copy(Path("source"), Path("destination"), true, true);
   EXPECT_EQ("new", ReadFile("real"));
   EXPECT_TRUE(fs::is_symlink(Native("destination")));
 }
 
 TEST_F(GFileSystemDeleteCopyTest, AFolderIsCopiedWithItsContentsUnderMissingParents) {
-  MakeFile("src/a", "a");
-  MakeFile("src/sub/b", "b");
+  WriteFile("src/a", "a");
+  WriteFile("src/sub/b", "b");
   fs::create_symlink("a", Native("src/link"));
   GFileSystem::Copy(Path("src"), Path("new/deeper/dst"), false, false);
   EXPECT_EQ((std::set<std::string>{"a", "sub", "sub/b", "link"}), ItemsIn("new/deeper/dst"));
@@ -263,8 +255,8 @@ TEST_F(GFileSystemDeleteCopyTest, AFolderIsCopiedWithItsContentsUnderMissingPare
 
 TEST_F(GFileSystemDeleteCopyTest, CopyChecksBothPaths) {
   WriteFile("source", "x");
-  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::Copy(Path("source"), GPathName("rel"), false, false); }));
-  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::Copy(GPathName(), Path("copy"), false, false); }));
+  EXPECT_THROWS_CODE(GFileSystem::Copy(Path("source"), GPathName("rel"), false, false), kInvalidPath);
+  EXPECT_THROWS_CODE(GFileSystem::Copy(GPathName(), Path("copy"), false, false), kInvalidPath);
   EXPECT_FALSE(Exists("copy"));
 }
 

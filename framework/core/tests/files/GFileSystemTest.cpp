@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "core/GFileType.h"
 #include "core/GString.h"
 #include "core/GStringID.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -89,15 +91,15 @@ const KindRow kKindRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GFileSystemKinds, ::testing::ValuesIn(kKindRows),
-                         [](const ::testing::TestParamInfo<KindRow>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST_F(GFileSystemTest, RelativeAndEmptyPathsAreInvalid) {
   for (const char* text : {"rel/x", ""}) {
     const GPathName path(text);
-    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::IsFile(path); })) << text;
-    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::IsFolder(path); })) << text;
-    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateFile(path); })) << text;
-    EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateFolder(path); })) << text;
+    EXPECT_THROWS_CODE(GFileSystem::IsFile(path), kInvalidPath) << text;
+    EXPECT_THROWS_CODE(GFileSystem::IsFolder(path), kInvalidPath) << text;
+    EXPECT_THROWS_CODE(GFileSystem::CreateFile(path), kInvalidPath) << text;
+    EXPECT_THROWS_CODE(GFileSystem::CreateFolder(path), kInvalidPath) << text;
     EXPECT_FALSE(GFileSystem::IsFileNoThrow(path)) << text;
     EXPECT_FALSE(GFileSystem::IsFolderNoThrow(path)) << text;
     EXPECT_FALSE(GFileSystem::DeleteFileNoThrow(path)) << text;
@@ -121,8 +123,8 @@ TEST_F(GFileSystemTest, ResolveAliasFollowsLinksAndReportsBrokenOnes) {
   EXPECT_EQ(Path("target"), target);
   EXPECT_FALSE(GFileSystem::ResolveAlias(Path("target"), target));
   EXPECT_EQ(Path("target"), target);
-  EXPECT_EQ(kNotFound, ThrownCode([&] { GFileSystem::ResolveAlias(Path("broken"), target); }));
-  EXPECT_EQ(kCannotReach, ThrownCode([&] { GFileSystem::ResolveAlias(Path("missing"), target); }));
+  EXPECT_THROWS_CODE(GFileSystem::ResolveAlias(Path("broken"), target), kNotFound);
+  EXPECT_THROWS_CODE(GFileSystem::ResolveAlias(Path("missing"), target), kCannotReach);
 }
 
 TEST_F(GFileSystemTest, ErrorsNameThePathAsTheirContext) {
@@ -132,7 +134,7 @@ TEST_F(GFileSystemTest, ErrorsNameThePathAsTheirContext) {
     FAIL() << "no exception";
   } catch (const GException& inError) {
     EXPECT_EQ(kCocoaError, inError.GetCode());
-    const std::string message = Utf8Text(inError.GetFullMessage().ToString());
+    const std::string message = Utf8(inError.GetFullMessage().ToString());
     EXPECT_EQ(Native("f") + ": " + std::strerror(ENOENT), message);
   }
 }
@@ -149,7 +151,7 @@ TEST_F(GFileSystemTest, CreateFileOnAnExistingFileKeepsItAndSetsItsRights) {
 
 TEST_F(GFileSystemTest, CreateFileOnAFolderThrowsExists) {
   fs::create_directory(Native("d"));
-  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFile(Path("d")); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateFile(Path("d")), kExists);
 }
 
 TEST_F(GFileSystemTest, CreateFileMakesMissingFoldersWithExactRightsWhateverTheUmask) {
@@ -164,7 +166,7 @@ TEST_F(GFileSystemTest, CreateFileMakesMissingFoldersWithExactRightsWhateverTheU
 TEST_F(GFileSystemTest, CreateFileNeverCreatesThroughALink) {
   fs::create_directory(Native("elsewhere"));
   fs::create_symlink(Native("elsewhere/planted"), Native("f"));
-  EXPECT_EQ(kCocoaError, ThrownCode([&] { GFileSystem::CreateFile(Path("f")); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateFile(Path("f")), kCocoaError);
   EXPECT_FALSE(fs::exists(Native("elsewhere/planted")));
 }
 
@@ -197,8 +199,8 @@ TEST_F(GFileSystemTest, CreateFolderOfTheRootDoesNothing) {
 
 TEST_F(GFileSystemTest, CreateFolderOnAFileThrowsExists) {
   WriteFile("f", "x");
-  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFolder(Path("f")); }));
-  EXPECT_EQ(kExists, ThrownCode([&] { GFileSystem::CreateFolder(Path("f/sub")); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateFolder(Path("f")), kExists);
+  EXPECT_THROWS_CODE(GFileSystem::CreateFolder(Path("f/sub")), kExists);
   EXPECT_EQ("x", ReadFile("f"));
 }
 
@@ -302,8 +304,8 @@ TEST_F(GFileSystemTest, CreationDateIsNotLaterThanNow) {
 
 TEST_F(GFileSystemTest, DatesOfAMissingItemThrow) {
   GDateTime date;
-  EXPECT_EQ(kNoDate, ThrownCode([&] { GFileSystem::GetCreationDate(Path("missing"), date); }));
-  EXPECT_EQ(kNoDate, ThrownCode([&] { GFileSystem::GetModificationDate(Path("missing"), date); }));
+  EXPECT_THROWS_CODE(GFileSystem::GetCreationDate(Path("missing"), date), kNoDate);
+  EXPECT_THROWS_CODE(GFileSystem::GetModificationDate(Path("missing"), date), kNoDate);
 }
 
 // Locks and deletion ------------------------------------------------------------------------------------------
@@ -404,7 +406,7 @@ TEST_F(GFileSystemTest, DeleteFileRemovesFilesAndAliasesOnly) {
   EXPECT_TRUE(GFileSystem::DeleteFile(Path("broken")));
   EXPECT_FALSE(fs::is_symlink(Native("broken")));
   EXPECT_FALSE(GFileSystem::DeleteFile(Path("f")));
-  EXPECT_EQ(kIsDirectory, ThrownCode([&] { GFileSystem::DeleteFile(Path("d")); }));
+  EXPECT_THROWS_CODE(GFileSystem::DeleteFile(Path("d")), kIsDirectory);
   EXPECT_TRUE(fs::is_directory(Native("d")));
   EXPECT_FALSE(GFileSystem::DeleteFileNoThrow(Path("d")));
 }

@@ -23,7 +23,7 @@ constexpr u32 kInvalidPath = 40068;
 constexpr u32 kUniqueFailed = 40063;
 
 std::string NameOf(const GPathName& inPath) {
-  return Utf8Text(inPath.GetName());
+  return Utf8(inPath.GetName());
 }
 
 // True when inName is inPattern with every '#' of the pattern standing for one decimal digit.
@@ -123,9 +123,9 @@ TEST_F(GFileSystemUniqueTest, ExistingItemsAndLinksAreLeftAloneAndAllTakenThrows
   GFileSystem::CreateUniqueFile(Path("X"), made, nullptr, false);
   EXPECT_EQ(Path("9"), made);
 
-  EXPECT_EQ(kUniqueFailed, ThrownCode([&] { GFileSystem::CreateUniqueFile(Path("X"), made, nullptr, false); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateUniqueFile(Path("X"), made, nullptr, false), kUniqueFailed);
   EXPECT_TRUE(made.IsEmpty());
-  EXPECT_EQ(kUniqueFailed, ThrownCode([&] { GFileSystem::CreateUniqueFolder(Path("X"), made); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateUniqueFolder(Path("X"), made), kUniqueFailed);
   EXPECT_EQ("private", ReadFile("0"));
   EXPECT_EQ(0600u, ModeOf("0"));
   EXPECT_EQ(0700u, ModeOf("1"));
@@ -150,8 +150,8 @@ TEST_F(GFileSystemUniqueTest, MissingFoldersOfTheTemplateAreMade) {
 
 TEST_F(GFileSystemUniqueTest, RelativeOrEmptyTemplateIsInvalid) {
   GPathName made;
-  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateUniqueFolder(GPathName("rel/XXXXX"), made); }));
-  EXPECT_EQ(kInvalidPath, ThrownCode([&] { GFileSystem::CreateUniqueFile(GPathName(), made, nullptr, false); }));
+  EXPECT_THROWS_CODE(GFileSystem::CreateUniqueFolder(GPathName("rel/XXXXX"), made), kInvalidPath);
+  EXPECT_THROWS_CODE(GFileSystem::CreateUniqueFile(GPathName(), made, nullptr, false), kInvalidPath);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FolderTestSupport.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ class GFileSystemIteratorKinds : public GFileSystemIteratorTest, public ::testin
 protected:
   void SetUp() override {
     GFileSystemIteratorTest::SetUp();
-    MakeFile("top/a");
-    MakeFile("top/.h");
-    MakeFile("top/.DS_Store");
-    MakeFile("top/B/c");
-    MakeFile("top/.H/f");
-    MakeFile("outside/F/g");
+    WriteFile("top/a", "x");
+    WriteFile("top/.h", "x");
+    WriteFile("top/.DS_Store", "x");
+    WriteFile("top/B/c", "x");
+    WriteFile("top/.H/f", "x");
+    WriteFile("outside/F/g", "x");
     MakeLink("top/L", "../outside/F");
   }
 };
@@ -73,17 +74,17 @@ const KindRow kKindRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GFileSystemIteratorKinds, ::testing::ValuesIn(kKindRows),
-                         [](const ::testing::TestParamInfo<KindRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GFileSystemIteratorTest, AliasTargetFollowsTheAlias) {
-  MakeFile("outside/F/g");
+  WriteFile("outside/F/g", "x");
   MakeFolder("top");
   MakeLink("top/L", "../outside/F");
   EXPECT_EQ(Walk("top", 7, 6), (std::vector<std::string>{"top/L", "outside/F", "outside/F/g"}));
 }
 
 TEST_F(GFileSystemIteratorTest, AliasToAnAncestorDoesNotRecurse) {
-  MakeFile("top/sub/x");
+  WriteFile("top/sub/x", "x");
   MakeLink("top/sub/up", "../..");
   MakeLink("top/self", ".");
   const std::vector<std::string> paths = Walk("top", 7, 6);
@@ -95,7 +96,7 @@ TEST_F(GFileSystemIteratorTest, AliasToAnAncestorDoesNotRecurse) {
 
 TEST_F(GFileSystemIteratorTest, EmptyMissingAndPlainFilesAreAtTheEndAtOnce) {
   MakeFolder("empty");
-  MakeFile("file");
+  WriteFile("file", "x");
   for (const char* item : {"empty", "missing", "file"}) {
     GFileSystemIterator it(Path(item), 15, 15);
     EXPECT_TRUE(it == GFileSystemIterator::kEnd) << item;
@@ -106,8 +107,8 @@ TEST_F(GFileSystemIteratorTest, EmptyMissingAndPlainFilesAreAtTheEndAtOnce) {
 }
 
 TEST_F(GFileSystemIteratorTest, IteratorsAtTheSamePositionAreEqual) {
-  MakeFile("top/a");
-  MakeFile("top/b");
+  WriteFile("top/a", "x");
+  WriteFile("top/b", "x");
   GFileSystemIterator first(Path("top"), 1, 0);
   GFileSystemIterator second(Path("TOP"), 1, 0);  // paths compare without regard to case
   ASSERT_TRUE(first != GFileSystemIterator::kEnd);

@@ -131,19 +131,10 @@ TEST_F(GLockFileTest, UnknownModeHoldsNothing) {
 TEST_F(GLockFileTest, LockFileThatCannotBeMadeOrLockedThrows) {
   MakeFolder("folder.prefslock");
   GLockFile onFolder(Path("folder.prefslock"));
-  try {
-    onFolder.Lock(GLockFile::kShared);
-    FAIL() << "a folder in the lock file's place was locked";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40015u);  // making the lock file fails, and that error passes out
-  }
+  // Making the lock file fails, and that error passes out.
+  EXPECT_THROWS_CODE(onFolder.Lock(GLockFile::kShared), 40015u) << "a folder in the lock file's place was locked";
   GLockFile relative(GPathName("relative.lock"));
-  try {
-    relative.Lock(GLockFile::kShared);
-    FAIL() << "a relative lock file was made";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40068u);
-  }
+  EXPECT_THROWS_CODE(relative.Lock(GLockFile::kShared), 40068u) << "a relative lock file was made";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/GException.h"
 #include "core/GSpecialFolderID.h"
 #include "platform/PMacFileSystem.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const FolderRow kFolderRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ids, GSpecialFolderIDs, ::testing::ValuesIn(kFolderRows),
-                         [](const ::testing::TestParamInfo<FolderRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GSpecialFoldersTest, BaseFoldersAreMadeButNamedSubFoldersAreNot) {
   GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
@@ -94,12 +95,8 @@ TEST_F(GSpecialFoldersTest, FindSpecialFolderRefusesOtherDomainsAndTypes) {
   };
   const Case cases[] = {{-32766, 0x70726566, 40276}, {0, 0x63757372, 40276}, {PMacFileSystem::kUserDomain, 0x78787878, 40277}};
   for (const Case& c : cases) {
-    try {
-      PMacFileSystem::FindSpecialFolder(c.domain, c.type, path, false);
-      ADD_FAILURE() << "domain " << c.domain << " type " << c.type << " was accepted";
-    } catch (const GException& e) {
-      EXPECT_EQ(e.GetCode(), c.code);
-    }
+    EXPECT_THROWS_CODE(PMacFileSystem::FindSpecialFolder(c.domain, c.type, path, false), c.code)
+        << "domain " << c.domain << " type " << c.type;
   }
 }
 
@@ -128,9 +125,9 @@ TEST_P(PMacFileSystemIsPackage, JudgesFoldersByExtensionAndMarker) {
   if (row.isFolder)
     MakeFolder(row.item);
   else
-    MakeFile(row.item);
+    WriteFile(row.item, "x");
   if (row.marker != nullptr)
-    MakeFile(std::string(row.item) + "/" + row.marker);
+    WriteFile(std::string(row.item) + "/" + row.marker, "x");
   EXPECT_EQ(PMacFileSystem::IsPackage(Path(row.item)), row.expected);
 }
 
@@ -147,6 +144,6 @@ const PackageRow kPackageRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Items, PMacFileSystemIsPackage, ::testing::ValuesIn(kPackageRows),
-                         [](const ::testing::TestParamInfo<PackageRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/GPrefs.h"
 #include "core/GReceiver.h"
 #include "core/GString.h"
-#include "core/GUTF8Encoding.h"
 
 namespace framework_test {
 
@@ -43,9 +42,5 @@ public:
 private:
   std::function<void()> mOnReceive;
 };
-
-inline std::string Text(const GString& inText) {
-  return inText.ToStdString(GUTF8Encoding::GetInstance());
-}
 
 }  // namespace framework_test

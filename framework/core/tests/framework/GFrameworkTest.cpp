@@ -31,10 +31,13 @@
 #include "core/GUserMessageHandler.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/TestText.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
-using framework_test::Text;
+using testsupport::Utf8;
 
 const GBuffer kSection("Section");
 const GBuffer kKey("Key");
@@ -115,9 +118,9 @@ TEST_F(GFrameworkTest, TerminateWhileDownOnlyTrims) {
 }
 
 TEST_F(GFrameworkTest, LastStopWritesChangedPreferences) {
-  char pattern[] = "/tmp/gframework-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const std::string file = std::string(pattern) + "/Test.prefs";
+  const testsupport::TemporaryFolder folder("gframework");
+  ASSERT_FALSE(folder.GetPath().empty());
+  const std::string file = folder.File("Test.prefs");
 
   GFramework::Init();
   GFramework::Init();
@@ -130,7 +133,6 @@ TEST_F(GFrameworkTest, LastStopWritesChangedPreferences) {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"Key\" \"Value\""), std::string::npos) << text;
-  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(GFrameworkTest, FailedPreferencesWriteDoesNotStopTheStop) {
@@ -156,8 +158,8 @@ TEST_F(GFrameworkTest, RestartBeginsAfresh) {
   GFramework::Terminate();
 
   GFramework::Init();
-  EXPECT_EQ(Text(GStringTables::GetStringForLanguage(GString("enUS"), 2401)), "January");
-  EXPECT_EQ(Text(GStringTables::GetStringForLanguage(GString("enUS"), 921033)), "English");
+  EXPECT_EQ(Utf8(GStringTables::GetStringForLanguage(GString("enUS"), 2401)), "January");
+  EXPECT_EQ(Utf8(GStringTables::GetStringForLanguage(GString("enUS"), 921033)), "English");
   EXPECT_FALSE(GStringTables::GetStringForLanguage(GString("enUS"), 40202).IsEmpty());
   EXPECT_FALSE(GPrefs::HasKey(kSection, kKey));
   EXPECT_TRUE(GFileSystem::GetSpecialFolder(kPlugInPrefsFolder).GetString().IsEmpty());
@@ -199,12 +201,7 @@ TEST_P(GFrameworkFailedStart, LeavesNothingStarted) {
     if (inStep == sFailingStep)
       throw GSimpleException(40204);
   });
-  try {
-    GFramework::Init();
-    ADD_FAILURE() << "the start did not fail";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40204u);
-  }
+  EXPECT_THROWS_CODE(GFramework::Init(), 40204u);
   ExpectDown();
 
   GFramework::SetStartHookForTesting(nullptr);

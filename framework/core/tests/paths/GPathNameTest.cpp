@@ -5,50 +5,31 @@
 
 #include <cstring>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GException.h"
 #include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
+#include "core/GUTF8Text.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
-// The encodings every path text goes through, installed once for the whole run.
-void InstallEncodings() {
-  if (GASCIIEncoding::GetInstance() == nullptr)
-    GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  if (GUnicodeEncoding::GetInstance() == nullptr)
-    GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-  if (GUTF8Encoding::GetInstance() == nullptr)
-    GUTF8Encoding::SetInstance(new GUTF8Encoding);
-}
+using testsupport::RowName;
 
 GString Utf8(const char* inText) {
   return GString(inText, static_cast<i32>(std::strlen(inText)), GUTF8Encoding::GetInstance(), true);
 }
 
-std::string Text(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
+std::string Text(const GString& inText) { return GUTF8Text::ToUtf8(inText); }
 
 std::string Text(const GPathName& inPath) {
   return Text(inPath.GetString());
 }
 
+// Suites with the encodings that every path text goes through.
 template <class Row>
-class PathTable : public testing::TestWithParam<Row> {
-protected:
-  static void SetUpTestSuite() { InstallEncodings(); }
-};
-
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& inInfo) {
-  return inInfo.param.name;
-}
-
-class GPathNameTest : public testing::Test {
-protected:
-  static void SetUpTestSuite() { InstallEncodings(); }
-};
+using PathTable = testsupport::EncodingSuite<testing::TestWithParam<Row>>;
+using GPathNameTest = testsupport::EncodingSuite<>;
 
 // Normalisation -------------------------------------------------------------------------------------------
 
@@ -93,7 +74,7 @@ const NormaliseRow kNormaliseRows[] = {
     {"RootDotIsRoot", "/.", "/"},
     {"NonASCIIElements", "/\xC3\x9C" "ber/./caf\xC3\xA9/../x", "/\xC3\x9C" "ber/x"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, Normalise, testing::ValuesIn(kNormaliseRows), RowName<NormaliseRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, Normalise, testing::ValuesIn(kNormaliseRows), RowName());
 
 TEST_F(GPathNameTest, ComparesWithoutRegardToCase) {
   EXPECT_EQ(GPathName("/Users/Me/File.TXT"), GPathName("/users/me/file.txt"));
@@ -152,7 +133,7 @@ const NameRow kNameRows[] = {
     {"LeadingDoubleSlash", "//a", 2, "a", "a", "", "/"},
     {"PositionsCountUnits", "/\xC3\xA9\xE2\x82\xAC/x.y", 4, "x.y", "x", "y", "/\xC3\xA9\xE2\x82\xAC"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, Names, testing::ValuesIn(kNameRows), RowName<NameRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, Names, testing::ValuesIn(kNameRows), RowName());
 
 // Changes -----------------------------------------------------------------------------------------------
 
@@ -185,7 +166,7 @@ const ChangeRow kSetExtensionRows[] = {
     {"SingleRelativeElement", "report", "pdf", "report.pdf"},
     {"NameUnderRoot", "/report.txt", "pdf", "/report.pdf"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, SetExtension, testing::ValuesIn(kSetExtensionRows), RowName<ChangeRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, SetExtension, testing::ValuesIn(kSetExtensionRows), RowName());
 
 using SetName = PathTable<ChangeRow>;
 
@@ -204,7 +185,7 @@ const ChangeRow kSetNameRows[] = {
     {"OneRelativeElementStoredUnchanged", "a", "x/../y", "x/../y"},
     {"EmptyPathStoredUnchanged", "", "./y", "./y"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, SetName, testing::ValuesIn(kSetNameRows), RowName<ChangeRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, SetName, testing::ValuesIn(kSetNameRows), RowName());
 
 using AppendString = PathTable<ChangeRow>;
 
@@ -222,7 +203,7 @@ const ChangeRow kAppendStringRows[] = {
     {"NormalisedAfterwards", "/a/b", "../../c", "/c"},
     {"AbsoluteTextNotChecked", "/a", "/b", "/a//b"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, AppendString, testing::ValuesIn(kAppendStringRows), RowName<ChangeRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, AppendString, testing::ValuesIn(kAppendStringRows), RowName());
 
 TEST_F(GPathNameTest, AppendTakesOnlyRelativePaths) {
   GPathName path("/a");
@@ -230,24 +211,14 @@ TEST_F(GPathNameTest, AppendTakesOnlyRelativePaths) {
   EXPECT_EQ("/a", Text(path));
   path.Append(GPathName("b/../c"));
   EXPECT_EQ("/a/c", Text(path));
-  try {
-    path.Append(GPathName("/b"));
-    FAIL() << "appending an absolute path must throw";
-  } catch (const GException& e) {
-    EXPECT_EQ(40066u, e.GetCode());
-  }
+  EXPECT_THROWS_CODE(path.Append(GPathName("/b")), 40066u) << "appending an absolute path must throw";
   EXPECT_EQ("/a/c", Text(path)) << "the path is left unchanged";
 }
 
 TEST_F(GPathNameTest, FolderAndRelativeConstructor) {
   EXPECT_EQ("/a/b/c", Text(GPathName(GPathName("/a"), GPathName("b/c"))));
   EXPECT_EQ("/a", Text(GPathName(GPathName("/a"), GPathName::kEmptyPath)));
-  try {
-    GPathName made(GPathName("/a"), GPathName("/b"));
-    FAIL() << "a second path that is absolute must throw";
-  } catch (const GException& e) {
-    EXPECT_EQ(40066u, e.GetCode());
-  }
+  EXPECT_THROWS_CODE(GPathName made(GPathName("/a"), GPathName("/b")), 40066u) << "a second path that is absolute must throw";
 }
 
 TEST_F(GPathNameTest, NativeAndPOSIXFormsAreTheGenericText) {
@@ -287,16 +258,12 @@ const RelativeRow kRelativeRows[] = {
     {"NothingInCommon", "/x/y", "/a", "../x/y"},
     {"FromRoot", "/a/b", "/", "a/b"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, MakeRelative, testing::ValuesIn(kRelativeRows), RowName<RelativeRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, MakeRelative, testing::ValuesIn(kRelativeRows), RowName());
 
 TEST_F(GPathNameTest, MakeRelativeNeedsAbsolutePaths) {
   for (const auto& [path, base] : {std::pair<const char*, const char*>{"a/b", "/a"}, {"/a/b", "a"}, {"", "/a"}}) {
-    try {
-      GPathName::MakeRelative(GPathName(path), GPathName(base));
-      ADD_FAILURE() << path << " against " << base << " must throw";
-    } catch (const GException& e) {
-      EXPECT_EQ(40067u, e.GetCode()) << path << " against " << base;
-    }
+    EXPECT_THROWS_CODE(GPathName::MakeRelative(GPathName(path), GPathName(base)), 40067u)
+        << path << " against " << base;
   }
 }
 
@@ -322,7 +289,7 @@ const ConversionRow kToWindowsRows[] = {
     {"Absolute", "/a/b", "\\a\\b"},
     {"Drive", "C:/dir/f", "C:\\dir\\f"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, ToWindows, testing::ValuesIn(kToWindowsRows), RowName<ConversionRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, ToWindows, testing::ValuesIn(kToWindowsRows), RowName());
 
 using FromWindows = PathTable<ConversionRow>;
 TEST_P(FromWindows, RemovesTheLongPathPrefix) {
@@ -337,7 +304,7 @@ const ConversionRow kFromWindowsRows[] = {
     {"LongUNCPrefixLeavesRoot", "\\\\?\\UNC\\srv\\share", "/srv/share"},
     {"ShortUNCKeepsBothSlashes", "\\\\srv\\share", "//srv/share"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, FromWindows, testing::ValuesIn(kFromWindowsRows), RowName<ConversionRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, FromWindows, testing::ValuesIn(kFromWindowsRows), RowName());
 
 // The start-up volume is "Macintosh HD" unless set otherwise; no volume is mounted under /Volumes here.
 using ToHFS = PathTable<ConversionRow>;
@@ -358,7 +325,7 @@ const ConversionRow kToHFSRows[] = {
     {"ParentThenName", "../a", "::a"},
     {"ColonShowsAsSlash", "/x/a:b", "Macintosh HD:x:a/b"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, ToHFS, testing::ValuesIn(kToHFSRows), RowName<ConversionRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, ToHFS, testing::ValuesIn(kToHFSRows), RowName());
 
 using FromHFS = PathTable<ConversionRow>;
 TEST_P(FromHFS, GivesTheGenericForm) {
@@ -378,7 +345,7 @@ const ConversionRow kFromHFSRows[] = {
     {"SlashShowsAsColon", "Macintosh HD:x:a/b", "/x/a:b"},
     {"SlashInVolumeName", "Some/Vol:a", "/Volumes/Some:Vol/a"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, FromHFS, testing::ValuesIn(kFromHFSRows), RowName<ConversionRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, FromHFS, testing::ValuesIn(kFromHFSRows), RowName());
 
 TEST_F(GPathNameTest, HFSPathOfAnExistingItem) {
   EXPECT_EQ("Macintosh HD:tmp", Text(GPathName("/tmp").GetHFSPath()));

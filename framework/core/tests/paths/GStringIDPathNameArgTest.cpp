@@ -1,27 +1,23 @@
 // Tests of paths as arguments of string ids.
 #include <gtest/gtest.h>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GPathName.h"
 #include "core/GStringID.h"
 #include "core/GStringTables.h"
-#include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
+#include "testing/EncodingFixtures.h"
 
 namespace {
 
-class GStringIDPathNameArg : public testing::Test {
+class GStringIDPathNameArg : public testsupport::EncodingTest<> {
 protected:
   void SetUp() override {
-    if (GASCIIEncoding::GetInstance() == nullptr)
-      GASCIIEncoding::SetInstance(new GASCIIEncoding);
-    if (GUnicodeEncoding::GetInstance() == nullptr)
-      GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-    if (GUTF8Encoding::GetInstance() == nullptr)
-      GUTF8Encoding::SetInstance(new GUTF8Encoding);
+    EncodingTest::SetUp();
     GStringTables::Initialize();
   }
-  void TearDown() override { GStringTables::Terminate(); }
+  void TearDown() override {
+    GStringTables::Terminate();
+    EncodingTest::TearDown();
+  }
 };
 
 TEST_F(GStringIDPathNameArg, FillsItsPlaceholderWithTheGenericText) {

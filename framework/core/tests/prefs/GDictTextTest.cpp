@@ -9,6 +9,7 @@
 #include "core/GMemoryInStream.h"
 #include "core/GUTF8Encoding.h"
 #include "PrefsTestSupport.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using prefs_test::BufferOutStream;
 
 using BufferMap = GHashMap<GBuffer, GString>;
 
-std::string Text(const GString& inText) { return inText.ToStdString(GUTF8Encoding::GetInstance()); }
+std::string Text(const GString& inText) { return Utf8(inText); }
 
 // The map as "key=value" lines in key order, so that slot order does not matter.
 std::string Dump(const BufferMap& inMap) {
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"crlf_and_empty_edge_lines", "#BEGINDICT\r\n\r\n\"a\" \"1\"\r\n\r\n#ENDDICT\r\n", true, "a=1;"},
         ReadRow{"line_end_inside_quotes", "#BEGINDICT\r\"a\" \"1\r2\"\r#ENDDICT\r", true, "a=1\r2;"},
         ReadRow{"unknown_escape_kept", "#BEGINDICT\r\"a\" \"\\q\\'\"\r#ENDDICT\r", true, "a=\\q';"}),
-    [](const ::testing::TestParamInfo<ReadRow>& inInfo) { return std::string(inInfo.param.name); });
+    testsupport::RowName());
 
 TEST_F(GDictTextTest, KeysOutsideASCIIFoldIntoTheReplacement) {
   BufferMap map;

@@ -10,11 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "../files/FileTestSupport.h"
+#include "files/FileTestSupport.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPrefSharedFileModule.h"
 #include "PrefsTestSupport.h"
@@ -50,7 +51,7 @@ std::string OneValueText(const std::string& inValue) {
 }
 
 std::string Value(GPrefModule& inModule, const char* inSection = "S", const char* inKey = "k") {
-  return Utf8Text(inModule.GetValue(GBuffer(inSection), GBuffer(inKey)));
+  return Utf8(inModule.GetValue(GBuffer(inSection), GBuffer(inKey)));
 }
 
 // Runs inCall on a thread of its own and tells whether it has finished.
@@ -86,11 +87,8 @@ private:
   std::thread mThread;
 };
 
-class GPrefFileTest : public TempFolderTest {
+class GPrefFileTest : public PlatformSuite<TemporaryFolderTest> {
 protected:
-  static void SetUpTestSuite() { GTextStreamSuite::Start(); }
-  static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
-
   ino_t InodeOf(const std::string& inRelative) const {
     struct stat info{};
     EXPECT_EQ(0, stat(Native(inRelative).c_str(), &info)) << inRelative;
@@ -156,7 +154,7 @@ TEST_F(GPrefFileTest, LargeStoreComesBackWhole) {
   back.GetKeys(GBuffer("Even"), keys);
   EXPECT_EQ(keys.mCount, kKeys);
   for (int index = 0; index < kKeys; ++index)
-    ASSERT_EQ(Utf8Text(back.GetValue(GBuffer(index % 2 ? "Odd" : "Even"), key(index))), value(index)) << index;
+    ASSERT_EQ(Utf8(back.GetValue(GBuffer(index % 2 ? "Odd" : "Even"), key(index))), value(index)) << index;
 }
 
 TEST_F(GPrefFileTest, MissingFileIsAnEmptyStoreAndOnlyADirtySaveMakesIt) {
@@ -200,7 +198,7 @@ TEST_F(GPrefFileTest, SaveThatCannotStartKeepsTheOldFileAndTheDirtyFlag) {
   std::filesystem::create_directory(Native("x.prefs.tmp"));
   GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
-  EXPECT_EQ(ThrownCode([&] { module.Flush(); }), 40015u);
+  EXPECT_THROWS_CODE(module.Flush(), 40015u);
   EXPECT_TRUE(module.IsDirty());
   EXPECT_EQ(ReadFile("x.prefs"), OneValueText("old"));
   std::filesystem::remove(Native("x.prefs.tmp"));
@@ -221,8 +219,7 @@ TEST_F(GPrefFileTest, SaveThatFailsWhileWritingKeepsTheOldFile) {
     module.SetValue(GBuffer("S"), GBuffer("k"), GString(std::string(4096, 'n').c_str()));
     const rlimit limit{512, 512};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const u32 code = ThrownCode([&] { module.Flush(); });
-    _exit(code == 40074 && module.IsDirty() ? 0 : 1);
+    _exit(ThrowsCode([&] { module.Flush(); }, 40074) && module.IsDirty() ? 0 : 1);
   }
   ASSERT_GT(child, 0);
   int status = 0;
@@ -244,7 +241,7 @@ TEST_P(GPrefLockPathTest, LockFileTakesLockAfterTheExtension) {
   GPrefSharedFileModule module(Path(GetParam().file), nullptr);
   GPathName lock;
   module.GetLockFilePath(lock);
-  EXPECT_EQ(Utf8Text(lock.GetString()), Native(GetParam().lock));
+  EXPECT_EQ(Utf8(lock.GetString()), Native(GetParam().lock));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -373,7 +370,7 @@ TEST_P(GPrefDamagedUpdateTest, UpdateRefusesAFileItCouldNotReadWhole) {
   GPrefSharedFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   EXPECT_FALSE(module.IsLoadedWhole());
   bool changed = false;
-  EXPECT_EQ(ThrownCode([&] { module.Update([&] { return changed = Change(module, "mine"); }); }), 40056u);
+  EXPECT_THROWS_CODE(module.Update([&] { return changed = Change(module, "mine"); }), 40056u);
   EXPECT_FALSE(changed);
   EXPECT_EQ(ReadFile("x.prefs"), GetParam().text);
 }

@@ -10,12 +10,13 @@
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "PrefsTestSupport.h"
+#include "testing/RowName.h"
 
 namespace {
 
 using prefs_test::BufferOutStream;
 
-std::string Text(const GString& inText) { return inText.ToStdString(GUTF8Encoding::GetInstance()); }
+std::string Text(const GString& inText) { return Utf8(inText); }
 
 // Every section as "name{key=value;...}" in name order; empty sections show as "name{}".
 std::string Dump(GPrefModule& inModule) {
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "A{a=1;}"},
         ReaderRow{"no_end_marker", "#BEGINPREFS\n\"A\"\n#BEGINDICT\n\"a\" \"1\"\n#ENDDICT\n", "A{a=1;}"},
         ReaderRow{"empty_block_keeps_the_section", "#BEGINPREFS\r\"A\"\r#BEGINDICT\r#ENDDICT\r#ENDPREFS\r", "A{}"}),
-    [](const ::testing::TestParamInfo<ReaderRow>& inInfo) { return std::string(inInfo.param.name); });
+    testsupport::RowName());
 
 TEST_F(GPrefModuleTest, ChangesSetDirtyEvenWhenNothingChanges) {
   GPrefMemoryModule module;

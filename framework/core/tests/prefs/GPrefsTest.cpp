@@ -9,10 +9,11 @@
 #include "core/GPrefMemoryModule.h"
 #include "core/GUTF8Encoding.h"
 #include "PrefsTestSupport.h"
+#include "testing/RowName.h"
 
 namespace {
 
-std::string Text(const GString& inText) { return inText.ToStdString(GUTF8Encoding::GetInstance()); }
+std::string Text(const GString& inText) { return Utf8(inText); }
 
 // A memory module that reports its flushes and its deletion, and can fail its flush.
 class ProbeModule : public GPrefMemoryModule {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GPrefsIntTest,
                                            IntRow{"letters_only", "abc", 0}, IntRow{"negative", "-7", -7},
                                            IntRow{"empty", "", 0}, IntRow{"cut_to_32_bits", "4294967338", 42},
                                            IntRow{"beyond_64_bits", "99999999999999999999999", -1}),
-                         [](const ::testing::TestParamInfo<IntRow>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST_F(GPrefsTest, TypedValuesUseTheirTextForms) {
   ProbeModule* module = Register(-3, "module");

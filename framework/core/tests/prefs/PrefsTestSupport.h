@@ -6,7 +6,7 @@
 #include "core/GBuffer.h"
 #include <gtest/gtest.h>
 
-#include "../streams/TextStreamTest.h"
+#include "streams/TextStreamTest.h"
 #include "core/GOutStream.h"
 
 namespace prefs_test {
@@ -31,10 +31,6 @@ inline std::string UTF16LE(const std::string& inText) {
 }
 
 // The encodings and the platform (system encoding, CR newline) started for each suite.
-class PrefsTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { GTextStreamSuite::Start(); }
-  static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
-};
+using PrefsTest = PlatformSuite<::testing::Test>;
 
 }  // namespace prefs_test

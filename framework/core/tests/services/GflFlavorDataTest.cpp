@@ -12,6 +12,7 @@
 
 #include "core/GDateTime.h"
 #include "strings/GStringDumpFixture.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_P(GflFlavorDataVersionTest, VersionTextIsPublished) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, GflFlavorDataVersionTest, ::testing::ValuesIn(kVersionCases),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.mName; });
+                         testsupport::RowName());
 
 TEST_F(GflFlavorDataTest, PublishesItsTextsIntoNeutral) {
   GflFlavorData* record = new GflFlavorData(

@@ -12,6 +12,7 @@
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ GEncoding* DeclaredEncoding(Declared inDeclared) {
 // The bytes read through a decorator of 1024-byte blocks, as the framework's files are.
 struct Reader {
   Reader(const std::string& inBytes, GEncoding* inEncoding)
-      : mBytes(ToBuffer(inBytes)), mMemory(&mBytes), mBuffered(&mMemory, 1024), mText(&mBuffered, inEncoding) {}
+      : mBytes(BytesBuffer(inBytes)), mMemory(&mBytes), mBuffered(&mMemory, 1024), mText(&mBuffered, inEncoding) {}
   GBuffer mBytes;
   GMemoryInStream mMemory;
   GBufferedInStreamDecorator mBuffered;
@@ -61,7 +62,7 @@ TEST_P(GBin2TextStreamRead, ReadsTheTexts) {
   for (const std::u16string& expected : row.texts) {
     const bool read = row.unit == Unit::kToken ? reader.mText.ReadToken(text) : reader.mText.ReadLine(text);
     ASSERT_TRUE(read);
-    EXPECT_EQ(Units(text), expected);
+    EXPECT_EQ(TextUnits(text), expected);
   }
   EXPECT_FALSE(row.unit == Unit::kToken ? reader.mText.ReadToken(text) : reader.mText.ReadLine(text));
 }
@@ -100,7 +101,7 @@ const ReadRow kReadRows[] = {
      {u"k"}, "UnicodeEncoding"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamRead, ::testing::ValuesIn(kReadRows), TextRowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamRead, ::testing::ValuesIn(kReadRows), RowName());
 
 struct QuotedRow {
   const char* name;
@@ -120,10 +121,10 @@ TEST_P(GBin2TextStreamQuoted, ReadsTheString) {
   Reader reader(row.bytes, DeclaredEncoding(row.declared));
   GString text("stale");
   EXPECT_EQ(reader.mText.ReadQuotedString(text), row.result);
-  EXPECT_EQ(Units(text), row.text);
+  EXPECT_EQ(TextUnits(text), row.text);
   GString rest;
   reader.mText.ReadLine(rest);
-  EXPECT_EQ(Units(rest), row.rest);
+  EXPECT_EQ(TextUnits(rest), row.rest);
 }
 
 const QuotedRow kQuotedRows[] = {
@@ -143,7 +144,7 @@ const QuotedRow kQuotedRows[] = {
      true, u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamQuoted, ::testing::ValuesIn(kQuotedRows), TextRowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamQuoted, ::testing::ValuesIn(kQuotedRows), RowName());
 
 using GBin2TextStreamTest = GTextStreamTest;
 
@@ -152,12 +153,12 @@ TEST_F(GBin2TextStreamTest, SetEncodingSwitchesAtTheCurrentPlace) {
   Reader reader("UTF8 \xEF\xBB\xBF\xC3\xA9", nullptr);
   GString text;
   ASSERT_TRUE(reader.mText.ReadToken(text));
-  EXPECT_EQ(Units(text), u"UTF8");
+  EXPECT_EQ(TextUnits(text), u"UTF8");
   reader.mText.SkipWhitespace(false);
   reader.mText.SetEncoding(GUTF8Encoding::GetInstance());
   EXPECT_EQ(EncodingName(reader.mText.GetEncoding()), "UTF-8Encoding");
   ASSERT_TRUE(reader.mText.ReadToken(text));
-  EXPECT_EQ(Units(text), u"\u00E9") << "the mark at the switch was consumed";
+  EXPECT_EQ(TextUnits(text), u"\u00E9") << "the mark at the switch was consumed";
 }
 
 TEST_F(GBin2TextStreamTest, SkipWhitespaceCountsAndStopsAtLineEndsWhenAsked) {
@@ -167,15 +168,15 @@ TEST_F(GBin2TextStreamTest, SkipWhitespaceCountsAndStopsAtLineEndsWhenAsked) {
   EXPECT_EQ(reader.mText.SkipWhitespace(true), 0);
   GString text;
   ASSERT_TRUE(reader.mText.ReadToken(text));
-  EXPECT_EQ(Units(text), u"x");
+  EXPECT_EQ(TextUnits(text), u"x");
   EXPECT_EQ(reader.mText.SkipWhitespace(true), 0) << "at the end";
 }
 
 TEST_F(GBin2TextStreamTest, ReadUntilStopsBeforeTheDelimiter) {
   Reader reader("key=value", nullptr);
   GString text;
-  ASSERT_TRUE(reader.mText.ReadUntil(ToBuffer("="), text));
-  EXPECT_EQ(Units(text), u"key");
+  ASSERT_TRUE(reader.mText.ReadUntil(BytesBuffer("="), text));
+  EXPECT_EQ(TextUnits(text), u"key");
   EXPECT_EQ(ReadText(reader.mText, 10), "=value") << "the delimiter and the rest are still there";
 }
 
@@ -188,7 +189,7 @@ TEST_F(GBin2TextStreamTest, ForwardsPutBackAndMarkToItsSource) {
   EXPECT_EQ(reader.mText.ResetToMark(), 1);
   GString text;
   ASSERT_TRUE(reader.mText.ReadToken(text));
-  EXPECT_EQ(Units(text), u"abcdef");
+  EXPECT_EQ(TextUnits(text), u"abcdef");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "StreamTestSupport.h"
 #include "core/GException.h"
 #include "core/GMemoryInStream.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
 // Two and a half blocks of counting bytes under a decorator.
 class GBufferedInStreamDecoratorTest : public ::testing::Test {
 protected:
-  GBufferedInStreamDecoratorTest() : mData(ToBuffer(Ramp(5 * kBlock / 2))), mSource(&mData), mStream(&mSource, kBlock) {}
+  GBufferedInStreamDecoratorTest() : mData(BytesBuffer(Ramp(5 * kBlock / 2))), mSource(&mData), mStream(&mSource, kBlock) {}
 
   std::string Expected(int inFrom, int inCount) const { return Ramp(5 * kBlock / 2).substr(inFrom, inCount); }
 
@@ -73,7 +74,7 @@ TEST_F(GBufferedInStreamDecoratorTest, ByteByByteReadingWithPutBackLosesNothing)
   std::string all;
   GBuffer byte;
   for (int i = 0; mStream.Read(byte, 1) > 0; ++i) {
-    all += ToStd(byte);
+    all += BufferBytes(byte);
     if (i % 97 == 0) {  // look ahead and put it back now and then, also across block boundaries
       GBuffer ahead;
       const i32 read = mStream.Read(ahead, 300);
@@ -86,13 +87,13 @@ TEST_F(GBufferedInStreamDecoratorTest, ByteByByteReadingWithPutBackLosesNothing)
 }
 
 TEST_F(GBufferedInStreamDecoratorTest, EndOfDataAndEmptyRequestsGiveMinusOne) {
-  GBuffer data = ToBuffer("stale");
+  GBuffer data = BytesBuffer("stale");
   EXPECT_EQ(mStream.Read(data, 0), -1);
-  EXPECT_EQ(ToStd(data), "");
+  EXPECT_EQ(BufferBytes(data), "");
   ReadAll(mStream, 1000);
-  data = ToBuffer("stale");
+  data = BytesBuffer("stale");
   EXPECT_EQ(mStream.Read(data, 10), -1);
-  EXPECT_EQ(ToStd(data), "");
+  EXPECT_EQ(BufferBytes(data), "");
   EXPECT_EQ(mStream.Read(data, 10), -1) << "and stays at the end";
 }
 
@@ -141,14 +142,14 @@ TEST_F(GBufferedInStreamDecoratorTest, CloneReadsOnIndependently) {
 }
 
 TEST(GBufferedInStreamDecorator, CloneOfAnUnclonableSourceIsNull) {
-  GBuffer data = ToBuffer("abc");
+  GBuffer data = BytesBuffer("abc");
   RecordingSource source(&data);
   GBufferedInStreamDecorator stream(&source, kBlock);
   EXPECT_EQ(stream.Clone(), nullptr);
 }
 
 TEST(GBufferedInStreamDecorator, ReadsTheSourceInWholeBlocks) {
-  GBuffer data = ToBuffer(Ramp(3000));
+  GBuffer data = BytesBuffer(Ramp(3000));
   RecordingSource source(&data);
   GBufferedInStreamDecorator stream(&source, 1024);
   EXPECT_EQ(ReadAll(stream, 1), Ramp(3000));
@@ -158,7 +159,7 @@ TEST(GBufferedInStreamDecorator, ReadsTheSourceInWholeBlocks) {
 
 TEST(GBufferedInStreamDecorator, SkipGoesOnInPiecesAndStopsAtTheEnd) {
   const std::string bytes = Ramp(3 * 0x100000 + 17);
-  GBuffer data = ToBuffer(bytes);
+  GBuffer data = BytesBuffer(bytes);
   GMemoryInStream source(&data);
   GBufferedInStreamDecorator stream(&source, 0x80000);
   EXPECT_EQ(stream.Skip(0), 0);
@@ -173,12 +174,7 @@ TEST(GBufferedInStreamDecorator, RefusesBlocksTooSmallToPutBackATextRead) {
   GBuffer data;
   GMemoryInStream source(&data);
   for (u32 size : {0u, 4u, 511u, 0x80000000u}) {
-    try {
-      GBufferedInStreamDecorator stream(&source, size);
-      ADD_FAILURE() << "block size " << size << " accepted";
-    } catch (const GException& e) {
-      EXPECT_EQ(e.GetCode(), 40017u) << "block size " << size;
-    }
+    EXPECT_THROWS_CODE(GBufferedInStreamDecorator stream(&source, size), 40017u) << "block size " << size;
   }
   GBufferedInStreamDecorator smallest(&source, GBufferedInStreamDecorator::kMinBlockSize);
   EXPECT_EQ(smallest.Read(data, 1), -1);

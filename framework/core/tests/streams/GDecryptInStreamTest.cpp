@@ -18,7 +18,7 @@ std::string Scramble(const std::string& inPlain) {
 
 TEST(GDecryptInStream, DescramblesEveryByteValue) {
   const std::string plain = Ramp(256);
-  GBuffer scrambled = ToBuffer(Scramble(plain));
+  GBuffer scrambled = BytesBuffer(Scramble(plain));
   GMemoryInStream source(&scrambled);
   GDecryptInStream stream(&source);
   EXPECT_EQ(ReadAll(stream, 100), plain) << "each byte on its own, whatever the read sizes";
@@ -38,11 +38,11 @@ TEST(GDecryptInStream, EndOfTheSourcePassesThrough) {
   GDecryptInStream stream(&source);
   GBuffer data;
   EXPECT_EQ(stream.Read(data, 4), -1);
-  EXPECT_EQ(ToStd(data), "");
+  EXPECT_EQ(BufferBytes(data), "");
 }
 
 TEST(GDecryptInStream, CannotBeClonedAndRewindLeavesTheSource) {
-  GBuffer scrambled = ToBuffer(Scramble("abc"));
+  GBuffer scrambled = BytesBuffer(Scramble("abc"));
   GMemoryInStream source(&scrambled);
   GDecryptInStream stream(&source);
   EXPECT_EQ(stream.Clone(), nullptr);

@@ -9,6 +9,8 @@
 #include "StreamTestSupport.h"
 #include "core/GException.h"
 #include "core/GMemoryInStream.h"
+#include "testing/RowName.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
@@ -26,16 +28,13 @@ class GHexDecodeTable : public ::testing::TestWithParam<HexRow> {};
 
 TEST_P(GHexDecodeTable, Decodes) {
   const HexRow& row = GetParam();
-  GBuffer text = ToBuffer(row.text);
+  GBuffer text = BytesBuffer(row.text);
   GMemoryInStream source(&text);
   GHexDecode stream(&source);
-  try {
-    EXPECT_EQ(ReadAll(stream, row.count), row.bytes);
-    EXPECT_EQ(row.error, 0u) << "no exception";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), row.error);
-  }
+  std::string read;
+  EXPECT_THROWS_CODE(read = ReadAll(stream, row.count), row.error);
   if (row.error == 0) {
+    EXPECT_EQ(read, row.bytes);
     GBuffer data;
     EXPECT_EQ(stream.Read(data, row.count), -1) << "the end stays";
   }
@@ -58,10 +57,10 @@ const HexRow kHexRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GHexDecodeTable, ::testing::ValuesIn(kHexRows),
-                         [](const ::testing::TestParamInfo<HexRow>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST(GHexDecode, TakesFromTheSourceOnlyWhatTheBytesNeed) {
-  GBuffer text = ToBuffer("41 42 43 rest");
+  GBuffer text = BytesBuffer("41 42 43 rest");
   GMemoryInStream source(&text);
   GHexDecode stream(&source);
   EXPECT_EQ(ReadText(stream, 1), "A");
@@ -70,7 +69,7 @@ TEST(GHexDecode, TakesFromTheSourceOnlyWhatTheBytesNeed) {
 }
 
 TEST(GHexDecode, RewindClearsTheEnd) {
-  GBuffer text = ToBuffer("41>");
+  GBuffer text = BytesBuffer("41>");
   GMemoryInStream source(&text);
   GHexDecode stream(&source);
   EXPECT_EQ(ReadAll(stream, 5), "A");
@@ -79,7 +78,7 @@ TEST(GHexDecode, RewindClearsTheEnd) {
 }
 
 TEST(GHexDecode, CloneDecodesOnOverItsOwnSource) {
-  GBuffer text = ToBuffer("414243>");
+  GBuffer text = BytesBuffer("414243>");
   GMemoryInStream source(&text);
   GHexDecode stream(&source);
   EXPECT_EQ(ReadText(stream, 1), "A");

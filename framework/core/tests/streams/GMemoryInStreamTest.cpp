@@ -11,7 +11,7 @@ namespace {
 
 class GMemoryInStreamTest : public ::testing::Test {
 protected:
-  GMemoryInStreamTest() : mData(ToBuffer("0123456789")), mStream(&mData) {}
+  GMemoryInStreamTest() : mData(BytesBuffer("0123456789")), mStream(&mData) {}
 
   GBuffer mData;
   GMemoryInStream mStream;
@@ -21,13 +21,13 @@ TEST_F(GMemoryInStreamTest, ReadsUpToTheEndThenMinusOne) {
   EXPECT_EQ(mStream.GetSize(), 10);
   GBuffer data;
   EXPECT_EQ(mStream.Read(data, 4), 4);
-  EXPECT_EQ(ToStd(data), "0123");
+  EXPECT_EQ(BufferBytes(data), "0123");
   EXPECT_EQ(mStream.Read(data, 0), -1);
-  EXPECT_EQ(ToStd(data), "");
+  EXPECT_EQ(BufferBytes(data), "");
   EXPECT_EQ(mStream.Read(data, 100), 6);
-  EXPECT_EQ(ToStd(data), "456789");
+  EXPECT_EQ(BufferBytes(data), "456789");
   EXPECT_EQ(mStream.Read(data, 1), -1);
-  EXPECT_EQ(ToStd(data), "");
+  EXPECT_EQ(BufferBytes(data), "");
 }
 
 TEST_F(GMemoryInStreamTest, UnreadStopsAtTheFirstByte) {
@@ -66,7 +66,7 @@ TEST_F(GMemoryInStreamTest, CloneReadsItsOwnCopy) {
   ReadText(mStream, 3);
   mStream.Mark();
   std::unique_ptr<GInStream> clone(mStream.Clone());
-  mData = ToBuffer("abcdefghij");  // the original's buffer changes; the clone keeps the old bytes
+  mData = BytesBuffer("abcdefghij");  // the original's buffer changes; the clone keeps the old bytes
   EXPECT_EQ(ReadText(*clone, 4), "3456");
   EXPECT_EQ(static_cast<GBufferedInStream&>(*clone).ResetToMark(), 4);
   EXPECT_EQ(ReadText(mStream, 2), "de") << "the original reads the caller's buffer in place";

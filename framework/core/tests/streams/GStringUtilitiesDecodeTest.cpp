@@ -12,6 +12,7 @@
 #include "core/GString.h"
 #include "core/GStringUtilities.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ TEST_P(GStringUtilitiesDecodeText, Decodes) {
   for (GEncoding* (*candidate)() : row.candidates)
     candidates.Append(candidate());
   GString text("stale");
-  EXPECT_EQ(GStringUtilities::DecodeText(ToBuffer(row.bytes), text, candidates), row.result);
-  EXPECT_EQ(Units(text), row.text);
+  EXPECT_EQ(GStringUtilities::DecodeText(BytesBuffer(row.bytes), text, candidates), row.result);
+  EXPECT_EQ(TextUnits(text), row.text);
   EXPECT_EQ(EncodingName(text.GetEncoding()), row.encoding);
 }
 
@@ -63,7 +64,7 @@ const DecodeRow kDecodeRows[] = {
     {"OddTrailingZeroByteIsPadding", Raw("A\0B\0\0"), {}, true, u"AB", "UnicodeEncoding"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GStringUtilitiesDecodeText, ::testing::ValuesIn(kDecodeRows), TextRowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GStringUtilitiesDecodeText, ::testing::ValuesIn(kDecodeRows), RowName());
 
 using GStringUtilitiesDecodeProtected = GTextStreamTest;
 
@@ -81,11 +82,11 @@ std::string Protect(const std::string& inUTF8) {
 
 TEST_F(GStringUtilitiesDecodeProtected, GivesTheTextInUTF8) {
   const GString text = GStringUtilities::DecodeProtected(GString("1160BD10100C60CB0FFD"));
-  EXPECT_EQ(Units(text), u"p\u00E4ssw\u00F6rd") << "a protected text made with the fixed constants";
+  EXPECT_EQ(TextUnits(text), u"p\u00E4ssw\u00F6rd") << "a protected text made with the fixed constants";
   EXPECT_EQ(EncodingName(text.GetEncoding()), "UTF-8Encoding");
-  EXPECT_EQ(Units(GStringUtilities::DecodeProtected(GString(Protect("a longer secret, 42!").c_str()))),
+  EXPECT_EQ(TextUnits(GStringUtilities::DecodeProtected(GString(Protect("a longer secret, 42!").c_str()))),
             u"a longer secret, 42!");
-  EXPECT_EQ(Units(GStringUtilities::DecodeProtected(GString("11 60bd\n10>"))), u"p\u00E4s") << "spaces, case, end";
+  EXPECT_EQ(TextUnits(GStringUtilities::DecodeProtected(GString("11 60bd\n10>"))), u"p\u00E4s") << "spaces, case, end";
 }
 
 TEST_F(GStringUtilitiesDecodeProtected, MalformedFormGivesAClearedString) {

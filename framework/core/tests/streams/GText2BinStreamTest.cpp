@@ -14,6 +14,7 @@
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_P(GText2BinStreamWrite, WritesTheBytes) {
     writer.WriteNewline();
     writer.WriteQuoted(UnicodeText(u"a\n\""));
   }
-  EXPECT_EQ(ToStd(target.mBytes), row.bytes);
+  EXPECT_EQ(BufferBytes(target.mBytes), row.bytes);
 }
 
 const WriteRow kWriteRows[] = {
@@ -46,7 +47,7 @@ const WriteRow kWriteRows[] = {
     {"MacRomanGetsNoMark", &GMacRomanEncoding::GetInstance, "A\x8E\r\"a\\n\\\"\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GText2BinStreamWrite, ::testing::ValuesIn(kWriteRows), TextRowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GText2BinStreamWrite, ::testing::ValuesIn(kWriteRows), RowName());
 
 using GText2BinStreamTest = GTextStreamTest;
 
@@ -58,7 +59,7 @@ TEST_F(GText2BinStreamTest, SetEncodingWritesTheMarkOnlyWhenAsked) {
   writer.WriteText(GString("b"));
   writer.WriteNewline();
   writer.SetEncoding(GUnicodeEncoding::GetInstance(), true);
-  EXPECT_EQ(ToStd(target.mBytes), Raw("ab\0\r\0\xFF\xFE"));
+  EXPECT_EQ(BufferBytes(target.mBytes), Raw("ab\0\r\0\xFF\xFE"));
 }
 
 TEST_F(GText2BinStreamTest, OwnedTargetIsDeletedAndFlushesReachTheTarget) {
@@ -66,10 +67,10 @@ TEST_F(GText2BinStreamTest, OwnedTargetIsDeletedAndFlushesReachTheTarget) {
   auto* target = new MemoryOutStream(&deletions);
   {
     GText2BinStream writer(target, GUTF8Encoding::GetInstance());
-    writer.Write(ToBuffer("raw"));
+    writer.Write(BytesBuffer("raw"));
     writer.Flush();
     EXPECT_EQ(target->mFlushes, 1);
-    EXPECT_EQ(ToStd(target->mBytes), "raw");
+    EXPECT_EQ(BufferBytes(target->mBytes), "raw");
   }
   EXPECT_EQ(deletions, 1);
   MemoryOutStream borrowed(&deletions);
@@ -89,7 +90,7 @@ TEST_F(GText2BinStreamTest, QuotedTextReadsBackWithLineEndsAsCR) {
   GBin2TextStream reader(&buffered, GUTF8Encoding::GetInstance());
   GString text;
   ASSERT_TRUE(reader.ReadQuotedString(text));
-  EXPECT_EQ(Units(text), u"a\rb\rc\td\\e\"f'g");
+  EXPECT_EQ(TextUnits(text), u"a\rb\rc\td\\e\"f'g");
 }
 
 // A value of about 2 MB in UTF-16 with every escaped character, quoted by the writer and read back through the
@@ -114,9 +115,9 @@ TEST_F(GText2BinStreamTest, LargeUTF16QuotedValueRoundTripsThroughSmallBlocks) {
   EXPECT_EQ(EncodingName(reader.GetEncoding()), "UnicodeEncoding");
   GString text;
   ASSERT_TRUE(reader.ReadQuotedString(text));
-  EXPECT_TRUE(Units(text) == value) << "the value read back differs";
+  EXPECT_TRUE(TextUnits(text) == value) << "the value read back differs";
   ASSERT_TRUE(reader.ReadToken(text));
-  EXPECT_EQ(Units(text), u"next");
+  EXPECT_EQ(TextUnits(text), u"next");
   EXPECT_FALSE(reader.ReadToken(text));
 }
 

@@ -1,19 +1,13 @@
-// Test support for the byte streams: buffers from and to standard strings, and reading a stream dry.
+// Test support for the byte streams: byte ramps and reading a stream dry.
 #pragma once
 
 #include <string>
 
 #include "core/GBuffer.h"
 #include "core/GInStream.h"
+#include "testing/TestText.h"
 
-inline GBuffer ToBuffer(const std::string& inBytes) {
-  return GBuffer(inBytes.data(), static_cast<i32>(inBytes.size()));
-}
-
-inline std::string ToStd(const GBuffer& inBuffer) {
-  return inBuffer.mLength > 0 ? std::string(reinterpret_cast<const char*>(inBuffer.mData), inBuffer.mLength)
-                              : std::string();
-}
+using namespace testsupport;
 
 // inCount bytes counting up from inFirst (wrapping at 256).
 inline std::string Ramp(int inCount, int inFirst = 0) {
@@ -27,7 +21,7 @@ inline std::string Ramp(int inCount, int inFirst = 0) {
 inline std::string ReadText(GInStream& ioStream, i32 inCount) {
   GBuffer data;
   ioStream.Read(data, inCount);
-  return ToStd(data);
+  return BufferBytes(data);
 }
 
 // Everything up to the end of the data, read inCount bytes at a time.
@@ -35,6 +29,6 @@ inline std::string ReadAll(GInStream& ioStream, i32 inCount) {
   std::string all;
   GBuffer data;
   while (ioStream.Read(data, inCount) > 0)
-    all += ToStd(data);
+    all += BufferBytes(data);
   return all;
 }

@@ -7,38 +7,31 @@
 #include <ostream>
 #include <string>
 
-#include "../text/TextEncodings.h"
 #include "StreamTestSupport.h"
 #include "core/GBuffer.h"
 #include "core/GEncoding.h"
 #include "core/GOutStream.h"
 #include "core/GPlatform.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 
-// Starts the encodings and the platform (system encoding, newline) once for the suite.
-class GTextStreamSuite {
-public:
-  static void Start() {
-    InstallTextEncodings();
+// Base with the encodings and the platform (system encoding, newline) started once for the suite.
+template <class Base>
+class PlatformSuite : public EncodingSuite<Base, TestEncodings::kWithPlatform> {
+protected:
+  static void SetUpTestSuite() {
+    EncodingSuite<Base, TestEncodings::kWithPlatform>::SetUpTestSuite();
     GPlatform::Init();
   }
-  static void Stop() {
+  static void TearDownTestSuite() {
     GPlatform::Terminate();
-    RemoveTextEncodings();
+    EncodingSuite<Base, TestEncodings::kWithPlatform>::TearDownTestSuite();
   }
 };
 
-class GTextStreamTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { GTextStreamSuite::Start(); }
-  static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
-};
-
+using GTextStreamTest = PlatformSuite<::testing::Test>;
 template <class Row>
-class GTextStreamTable : public ::testing::TestWithParam<Row> {
-protected:
-  static void SetUpTestSuite() { GTextStreamSuite::Start(); }
-  static void TearDownTestSuite() { GTextStreamSuite::Stop(); }
-};
+using GTextStreamTable = PlatformSuite<::testing::TestWithParam<Row>>;
 
 // Collects what is written; counts flushes and its own deletion.
 class MemoryOutStream : public GOutStream {
@@ -85,13 +78,5 @@ inline std::string BigUTF16(const std::u16string& inUnits) {
 
 // The name of an encoding as text; "(none)" for null.
 inline std::string EncodingName(GEncoding* inEncoding) {
-  return inEncoding != nullptr ? ToStd(inEncoding->GetName()) : std::string("(none)");
+  return inEncoding != nullptr ? BufferBytes(inEncoding->GetName()) : std::string("(none)");
 }
-
-// Names a table row by its name field.
-struct TextRowName {
-  template <class Row>
-  std::string operator()(const ::testing::TestParamInfo<Row>& inInfo) const {
-    return inInfo.param.name;
-  }
-};

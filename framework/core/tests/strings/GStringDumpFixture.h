@@ -19,15 +19,15 @@
 #include "core/GPlatform.h"
 #include "core/GSpecialFolderID.h"
 #include "strings/GStringTablesFixture.h"
+#include "testing/TemporaryFolder.h"
 
 class GStringDumpFixture : public GStringTablesFixture {
 protected:
   void SetUp() override {
     GStringTablesFixture::SetUp();
     GPlatform::Init();
-    char folder[] = "/tmp/gstringdump.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    mFolder = folder;
+    mFolder = mTemporary.GetPath();
+    ASSERT_FALSE(mFolder.empty());
     std::filesystem::create_directories(mFolder + "/Host.app/Contents/MacOS");
     GFileSystem::SetSpecialFolder(kApplicationFolder, GPathName((mFolder + "/Host.app").c_str()));
     GStringTables::SetDumpFilePrefix(GString("TVK"));
@@ -36,7 +36,6 @@ protected:
   void TearDown() override {
     GStringTables::SetDumpFilePrefix(GString());
     GFileSystem::ClearSpecialFolders();
-    std::filesystem::remove_all(mFolder);
     GPlatform::Terminate();
     GStringTablesFixture::TearDown();
   }
@@ -63,4 +62,7 @@ protected:
   std::string ControlFile() const { return mFolder + "/VorlundStringFiles.prefs"; }
 
   std::string mFolder;
+
+private:
+  testsupport::TemporaryFolder mTemporary{"gstringdump"};
 };

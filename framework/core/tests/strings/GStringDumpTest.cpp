@@ -15,6 +15,7 @@
 #include "core/GPrefFileModule.h"
 #include "core/GStringFileReader.h"
 #include "strings/GStringDumpFixture.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_P(GStringDumpControlPlaceTest, ControlFileLiesBesideTheBundle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, GStringDumpControlPlaceTest, ::testing::ValuesIn(kControlPlaceCases),
-                         [](const ::testing::TestParamInfo<ControlPlaceCase>& info) { return info.param.mName; });
+                         testsupport::RowName());
 
 // An empty control file gets its own folder as the output folder, and the dump goes into a run folder
 // named after the run, the UTC minute and the process.

@@ -14,6 +14,8 @@
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GStringFileReader.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolder.h"
 
 namespace {
 
@@ -24,14 +26,12 @@ protected:
   void SetUp() override {
     GStringTablesFixture::SetUp();
     GPlatform::Init();
-    char folder[] = "/tmp/gstringfiles.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    mFolder = folder;
+    mFolder = mTemporary.GetPath();
+    ASSERT_FALSE(mFolder.empty());
   }
 
   void TearDown() override {
     GStringTables::ConfigureStringFiles(GPathName(), GString(), 0, 0, 0);
-    std::system(("rm -rf '" + mFolder + "'").c_str());
     GPlatform::Terminate();
     GStringTablesFixture::TearDown();
   }
@@ -64,6 +64,9 @@ protected:
   }
 
   std::string mFolder;
+
+private:
+  testsupport::TemporaryFolder mTemporary{"gstringfiles"};
 };
 
 struct Expected {
@@ -135,7 +138,7 @@ TEST_P(GStringFileReaderTest, FillsTheTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GStringFileReaderTest, ::testing::ValuesIn(kReaderCases),
-                         [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.mName; });
+                         testsupport::RowName());
 
 // Outside a block nothing is a comment or a directive: the word "StringTable" in a comment starts a block,
 // and a conditional around a block has no effect.
@@ -229,7 +232,7 @@ TEST_P(GStringFileFilterTest, AcceptsByPrefixNumberAndLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GStringFileFilterTest, ::testing::ValuesIn(kFilterCases),
-                         [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.mName; });
+                         testsupport::RowName());
 
 // A language's files are parsed on its first use: a file for "frFR" may also replace built-in "enUS" texts,
 // files of other languages, hidden files and files of subfolders are left alone, and the language is not searched again.

@@ -9,6 +9,7 @@
 
 #include "core/GStringTables.h"
 #include "strings/GStringTablesFixture.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ const FillCase kFillCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GStringIDFillTest, ::testing::ValuesIn(kFillCases),
-                         [](const ::testing::TestParamInfo<FillCase>& inInfo) { return inInfo.param.mName; });
+                         testsupport::RowName());
 
 // English and French tables where French lacks some ids.
 class GStringIDLanguageTest : public GStringTablesFixture {

@@ -5,39 +5,26 @@
 
 #include <string>
 
-#include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GBufferUtils.h"
-#include "core/GMacRomanEncoding.h"
 #include "core/GString.h"
 #include "core/GStringTables.h"
-#include "core/GUTF8Encoding.h"
-#include "core/GUnicodeEncoding.h"
-#include "core/GWinAnsiEncoding.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 // Installs the encodings the string tables name, sets the CR newline and starts the tables; stops and
 // releases everything after the test.
-class GStringTablesFixture : public ::testing::Test {
+class GStringTablesFixture : public testsupport::EncodingTest<> {
 protected:
   void SetUp() override {
-    GUnicodeEncoding::InitGlyphTables();
-    GASCIIEncoding::SetInstance(new GASCIIEncoding);
-    GUnicodeEncoding::SetInstance(new GUnicodeEncoding);
-    GUTF8Encoding::SetInstance(new GUTF8Encoding);
-    GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding);
-    GMacRomanEncoding::SetInstance(new GMacRomanEncoding);
+    EncodingTest::SetUp();
     GBufferUtils::SetPlatformNewline(true, false);
     GStringTables::Initialize();
   }
 
   void TearDown() override {
     GStringTables::Terminate();
-    GMacRomanEncoding::SetInstance(nullptr);
-    GWinAnsiEncoding::SetInstance(nullptr);
-    GUTF8Encoding::SetInstance(nullptr);
-    GUnicodeEncoding::SetInstance(nullptr);
-    GASCIIEncoding::SetInstance(nullptr);
-    GUnicodeEncoding::FreeGlyphTables();
+    EncodingTest::TearDown();
   }
 
   // Registers one plain row for inLanguage in WinAnsi.
@@ -47,5 +34,4 @@ protected:
   }
 };
 
-// A text in UTF-8, for comparisons.
-inline std::string Utf8(const GString& inText) { return inText.ToStdString(GUTF8Encoding::GetInstance()); }
+using testsupport::Utf8;

@@ -8,6 +8,7 @@
 #include "core/GPlatformEncodingFactory.h"
 #include "core/GStringID.h"
 #include "strings/GStringTablesFixture.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ const RowCase kRowCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GStringTablesRowTest, ::testing::ValuesIn(kRowCases),
-                         [](const ::testing::TestParamInfo<RowCase>& inInfo) { return inInfo.param.mName; });
+                         testsupport::RowName());
 
 TEST_F(GStringTablesTest, TextIsReadInTheRegisteredEncoding) {
   const GStringTableItem row{3, "caf\x8E"};  // 0x8E is e acute in MacRoman
@@ -132,9 +133,7 @@ const EncodingNameCase kEncodingNameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, GStringTablesEncodingNameTest, ::testing::ValuesIn(kEncodingNameCases),
-                         [](const ::testing::TestParamInfo<EncodingNameCase>& inInfo) {
-                           return inInfo.param.mName;
-                         });
+                         testsupport::RowName());
 
 // A platform factory whose Shift-JIS encoding is a stand-in object.
 class GFakePlatformEncodingFactory : public GPlatformEncodingFactory {

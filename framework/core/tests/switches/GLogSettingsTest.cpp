@@ -18,6 +18,8 @@
 #include "core/GPathName.h"
 #include "core/GSpecialFolderID.h"
 #include "core/GUTF8Encoding.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolder.h"
 
 namespace {
 
@@ -87,15 +89,10 @@ protected:
     mName = "gswitches-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter);
     GFramework::Init();
     NameTheModule();
-    char pattern[] = "/tmp/gswitches-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mFolder = pattern;
+    mFolder = mTemporary.GetPath();
+    ASSERT_FALSE(mFolder.empty());
   }
-  void TearDown() override {
-    GFramework::Terminate();
-    std::error_code ignored;
-    std::filesystem::remove_all(mFolder, ignored);
-  }
+  void TearDown() override { GFramework::Terminate(); }
 
   void NameTheModule() const {
     GFileSystem::SetSpecialFolder(kModuleBundleFolder, GPathName(("/nowhere/" + mName + ".so").c_str()));
@@ -110,6 +107,9 @@ protected:
 
   std::string mName;
   std::string mFolder;
+
+private:
+  testsupport::TemporaryFolder mTemporary{"gswitches"};
 };
 
 struct FileCase {
@@ -161,7 +161,7 @@ TEST_P(GLogSettingsFile, Load) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsFile, ::testing::ValuesIn(kFileCases),
-                         [](const ::testing::TestParamInfo<FileCase>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 class GLogSettingsTest : public SwitchesTest {};
 

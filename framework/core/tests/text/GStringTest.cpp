@@ -168,7 +168,7 @@ const DecodeRow kDecodeRows[] = {
     {"AsciiPlain", "abc", Ascii, true},
     {"MacRomanUnmapped", "\xF0", MacRoman, false},
     {"MacRomanMapped", "\x8E", MacRoman, true},
-    {"MacExpertWithoutTest", std::string("\x00\xFF", 2), MacExpertEncoding, true},
+    {"MacExpertWithoutTest", std::string("\x00\xFF", 2), TestEncodings::MacExpert, true},
     {"UnicodeUnits", std::string("a\0b\0", 4), Unicode, true},
 };
 
@@ -221,7 +221,7 @@ TEST_F(GStringTest, FindMatchesWholeUnitsOnly) {
   EXPECT_EQ(text.Find(UnicodeText(u"\u4242"), 0), -1);
   GString copy(text);
   EXPECT_FALSE(copy.ReplaceAll(0, UnicodeText(u"\u4242"), GString("x")));
-  EXPECT_EQ(Units(copy), u"\u4241\u0042");
+  EXPECT_EQ(TextUnits(copy), u"\u4241\u0042");
 }
 
 struct MidRow {
@@ -267,35 +267,35 @@ TEST_F(GStringTest, MidNormalisesOnlyTheReturnedPart) {
 TEST_F(GStringTest, InsertAndRemoveWorkInUnits) {
   GString text("abc");
   text.Insert(5, u'x');
-  EXPECT_EQ(Units(text), u"abc");
+  EXPECT_EQ(TextUnits(text), u"abc");
   text.Insert(3, u'd');
-  EXPECT_EQ(Units(text), u"abcd");
+  EXPECT_EQ(TextUnits(text), u"abcd");
   text.Insert(0, BytesText("\x8E", MacRoman()));
-  EXPECT_EQ(Units(text), u"\u00E9abcd");
+  EXPECT_EQ(TextUnits(text), u"\u00E9abcd");
   text.Insert(2, text);
-  EXPECT_EQ(Units(text), u"\u00E9a\u00E9abcdbcd");
+  EXPECT_EQ(TextUnits(text), u"\u00E9a\u00E9abcdbcd");
   text.Remove(1, 5);
-  EXPECT_EQ(Units(text), u"\u00E9dbcd");
+  EXPECT_EQ(TextUnits(text), u"\u00E9dbcd");
   EXPECT_EQ(text.GetEncoding(), Unicode());
 }
 
 TEST_F(GStringTest, ReplaceAllOfTexts) {
   GString text("aXa");
   EXPECT_TRUE(text.ReplaceAll(0, GString("a"), GString("aa")));
-  EXPECT_EQ(Units(text), u"aaXaa");
+  EXPECT_EQ(TextUnits(text), u"aaXaa");
   EXPECT_TRUE(text.ReplaceAll(3, GString("a"), GString()));
-  EXPECT_EQ(Units(text), u"aaX");
+  EXPECT_EQ(TextUnits(text), u"aaX");
   EXPECT_FALSE(text.ReplaceAll(0, GString(), GString("y")));
   EXPECT_FALSE(text.ReplaceAll(3, GString("a"), GString("y")));
   EXPECT_TRUE(text.ReplaceAll(0, text, GString("z")));
-  EXPECT_EQ(Units(text), u"z");
+  EXPECT_EQ(TextUnits(text), u"z");
 
   // The pattern and the replacement are converted in place too.
   const GString find = BytesText("\x8E", MacRoman());
   const GString replace("e");
   GString word = UnicodeText(u"caf\u00E9");
   EXPECT_TRUE(word.ReplaceAll(0, find, replace));
-  EXPECT_EQ(Units(word), u"cafe");
+  EXPECT_EQ(TextUnits(word), u"cafe");
   EXPECT_EQ(find.GetEncoding(), Unicode());
   EXPECT_EQ(replace.GetEncoding(), Unicode());
 }
@@ -304,7 +304,7 @@ TEST_F(GStringTest, ReplaceAllOfUnits) {
   GString text("abab");
   EXPECT_TRUE(text.ReplaceAll(0, u'a', u'a'));
   EXPECT_TRUE(text.ReplaceAll(1, u'a', u'x'));
-  EXPECT_EQ(Units(text), u"abxb");
+  EXPECT_EQ(TextUnits(text), u"abxb");
   EXPECT_FALSE(text.ReplaceAll(0, u'q', u'x'));
   EXPECT_FALSE(text.ReplaceAll(4, u'b', u'x'));
 }
@@ -312,9 +312,9 @@ TEST_F(GStringTest, ReplaceAllOfUnits) {
 TEST_F(GStringTest, CaseMappingIsUnitByUnit) {
   GString text("Mixed Case 12");
   text.ToLower();
-  EXPECT_EQ(Units(text), u"mixed case 12");
+  EXPECT_EQ(TextUnits(text), u"mixed case 12");
   text.ToUpper();
-  EXPECT_EQ(Units(text), u"MIXED CASE 12");
+  EXPECT_EQ(TextUnits(text), u"MIXED CASE 12");
   GString cleared;
   cleared.ToUpper();
   EXPECT_EQ(cleared.GetEncoding(), nullptr);
@@ -328,7 +328,7 @@ TEST_F(GStringTest, CaseMappingFollowsTheLocale) {
   GString text = UnicodeText(u"\u00C9t\u00C9");
   text.ToLower();
   std::setlocale(LC_CTYPE, previous.c_str());
-  EXPECT_EQ(Units(text), u"\u00E9t\u00E9");
+  EXPECT_EQ(TextUnits(text), u"\u00E9t\u00E9");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -368,7 +368,7 @@ TEST_P(GStringAppend, AppendsInTheCommonEncoding) {
   const GString right = row.right();
   text += right;
   EXPECT_EQ(text.GetEncoding(), row.encoding());
-  EXPECT_EQ(Units(text), row.text);
+  EXPECT_EQ(TextUnits(text), row.text);
   const GString sum = row.left() + right;
   EXPECT_EQ(sum, text);
 }
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GStringAppend, ::testing::ValuesIn(kAppendRows), 
 TEST_F(GStringTest, AppendToItself) {
   GString text("ab");
   text += text;
-  EXPECT_EQ(Units(text), u"abab");
+  EXPECT_EQ(TextUnits(text), u"abab");
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -12,8 +12,6 @@
 
 namespace {
 
-GEncoding* Unicode() { return GUnicodeEncoding::GetInstance(); }
-
 class GStringUtilitiesTest : public GTextTest {};
 
 TEST_F(GStringUtilitiesTest, WhitespaceIsTheFrameworkSet) {
@@ -89,12 +87,12 @@ TEST_F(GStringUtilitiesTest, JoinPutsTheSeparatorBetweenParts) {
   parts.Insert(0, GString("a"));
   GStringUtilities::Join(parts, GString(", "), text);
   EXPECT_EQ(text.GetEncoding(), GASCIIEncoding::GetInstance());
-  EXPECT_EQ(Units(text), u"a");
+  EXPECT_EQ(TextUnits(text), u"a");
 
   parts.Insert(1, BytesText("\x8E", GMacRomanEncoding::GetInstance()));
   parts.Insert(2, GString("c"));
   GStringUtilities::Join(parts, GString(", "), text);
-  EXPECT_EQ(Units(text), u"a, \u00E9, c");
+  EXPECT_EQ(TextUnits(text), u"a, \u00E9, c");
 }
 
 struct QuoteRow {

@@ -1,33 +1,19 @@
-// A test fixture whose suites run with the framework's encodings installed.
+// The fixtures of the text tests: suites that run with the framework's encodings and the platform's
+// normalisation installed.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
+#include "testing/TestText.h"
 
-#include "TextEncodings.h"
+using namespace testsupport;
 
-class GTextTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { InstallTextEncodings(); }
-  static void TearDownTestSuite() { RemoveTextEncodings(); }
-};
-
+using GTextTest = EncodingSuite<::testing::Test, TestEncodings::kWithPlatform>;
 // The same for table-driven suites over rows of type Row.
 template <class Row>
-class GTextTableTest : public ::testing::TestWithParam<Row> {
-protected:
-  static void SetUpTestSuite() { InstallTextEncodings(); }
-  static void TearDownTestSuite() { RemoveTextEncodings(); }
-};
+using GTextTableTest = EncodingSuite<::testing::TestWithParam<Row>, TestEncodings::kWithPlatform>;
 
-// Fails a test whose expectations need NFC when the platform's normalisation is not in place (the test program
-// installs the platform's encodings with the framework's).
+// Fails a test whose expectations need NFC when the platform's normalisation is not in place.
 #define ASSERT_NFC_AVAILABLE() ASSERT_TRUE(NfcAvailable()) << "the platform's NFC normalisation is not installed"
-
-// Names a table row by its name field.
-struct RowName {
-  template <class Row>
-  std::string operator()(const ::testing::TestParamInfo<Row>& inInfo) const {
-    return inInfo.param.name;
-  }
-};

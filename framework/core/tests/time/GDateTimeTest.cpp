@@ -1,5 +1,6 @@
 // Tests of GDateTime: the default value, local and UTC fields under several time zones, offsets and Compare.
 #include "core/GDateTime.h"
+#include "testing/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ const SetCase kSetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GDateTimeSet, ::testing::ValuesIn(kSetCases),
-                         [](const ::testing::TestParamInfo<SetCase>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 time_t UTCMoment(i32 inYear, i32 inMonth, i32 inDay, i32 inHour) {
   tm fields{};
@@ -152,7 +153,7 @@ const OffsetCase kOffsetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GDateTimeOffset, ::testing::ValuesIn(kOffsetCases),
-                         [](const ::testing::TestParamInfo<OffsetCase>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST(GDateTime, ConstructorFromFieldsTakesTheCurrentOffset) {
   ScopedTimeZone zone("<-0330>3:30");

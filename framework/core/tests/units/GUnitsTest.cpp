@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "../framework/FrameworkTestSupport.h"
+#include "framework/FrameworkTestSupport.h"
 #include "core/GFramework.h"
 #include "core/GPrefs.h"
 #include "core/GStringID.h"
 #include "core/GStringTables.h"
+#include "testing/RowName.h"
+#include "testing/TestText.h"
 
 namespace {
 
-using framework_test::Text;
+using testsupport::Utf8;
 
 const GBuffer kGeneral("General");
 
@@ -40,21 +42,21 @@ class GUnitsTable : public framework_test::Running<::testing::TestWithParam<Unit
 
 TEST_P(GUnitsTable, RowAbbreviationAndLengths) {
   const UnitCase& c = GetParam();
-  EXPECT_EQ(Text(GUnits::GetUnitAbbreviation(c.unit)), c.abbreviation);
+  EXPECT_EQ(Utf8(GUnits::GetUnitAbbreviation(c.unit)), c.abbreviation);
   EXPECT_EQ(GUnits::GetUnitFactor(c.unit), c.factor);
   EXPECT_EQ(GUnits::ParseUnit(GString(c.abbreviation)), c.unit);
 
   GUnits::SetCurrentUnit(c.unit);
   EXPECT_EQ(GUnits::GetCurrentUnit(), c.unit);
   EXPECT_EQ(GUnits::GetCurrentUnitFactor(), c.factor);
-  EXPECT_EQ(Text(GUnits::FormatLength(2, 72.0)), c.points72);
+  EXPECT_EQ(Utf8(GUnits::FormatLength(2, 72.0)), c.points72);
   GString text("left over");
   GUnits::FormatLength(text, 0, 36.0);
-  EXPECT_EQ(Text(text), c.points36);
+  EXPECT_EQ(Utf8(text), c.points36);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, GUnitsTable, ::testing::ValuesIn(kUnitCases),
-                         [](const ::testing::TestParamInfo<UnitCase>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 // The keys present in "General" and the current unit they give.
 struct CurrentCase {
@@ -93,7 +95,7 @@ TEST_P(GUnitsCurrent, FromPreferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GUnitsCurrent, ::testing::ValuesIn(kCurrentCases),
-                         [](const ::testing::TestParamInfo<CurrentCase>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 class GUnitsTest : public framework_test::Running<::testing::Test> {};
 
@@ -103,18 +105,18 @@ TEST_F(GUnitsTest, SetWritesTheAbbreviationAndSignalsOncePerCall) {
   GUnits::SetCurrentUnit(GUnits::kMillimeter);
   EXPECT_EQ(counter.mCount, 1);
   EXPECT_EQ(seen, GUnits::kMillimeter);  // stored before the signal goes out
-  EXPECT_EQ(Text(GPrefs::GetValueAtLevel(GPrefs::kDefaultLevel, kGeneral, GBuffer("UnitV3"))), "mm");
+  EXPECT_EQ(Utf8(GPrefs::GetValueAtLevel(GPrefs::kDefaultLevel, kGeneral, GBuffer("UnitV3"))), "mm");
 
   GUnits::SetCurrentUnit(GUnits::kMillimeter);
   EXPECT_EQ(counter.mCount, 2);
 }
 
 TEST_F(GUnitsTest, NumberPastTheTableIsPoint) {
-  EXPECT_EQ(Text(GUnits::GetUnitAbbreviation(GUnits::kUnitCount)), "pt");
+  EXPECT_EQ(Utf8(GUnits::GetUnitAbbreviation(GUnits::kUnitCount)), "pt");
   EXPECT_EQ(GUnits::GetUnitFactor(0xFFFFFFFF), 1.0);
   GUnits::SetCurrentUnit(GUnits::kInch);
   GUnits::SetCurrentUnit(42);
-  EXPECT_EQ(Text(GPrefs::GetValueAtLevel(GPrefs::kDefaultLevel, kGeneral, GBuffer("UnitV3"))), "pt");
+  EXPECT_EQ(Utf8(GPrefs::GetValueAtLevel(GPrefs::kDefaultLevel, kGeneral, GBuffer("UnitV3"))), "pt");
   EXPECT_EQ(GUnits::GetCurrentUnit(), GUnits::kPoint);
 }
 
@@ -123,15 +125,15 @@ TEST_F(GUnitsTest, LengthArgumentFollowsTheUnitWhenResolved) {
   id.AddLengthArg(10.0);
   const GStringID copy(id);
   GUnits::SetCurrentUnit(GUnits::kMillimeter);
-  EXPECT_EQ(Text(id.ToString()), "Gap: 3.5278 mm");  // 4 decimals
+  EXPECT_EQ(Utf8(id.ToString()), "Gap: 3.5278 mm");  // 4 decimals
   GUnits::SetCurrentUnit(GUnits::kInch);
-  EXPECT_EQ(Text(copy.ToString()), "Gap: 0.13889 in");  // one more outside point and millimetre
+  EXPECT_EQ(Utf8(copy.ToString()), "Gap: 0.13889 in");  // one more outside point and millimetre
 }
 
 TEST_F(GUnitsTest, EnglishNamesAreRegisteredAtStart) {
-  EXPECT_EQ(Text(GStringTables::GetStringForLanguage(GString("enUS"), 1303)), "Centimeters");
-  EXPECT_EQ(Text(GStringTables::GetStringForLanguage(GString("enUS"), 1406)), "Foot");
-  EXPECT_EQ(Text(GStringTables::GetStringForLanguage(GString("enUS"), 1525)), "ppi");
+  EXPECT_EQ(Utf8(GStringTables::GetStringForLanguage(GString("enUS"), 1303)), "Centimeters");
+  EXPECT_EQ(Utf8(GStringTables::GetStringForLanguage(GString("enUS"), 1406)), "Foot");
+  EXPECT_EQ(Utf8(GStringTables::GetStringForLanguage(GString("enUS"), 1525)), "ppi");
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/TemporaryFolder.h"
+
 namespace {
 
 TEST(Bundle, ReadsTextValuesOfInfoPlist) {
-  char pattern[] = "/tmp/standin-bundle-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const std::string bundle = std::string(pattern) + "/Host.app";
+  const testsupport::TemporaryFolder folder("standin-bundle");
+  ASSERT_FALSE(folder.GetPath().empty());
+  const std::string bundle = folder.File("Host.app");
   std::filesystem::create_directories(bundle + "/Contents");
   std::ofstream(bundle + "/Contents/Info.plist") << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
                                                     "  <key>CFBundleShortVersionString</key>\n"
@@ -24,8 +26,7 @@ TEST(Bundle, ReadsTextValuesOfInfoPlist) {
   EXPECT_EQ("25.2 & more", value);
   EXPECT_FALSE(standin::BundleInfoString(bundle, "LSRequiresNativeExecution", value)) << "not a text";
   EXPECT_FALSE(standin::BundleInfoString(bundle, "CFBundleIdentifier", value));
-  EXPECT_FALSE(standin::BundleInfoString(std::string(pattern) + "/Missing.app", "CFBundleShortVersionString", value));
-  std::filesystem::remove_all(pattern);
+  EXPECT_FALSE(standin::BundleInfoString(folder.File("Missing.app"), "CFBundleShortVersionString", value));
 }
 
 }  // namespace

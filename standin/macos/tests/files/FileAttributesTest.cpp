@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/TemporaryFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,13 +21,11 @@ namespace fs = std::filesystem;
 class FileAttributesTest : public testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/standin-fa-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mRoot = pattern;
+    mRoot = mFolder.GetPath();
+    ASSERT_FALSE(mRoot.empty());
     std::ofstream(mRoot + "/file");
     fs::create_symlink("file", mRoot + "/link");
   }
-  void TearDown() override { fs::remove_all(mRoot); }
 
   bool Flag(const std::string& inName, standin::BoolResource inKey) {
     bool value = false;
@@ -35,6 +35,9 @@ protected:
   }
 
   std::string mRoot;
+
+private:
+  testsupport::TemporaryFolder mFolder{"standin-fa"};
 };
 
 TEST_F(FileAttributesTest, ImmutableFlagIsKeptForItemsThatRefuseAttributes) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/TemporaryFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,17 +18,16 @@ namespace fs = std::filesystem;
 class FileManagerTest : public testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/standin-fm-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mRoot = pattern;
+    mRoot = mFolder.GetPath();
+    ASSERT_FALSE(mRoot.empty());
     fs::create_directory(mRoot + "/folder");
     std::ofstream(mRoot + "/folder/a:b");
   }
-  void TearDown() override {
-    fs::remove_all(mRoot);
-    standin::SetStartupVolumeName("Macintosh HD");
-  }
+  void TearDown() override { standin::SetStartupVolumeName("Macintosh HD"); }
   std::string mRoot;
+
+private:
+  testsupport::TemporaryFolder mFolder{"standin-fm"};
 };
 
 TEST_F(FileManagerTest, StartupVolumeIsTheRootUnderItsSetName) {

@@ -10,9 +10,14 @@
 #include <atomic>
 #include <thread>
 
-#include "HelperProcess.h"
+#include "testing/HelperProcess.h"
+#include "testing/RowName.h"
 
 namespace {
+
+using testsupport::HelperProcess;
+using testsupport::LongNameHelperPath;
+using testsupport::PrinterProcessorHelperPath;
 
 using standin::ProcessRecord;
 
@@ -48,11 +53,11 @@ const ShortNameCase kShortNameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShortCommandNameTest, testing::ValuesIn(kShortNameCases),
-                         [](const testing::TestParamInfo<ShortNameCase>& info) { return info.param.name; });
+                         testsupport::RowName());
 
 TEST(ProcessTable, HelpersShowTheirShortCommandNames) {
-  HelperProcess sixteen(HELPER_16_PATH);
-  HelperProcess twenty(HELPER_20_PATH);
+  HelperProcess sixteen(PrinterProcessorHelperPath());
+  HelperProcess twenty(LongNameHelperPath());
   ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
   std::vector<ProcessRecord> table;
   ASSERT_TRUE(standin::ReadProcessTable(false, table));
@@ -66,12 +71,12 @@ TEST(ProcessTable, HelpersShowTheirShortCommandNames) {
 }
 
 TEST(ProcessTable, OwnUserTableLeavesOutOtherUsers) {
-  HelperProcess own(HELPER_16_PATH);
+  HelperProcess own(PrinterProcessorHelperPath());
   ASSERT_TRUE(own.Ready());
   pid_t otherPid = 1;
   std::optional<HelperProcess> other;
   if (geteuid() == 0) {
-    other.emplace(HELPER_16_PATH, uid_t{65534});
+    other.emplace(PrinterProcessorHelperPath(), uid_t{65534});
     ASSERT_TRUE(other->Ready()) << "a helper run as uid 65534 must start";
     otherPid = other->Pid();
   } else {
@@ -106,7 +111,7 @@ TEST(ProcessTable, IsProcessListedAnswersForProcessesNotThreads) {
   release = true;
   worker.join();
 
-  HelperProcess child(HELPER_16_PATH);
+  HelperProcess child(PrinterProcessorHelperPath());
   ASSERT_TRUE(child.Ready());
   pid_t pid = child.Pid();
   EXPECT_TRUE(standin::IsProcessListed(pid));
@@ -115,11 +120,11 @@ TEST(ProcessTable, IsProcessListedAnswersForProcessesNotThreads) {
 }
 
 TEST(ProcessTable, ExecutablePathNamesTheHelper) {
-  HelperProcess helper(HELPER_20_PATH);
+  HelperProcess helper(LongNameHelperPath());
   ASSERT_TRUE(helper.Ready());
   std::string path;
   ASSERT_TRUE(standin::ReadProcessExecutablePath(helper.Pid(), path));
-  EXPECT_EQ(HELPER_20_PATH, path);
+  EXPECT_EQ(LongNameHelperPath(), path);
 }
 
 }  // namespace

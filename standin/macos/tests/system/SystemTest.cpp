@@ -7,6 +7,7 @@
 #include "standin/AppleLanguages.h"
 #include "standin/Sysctl.h"
 #include "standin/SystemVersion.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ const LanguageCase kLanguageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AppleLanguagesTest, testing::ValuesIn(kLanguageCases),
-                         [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+                         testsupport::RowName());
 
 TEST(AppleLanguages, TestSettingOverridesTheEnvironment) {
   std::vector<std::string> languages;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "standin/CFString.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CFStringDecode, testing::ValuesIn(kDecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(CFStringDecodeAll, EveryMacRomanByteDecodesToOneUnit) {
   Bytes all;
@@ -134,7 +135,7 @@ const EncodeCase kEncodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CFStringEncode, testing::ValuesIn(kEncodeCases),
-                         [](const testing::TestParamInfo<EncodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(CFStringGetBytes, ConvertsOnlyTheRange) {
   const Units units = u"xA\u00E9y";
@@ -182,7 +183,7 @@ const NormalizeCase kNormalizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CFStringNormalizeC, testing::ValuesIn(kNormalizeCases),
-                         [](const testing::TestParamInfo<NormalizeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(CFStringGetSystemEncoding, IsMacRomanUntilSet) {
   EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);

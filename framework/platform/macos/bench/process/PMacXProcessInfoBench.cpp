@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "testing/BenchMain.h"
-#include "HelperProcess.h"
-#include "core/GASCIIEncoding.h"
 #include "core/GString.h"
 #include "platform/PMacXProcessInfo.h"
+#include "testing/HelperProcess.h"
+#include "testing/TestEncodings.h"
+#include "testing/BenchMain.h"
 
 extern char** environ;
 
@@ -69,12 +69,15 @@ BENCHMARK_CAPTURE(Pgrep, OwnUser, true)->Name("OwnUser/pgrep")->UseRealTime();
 
 namespace {
 
-std::unique_ptr<HelperProcess> gHelper;
+using testsupport::HelperProcess;
+
+std::unique_ptr<testsupport::TestEncodings> sEncodings;
+std::unique_ptr<HelperProcess> sHelper;
 
 bool SetUp() {
-  GASCIIEncoding::SetInstance(new GASCIIEncoding);
-  gHelper = std::make_unique<HelperProcess>(HELPER_16_PATH);
-  if (!gHelper->Ready()) {
+  sEncodings = std::make_unique<testsupport::TestEncodings>();
+  sHelper = std::make_unique<HelperProcess>(testsupport::PrinterProcessorHelperPath());
+  if (!sHelper->Ready()) {
     std::fprintf(stderr, "the helper process did not start\n");
     return false;
   }
@@ -83,4 +86,7 @@ bool SetUp() {
 
 }  // namespace
 
-const BenchProgram kBenchProgram{"FindProcessIDs", &SetUp, [] { gHelper.reset(); }};
+const BenchProgram kBenchProgram{"FindProcessIDs", &SetUp, [] {
+                                   sHelper.reset();
+                                   sEncodings.reset();
+                                 }};

@@ -1,24 +1,28 @@
 // Tests of PMacPlatformEncoding and PMacPlatformEncodingFactory over the CoreFoundation stand-in.
-#include "GSingleByteTestSupport.h"
 #include "core/GCharCode.h"
 #include "platform/PMacPlatformEncoding.h"
 #include "platform/PMacPlatformEncodingFactory.h"
 #include "standin/CFString.h"
+#include "testing/RowName.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TestText.h"
 
 namespace {
 
+using namespace testsupport;
+
 // The encodings of the framework start plus an installed factory, with Mac OS Roman as the system encoding.
-class PMacPlatformEncodingTest : public GSingleByteTest {
+class PMacPlatformEncodingTest : public EncodingTest<> {
 protected:
   void SetUp() override {
-    GSingleByteTest::SetUp();
+    EncodingTest::SetUp();
     StandinSetSystemEncoding(kCFStringEncodingMacRoman);
     GPlatformEncodingFactory::SetInstance(new PMacPlatformEncodingFactory());
   }
   void TearDown() override {
     GPlatformEncodingFactory::SetInstance(nullptr);
     StandinSetSystemEncoding(kCFStringEncodingMacRoman);
-    GSingleByteTest::TearDown();
+    EncodingTest::TearDown();
   }
 
   static PMacPlatformEncodingFactory* Factory() {
@@ -28,9 +32,9 @@ protected:
 };
 
 TEST_F(PMacPlatformEncodingTest, NamesEndInTheEncodingNumber) {
-  EXPECT_EQ(Text(GPlatformEncoding::GetSystemEncoding()->GetName()), "MacPlatformEncoding_TextEncoding0");
-  EXPECT_EQ(Text(GPlatformEncoding::GetShiftJISEncoding()->GetName()), "MacPlatformEncoding_TextEncoding1");
-  EXPECT_EQ(Text(Factory()->GetCP932Encoding()->GetName()), "MacPlatformEncoding_TextEncoding1057");
+  EXPECT_EQ(BufferBytes(GPlatformEncoding::GetSystemEncoding()->GetName()), "MacPlatformEncoding_TextEncoding0");
+  EXPECT_EQ(BufferBytes(GPlatformEncoding::GetShiftJISEncoding()->GetName()), "MacPlatformEncoding_TextEncoding1");
+  EXPECT_EQ(BufferBytes(Factory()->GetCP932Encoding()->GetName()), "MacPlatformEncoding_TextEncoding1057");
 }
 
 struct DecodeCase {
@@ -48,8 +52,8 @@ class PMacPlatformDecode : public PMacPlatformEncodingTest, public ::testing::Wi
 TEST_P(PMacPlatformDecode, GivesAllOrNothing) {
   const DecodeCase& c = GetParam();
   GBuffer target = Units({'x'});
-  EXPECT_EQ(Platform(c.number)->ConvertToUnicode(ByteString(c.bytes), Unicode(), target), c.result);
-  EXPECT_EQ(Hex(target), Hex(UnitString(c.units)));
+  EXPECT_EQ(Platform(c.number)->ConvertToUnicode(BytesBuffer(c.bytes), Unicode(), target), c.result);
+  EXPECT_EQ(Hex(target), Hex(UnitsBuffer(c.units)));
 }
 
 const DecodeCase kDecodeCases[] = {
@@ -67,7 +71,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const ::testing::TestParamInfo<DecodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -84,8 +88,8 @@ class PMacPlatformEncode : public PMacPlatformEncodingTest, public ::testing::Wi
 TEST_P(PMacPlatformEncode, StopsAtTheFirstCharacterItCannotWrite) {
   const EncodeCase& c = GetParam();
   GBuffer target = Bytes({'x'});
-  EXPECT_EQ(Platform(c.number)->ConvertFromUnicode(UnitString(c.units), target), c.result);
-  EXPECT_EQ(Hex(target), Hex(ByteString(c.bytes)));
+  EXPECT_EQ(Platform(c.number)->ConvertFromUnicode(UnitsBuffer(c.units), target), c.result);
+  EXPECT_EQ(Hex(target), Hex(BytesBuffer(c.bytes)));
 }
 
 const EncodeCase kEncodeCases[] = {
@@ -98,7 +102,7 @@ const EncodeCase kEncodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformEncode, ::testing::ValuesIn(kEncodeCases),
-                         [](const ::testing::TestParamInfo<EncodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(PMacPlatformEncodingTest, FullConversionKeepsThePartialOutputWhenNoGlyphRouteExists) {
   GBuffer target;
@@ -124,9 +128,9 @@ class PMacPlatformNormalize : public PMacPlatformEncodingTest, public ::testing:
 
 TEST_P(PMacPlatformNormalize, GivesFormC) {
   const NormalizeCase& c = GetParam();
-  GBuffer text = UnitString(c.source);
+  GBuffer text = UnitsBuffer(c.source);
   Platform(0)->NormalizeUnicode(text);
-  EXPECT_EQ(Hex(text), Hex(UnitString(c.nfc)));
+  EXPECT_EQ(Hex(text), Hex(UnitsBuffer(c.nfc)));
 }
 
 const NormalizeCase kNormalizeCases[] = {
@@ -139,7 +143,7 @@ const NormalizeCase kNormalizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformNormalize, ::testing::ValuesIn(kNormalizeCases),
-                         [](const ::testing::TestParamInfo<NormalizeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(PMacPlatformEncodingTest, UnicodeEncodingNormalisesThroughTheSystemEncoding) {
   GBuffer text = Units({'A', 0x030A, 0x0301, 0x2126});
@@ -167,7 +171,7 @@ TEST_F(PMacPlatformEncodingTest, SystemEncodingFollowsTheSystemOnEveryCall) {
   StandinSetSystemEncoding(kCFStringEncodingMacJapanese);
   GEncoding* japanese = GPlatformEncoding::GetSystemEncoding();
   EXPECT_NE(japanese, roman);
-  EXPECT_EQ(Text(japanese->GetName()), "MacPlatformEncoding_TextEncoding1");
+  EXPECT_EQ(BufferBytes(japanese->GetName()), "MacPlatformEncoding_TextEncoding1");
   EXPECT_EQ(japanese, GPlatformEncoding::GetShiftJISEncoding()) << "one object per number";
   StandinSetSystemEncoding(kCFStringEncodingMacRoman);
   EXPECT_EQ(GPlatformEncoding::GetSystemEncoding(), roman) << "the cache keeps the first object";
@@ -207,7 +211,7 @@ TEST_P(PMacPlatformGlyphName, DecodesTheCodeThenNamesItsUnit) {
   const GlyphCase& c = GetParam();
   GBuffer name("stale");
   EXPECT_EQ(Platform(c.number)->GetGlyphName(GCharCode(c.value, c.byteCount), name), c.glyph != nullptr);
-  EXPECT_EQ(Text(name), c.glyph == nullptr ? "" : c.glyph);
+  EXPECT_EQ(BufferBytes(name), c.glyph == nullptr ? "" : c.glyph);
 }
 
 const GlyphCase kGlyphCases[] = {
@@ -220,7 +224,7 @@ const GlyphCase kGlyphCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformGlyphName, ::testing::ValuesIn(kGlyphCases),
-                         [](const ::testing::TestParamInfo<GlyphCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 struct CharCodeCase {
   const char* name;
@@ -239,7 +243,7 @@ TEST_P(PMacPlatformCharCode, EncodesTheNamesUnitExactly) {
   Platform(c.number)->GetCharCode(GBuffer(c.glyph), code);
   GBuffer bytes;
   code.GetBytes(bytes);
-  EXPECT_EQ(Hex(bytes), Hex(ByteString(c.bytes)));
+  EXPECT_EQ(Hex(bytes), Hex(BytesBuffer(c.bytes)));
 }
 
 const CharCodeCase kCharCodeCases[] = {
@@ -250,6 +254,6 @@ const CharCodeCase kCharCodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformCharCode, ::testing::ValuesIn(kCharCodeCases),
-                         [](const ::testing::TestParamInfo<CharCodeCase>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 }  // namespace

@@ -10,38 +10,21 @@
 #include <fstream>
 #include <string>
 
-#include "../PlatformTestEncodings.h"
 #include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GStringTables.h"
-#include "core/GUTF8Encoding.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TemporaryFolderTest.h"
+#include "testing/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
+using testsupport::Utf8;
 
-class PMacFileSystemLinks : public ::testing::Test {
-protected:
-  void SetUp() override {
-    InstallTestEncodings();
-    char pattern[] = "/tmp/pmacfs-links-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mRoot = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(mRoot, ignored);
-  }
-  std::string Native(const std::string& inName) const { return mRoot + "/" + inName; }
-  GPathName Path(const std::string& inName) const { return GPathName(Native(inName).c_str()); }
-
-  std::string mRoot;
-};
+using PMacFileSystemLinks = testsupport::EncodingSuite<testsupport::TemporaryFolderTest>;
 
 TEST_F(PMacFileSystemLinks, DeleteFolderTreeRemovesFoldersAndAliasesAlone) {
   fs::create_directories(Native("outside/kept"));

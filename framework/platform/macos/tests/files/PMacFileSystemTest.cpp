@@ -14,12 +14,15 @@
 #include <fstream>
 #include <string>
 
-#include "../PlatformTestEncodings.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolderTest.h"
+#include "testing/TestEncodings.h"
 
 namespace {
 
@@ -87,10 +90,10 @@ const StatusRow kStatusRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PMacFileSystemStatus, ::testing::ValuesIn(kStatusRows),
-                         [](const ::testing::TestParamInfo<StatusRow>& inInfo) { return std::string(inInfo.param.name); });
+                         testsupport::RowName());
 
 TEST(PMacFileSystem, CocoaErrorsCarryTheirDescription) {
-  InstallTestEncodings();
+  const testsupport::TestEncodings encodings;
   EXPECT_NO_THROW(PMacFileSystem::ThrowNSError(nullptr));
   try {
     PMacFileSystem::ThrowError(40275, GString("Operation not permitted"));
@@ -107,27 +110,7 @@ TEST(PMacFileSystem, CocoaErrorsCarryTheirDescription) {
   }
 }
 
-class PMacFileSystemItems : public ::testing::Test {
-protected:
-  void SetUp() override {
-    InstallTestEncodings();
-    char pattern[] = "/tmp/pmacfs-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mRoot = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(mRoot, ignored);
-  }
-  GPathName Path(const std::string& inName) const { return GPathName((mRoot + "/" + inName).c_str()); }
-  mode_t ModeOf(const std::string& inName) const {
-    struct stat info{};
-    EXPECT_EQ(0, stat((mRoot + "/" + inName).c_str(), &info));
-    return info.st_mode & 07777;
-  }
-
-  std::string mRoot;
-};
+using PMacFileSystemItems = testsupport::EncodingSuite<testsupport::TemporaryFolderTest>;
 
 TEST_F(PMacFileSystemItems, SetWritableFalseLocksAndTrueUnlocks) {
   std::ofstream(mRoot + "/f") << "x";

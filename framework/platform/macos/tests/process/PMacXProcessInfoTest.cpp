@@ -8,12 +8,15 @@
 #include <atomic>
 #include <thread>
 
-#include "HelperProcess.h"
-#include "PlatformTestEncodings.h"
 #include "core/GSessionInfo.h"
 #include "core/GString.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/HelperProcess.h"
+#include "testing/RowName.h"
 
 namespace {
+
+using namespace testsupport;
 
 bool Contains(const GArray<i32>& inPids, i32 inPid) {
   for (i32 i = 0; i < inPids.mCount; ++i)
@@ -22,9 +25,8 @@ bool Contains(const GArray<i32>& inPids, i32 inPid) {
   return false;
 }
 
-class ProcessInfoTest : public testing::Test {
+class ProcessInfoTest : public EncodingSuite<> {
 protected:
-  static void SetUpTestSuite() { InstallTestEncodings(); }
   PMacXProcessInfo mInfo;
 };
 
@@ -39,14 +41,11 @@ void PrintTo(const FindRow& inRow, std::ostream* outStream) {
   *outStream << inRow.name;
 }
 
-class FindProcessIDs : public testing::TestWithParam<FindRow> {
-protected:
-  static void SetUpTestSuite() { InstallTestEncodings(); }
-};
+class FindProcessIDs : public EncodingSuite<testing::TestWithParam<FindRow>> {};
 
 TEST_P(FindProcessIDs, MatchesOnTheFirstSixteenCharacters) {
-  HelperProcess sixteen(HELPER_16_PATH);  // "PrinterProcessor"
-  HelperProcess twenty(HELPER_20_PATH);   // "SendricHelperLongNam"
+  HelperProcess sixteen(PrinterProcessorHelperPath());  // "PrinterProcessor"
+  HelperProcess twenty(LongNameHelperPath());   // "SendricHelperLongNam"
   ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
   PMacXProcessInfo info;
   GArray<i32> pids;
@@ -67,13 +66,13 @@ const FindRow kFindRows[] = {
     {"Empty", "", false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, FindProcessIDs, testing::ValuesIn(kFindRows),
-                         [](const testing::TestParamInfo<FindRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(ProcessInfoTest, OwnUserOnlyLeavesOutOtherUsers) {
   if (geteuid() != 0)
     GTEST_SKIP() << "starting a process of another user needs root";
-  HelperProcess own(HELPER_16_PATH);
-  HelperProcess other(HELPER_16_PATH, uid_t{65534});
+  HelperProcess own(PrinterProcessorHelperPath());
+  HelperProcess other(PrinterProcessorHelperPath(), uid_t{65534});
   ASSERT_TRUE(own.Ready() && other.Ready());
   GArray<i32> mine, all;
   mInfo.FindProcessIDs(GString("PrinterProcessor"), mine, true);
@@ -105,7 +104,7 @@ TEST_F(ProcessInfoTest, IsProcessRunning) {
   release = true;
   worker.join();
 
-  HelperProcess child(HELPER_16_PATH);
+  HelperProcess child(PrinterProcessorHelperPath());
   ASSERT_TRUE(child.Ready());
   const pid_t pid = child.Pid();
   EXPECT_TRUE(mInfo.IsProcessRunning(pid));
@@ -114,7 +113,7 @@ TEST_F(ProcessInfoTest, IsProcessRunning) {
 }
 
 TEST_F(ProcessInfoTest, NamesAndChildren) {
-  HelperProcess helper(HELPER_20_PATH);
+  HelperProcess helper(LongNameHelperPath());
   ASSERT_TRUE(helper.Ready());
   GArray<GString> names;
   mInfo.GetProcessNames(names, true);

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PlatformTestEncodings.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 #include "core/GBufferUtils.h"
@@ -25,16 +24,17 @@
 #include "standin/AppleLanguages.h"
 #include "standin/Sysctl.h"
 #include "standin/SystemVersion.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/TestText.h"
 
 namespace {
 
-std::string Text(const GString& inText) {
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
+std::string Text(const GString& inText) { return testsupport::Utf8(inText); }
 
-class GPlatformTest : public testing::Test {
+class GPlatformTest : public testsupport::EncodingSuite<> {
 protected:
-  static void SetUpTestSuite() { InstallTestEncodings(); }
   void TearDown() override {
     standin::ClearAppleLanguagesForTesting();
     standin::ClearSysctlForTesting();
@@ -125,9 +125,8 @@ void PrintTo(const LanguageRow& inRow, std::ostream* outStream) {
   *outStream << inRow.name;
 }
 
-class GetPreferredLanguage : public testing::TestWithParam<LanguageRow> {
+class GetPreferredLanguage : public testsupport::EncodingSuite<testing::TestWithParam<LanguageRow>> {
 protected:
-  static void SetUpTestSuite() { InstallTestEncodings(); }
   void TearDown() override { standin::ClearAppleLanguagesForTesting(); }
 };
 
@@ -154,7 +153,7 @@ const LanguageRow kLanguageRows[] = {
     {"MissingPreference", std::nullopt, {"frFR"}, "enUS"},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, GetPreferredLanguage, testing::ValuesIn(kLanguageRows),
-                         [](const testing::TestParamInfo<LanguageRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST_F(GPlatformTest, PreferredLanguageNonJapanese) {
   const std::pair<std::optional<std::vector<std::string>>, bool> rows[] = {
@@ -208,25 +207,24 @@ TEST_F(GPlatformTest, SystemVersionLine) {
 }
 
 TEST_F(GPlatformTest, ExistingPathsAndBundleVersions) {
-  char pattern[] = "/tmp/gplatform-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const std::string root = pattern;
+  const testsupport::TemporaryFolder folder("gplatform");
+  const std::string root = folder.GetPath();
+  ASSERT_FALSE(root.empty());
   std::filesystem::create_directories(root + "/Host.app/Contents");
   std::ofstream(root + "/file.txt") << "x";
   std::ofstream(root + "/Host.app/Contents/Info.plist")
       << "<plist><dict><key>CFBundleShortVersionString</key><string>25.2.1</string></dict></plist>";
   PMacXSystemInfo info;
-  GPathName folder(root.c_str());
+  GPathName folderPath(root.c_str());
   GPathName found("/stale");
-  info.GetExistingPath(found, folder, GString("file.txt"));
+  info.GetExistingPath(found, folderPath, GString("file.txt"));
   EXPECT_EQ(GPathName((root + "/file.txt").c_str()), found);
-  info.GetExistingPath(found, folder, GString("missing.txt"));
+  info.GetExistingPath(found, folderPath, GString("missing.txt"));
   EXPECT_TRUE(found.IsEmpty());
-  info.GetExistingPath(found, folder, GString("Host.app"));
+  info.GetExistingPath(found, folderPath, GString("Host.app"));
   EXPECT_TRUE(found.IsEmpty()) << "a folder is no file";
   EXPECT_EQ("25.2.1", Text(info.GetBundleVersion(GPathName((root + "/Host.app").c_str()))));
-  EXPECT_TRUE(info.GetBundleVersion(folder).IsEmpty());
-  std::filesystem::remove_all(root);
+  EXPECT_TRUE(info.GetBundleVersion(folderPath).IsEmpty());
 }
 
 }  // namespace
