@@ -1,5 +1,5 @@
 // Word access to shared blocks and the session name.
-#include "GIPCBlockAccess.h"
+#include "pplink/GIPCBlockAccess.h"
 
 #include "core/GSessionInfo.h"
 

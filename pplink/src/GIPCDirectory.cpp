@@ -5,7 +5,7 @@
 
 #include "core/GException.h"
 #include "core/GSessionInfo.h"
-#include "GIPCBlockAccess.h"
+#include "pplink/GIPCBlockAccess.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPMutexBase.h"

@@ -3,7 +3,7 @@
 
 #include "core/GException.h"
 #include "core/GString.h"
-#include "GIPCBlockAccess.h"
+#include "pplink/GIPCBlockAccess.h"
 #include "pplink/GIPCModule.h"
 #include "PUNIXSharedObject.h"
 

@@ -11,6 +11,7 @@
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "pplink/GIPCBlockAccess.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
 
@@ -18,40 +19,17 @@ namespace ppstandin {
 
 namespace {
 
+using GIPCBlockAccess::Hold;
+using GIPCBlockAccess::ReadWord;
+using GIPCBlockAccess::WriteWord;
+
 constexpr u32 kNoRoom = 40160;
-constexpr u32 kCorrupt = 40167;
 
 void Report(const GException& inError, const std::string& inWhat)
 {
   std::fprintf(stderr, "PrinterProcessor: error %u: %s (%s)\n", inError.GetCode(),
                GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str(), inWhat.c_str());
 }
-
-u32 ReadWord(GIPSharedMemory& ioBlock, u32 inOffset)
-{
-  ioBlock.SetCursor(inOffset);
-  u32 value = 0;
-  ioBlock.ReadUInt32(value);
-  return value;
-}
-
-void WriteWord(GIPSharedMemory& ioBlock, u32 inOffset, u32 inValue)
-{
-  ioBlock.SetCursor(inOffset);
-  ioBlock.WriteUInt32(inValue);
-}
-
-// Holds a block's lock for one scope.
-class Hold {
-public:
-  explicit Hold(GIPSharedMemory& inBlock) : mBlock(inBlock) { mBlock.Lock(); }
-  ~Hold() { mBlock.Unlock(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
-private:
-  GIPSharedMemory& mBlock;
-};
 
 }  // namespace
 
@@ -100,13 +78,13 @@ void MailboxHost::List()
     return;
   GIPCDirectory::BlockRef ref;
   if (!mDirectory->OpenSessionDirectory(mDirectory->GetSession(), ref))
-    throw GSimpleException(kCorrupt);
+    throw GIPCBlockAccess::CorruptBlock();
   GIPSharedMemory& block = *ref.Get();
   Hold hold(block);
   const u32 end = ReadWord(block, GIPCDirectory::kEndOffset);
   if (end < GIPCDirectory::kFirstRecord || end > GIPCDirectory::kUserSize ||
       (end - GIPCDirectory::kFirstRecord) % GIPCDirectory::kRecordSize != 0)
-    throw GSimpleException(kCorrupt);
+    throw GIPCBlockAccess::CorruptBlock();
   const u32 needed = static_cast<u32>(mMailboxes.size()) * GIPCDirectory::kRecordSize;
   if (GIPCDirectory::kUserSize - end < needed)
     throw GSimpleException(kNoRoom);

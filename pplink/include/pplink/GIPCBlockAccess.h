@@ -1,5 +1,6 @@
-// What the mailboxes and the directory share: scoped holds of a block's lock, word access at fixed offsets,
-// the mark of a corrupt block and the session name under which blocks are opened.
+// What the mailboxes and the directory share, and what a receiving side (the stand-in Printer Processor) uses
+// to work on them as they do: scoped holds of a block's lock, word access at fixed offsets, the mark of a corrupt
+// block and the session name under which blocks are opened.
 #pragma once
 
 #include "core/GBuffer.h"
