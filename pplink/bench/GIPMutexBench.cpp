@@ -1,20 +1,20 @@
 // Lock and unlock of the inter-process mutex against a process-shared pthread mutex, alone and with a second
 // process taking the same lock.
-#include <csignal>
+#include <memory>
 #include <string>
 
 #include <pthread.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPMutexBase.h"
 #include "pplink/PUNIXIPMutexImp.h"
+#include "testing/ChildProcess.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -37,22 +37,14 @@ pthread_mutex_t* MakeSharedPthreadMutex()
   return mutex;
 }
 
-// A second process that takes and releases a lock in a loop until it is killed.
+// A second process that takes and releases a lock in a loop until it is killed, when the rival goes.
 template <class Body>
-pid_t StartRival(Body inBody)
+std::unique_ptr<testsupport::ChildProcess> StartRival(Body inBody)
 {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return std::make_unique<testsupport::ChildProcess>([&]() -> int {
     for (;;)
       inBody();
-  }
-  return pid;
-}
-
-void StopRival(pid_t inPid)
-{
-  kill(inPid, SIGKILL);
-  waitpid(inPid, nullptr, 0);
+  });
 }
 
 void GIPMutexUncontended(benchmark::State& state)
@@ -78,7 +70,7 @@ void PthreadUncontended(benchmark::State& state)
 void GIPMutexContended(benchmark::State& state)
 {
   Mutex mutex(3, BlockName());
-  const pid_t rival = StartRival([&] {
+  const auto rival = StartRival([&] {
     mutex.Lock();
     mutex.Unlock();
   });
@@ -86,13 +78,12 @@ void GIPMutexContended(benchmark::State& state)
     mutex.Lock();
     mutex.Unlock();
   }
-  StopRival(rival);
 }
 
 void PthreadContended(benchmark::State& state)
 {
   pthread_mutex_t* mutex = MakeSharedPthreadMutex();
-  const pid_t rival = StartRival([&] {
+  auto rival = StartRival([&] {
     pthread_mutex_lock(mutex);
     pthread_mutex_unlock(mutex);
   });
@@ -100,7 +91,7 @@ void PthreadContended(benchmark::State& state)
     pthread_mutex_lock(mutex);
     pthread_mutex_unlock(mutex);
   }
-  StopRival(rival);
+  rival.reset();
   munmap(mutex, sizeof(pthread_mutex_t));
 }
 

@@ -6,28 +6,30 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <mqueue.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
-#include "ReceiverSide.h"
 #include "core/GPlatform.h"
 #include "core/GSessionInfo.h"
-#include "core/GUTF8Encoding.h"
+#include "core/GUTF8Text.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GPPIPCManager.h"
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
+#include "pplink/testing/ReceiverSide.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ std::string JobBytes()
 {
   GString text;
   Job().ToText(text);
-  return text.ToStdString(GUTF8Encoding::GetInstance());
+  return GUTF8Text::ToUtf8(text);
 }
 
 double ThreadCPUSeconds()
@@ -63,11 +65,11 @@ public:
     int ready[2];
     if (pipe(ready) != 0)
       return;
-    mPid = fork();
-    if (mPid == 0) {
+    mChild = std::make_unique<testsupport::ChildProcess>([&] {
       close(ready[0]);
-      _exit(Run(ready[1]));
-    }
+      return Run(ready[1]);
+    });
+    mPid = mChild->GetPid();
     close(ready[1]);
     char byte = 0;
     mListed = read(ready[0], &byte, 1) == 1;
@@ -76,11 +78,9 @@ public:
   ~Receiver()
   {
     *mStop = 1;
-    if (mPid > 0)
-      waitpid(mPid, nullptr, 0);
-    const std::string name = "P" + std::to_string(mPid) + "MQ0";
-    shm_unlink(("/VorShD" + name).c_str());
-    shm_unlink(("/VorShL" + name).c_str());
+    if (mChild != nullptr)
+      mChild->Wait();
+    ipctest::RemoveMailboxObjects(mPid, 0);
     munmap(mStop, sizeof(std::atomic<u32>));
   }
   bool IsListed() const { return mListed; }
@@ -113,6 +113,7 @@ private:
   }
 
   std::atomic<u32>* mStop = nullptr;
+  std::unique_ptr<testsupport::ChildProcess> mChild;
   pid_t mPid = -1;
   bool mListed = false;
 };
@@ -174,20 +175,18 @@ void PostJob(benchmark::State& state)
 
 // A child that echoes what it reads until it reads nothing; inCloseInChild is a descriptor the child does not use.
 template <class Read, class Write>
-pid_t StartEcho(Read inRead, Write inWrite, int inCloseInChild = -1)
+std::unique_ptr<testsupport::ChildProcess> StartEcho(Read inRead, Write inWrite, int inCloseInChild = -1)
 {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return std::make_unique<testsupport::ChildProcess>([&] {
     if (inCloseInChild >= 0)
       close(inCloseInChild);
     char buffer[8192];
     for (;;) {
       const ssize_t length = inRead(buffer, sizeof buffer);
       if (length <= 0 || inWrite(buffer, static_cast<size_t>(length)) != length)
-        _exit(0);
+        return 0;
     }
-  }
-  return pid;
+  });
 }
 
 void MessageQueueRoundTrip(benchmark::State& state)
@@ -205,7 +204,7 @@ void MessageQueueRoundTrip(benchmark::State& state)
     state.SkipWithError("mq_open");
     return;
   }
-  const pid_t echo = StartEcho([&](char* ioData, size_t inSize) { return mq_receive(out, ioData, inSize, nullptr); },
+  const auto echo = StartEcho([&](char* ioData, size_t inSize) { return mq_receive(out, ioData, inSize, nullptr); },
                                [&](const char* inData, size_t inSize) {
                                  return mq_send(in, inData, inSize, 0) == 0 ? static_cast<ssize_t>(inSize) : -1;
                                });
@@ -215,7 +214,7 @@ void MessageQueueRoundTrip(benchmark::State& state)
     benchmark::DoNotOptimize(mq_receive(in, buffer, sizeof buffer, nullptr));
   }
   mq_send(out, "", 0, 0);
-  waitpid(echo, nullptr, 0);
+  echo->Wait();
   mq_close(out);
   mq_close(in);
   mq_unlink(there.c_str());
@@ -231,7 +230,7 @@ void PipeRoundTrip(benchmark::State& state)
     state.SkipWithError("pipe");
     return;
   }
-  const pid_t echo = StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
+  const auto echo = StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
                                [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); },
                                there[1]);
   close(there[0]);
@@ -249,7 +248,7 @@ void PipeRoundTrip(benchmark::State& state)
     }
   }
   close(there[1]);
-  waitpid(echo, nullptr, 0);
+  echo->Wait();
   close(back[0]);
 }
 

@@ -16,12 +16,19 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
-#include "IPCTestSupport.h"
 #include "pplink/GIPSharedMemory.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/Notice.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/RowName.h"
+#include "testing/ThrowsCode.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 
 constexpr u32 kUserArea = 4108;
 constexpr i32 kTestVariant = 1;
@@ -44,16 +51,6 @@ void PrintTo(const Record& inRecord, std::ostream* outStream)
 std::vector<i32> Values(const GArray<i32>& inArray)
 {
   return std::vector<i32>(inArray.mData, inArray.mData + inArray.mCount);
-}
-
-u32 CodeOf(const std::function<void()>& inAction)
-{
-  try {
-    inAction();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
 }
 
 // The test variant's directory ("GIPCTest_PP"), removed before and after each test.
@@ -145,7 +142,7 @@ TEST_F(GIPCDirectoryTest, AnotherFormatIsRefused)
 {
   GIPCDirectory first(false, kTestVariant);
   WriteObjectWord(DataName(), kUserArea + GIPCDirectory::kFormatOffset, 2);
-  EXPECT_EQ(CodeOf([] { GIPCDirectory second(false, kTestVariant); }), 40154u);
+  EXPECT_THROWS_CODE(GIPCDirectory second(false, kTestVariant), 40154u);
   EXPECT_FALSE(first.HasProcess(1));
   EXPECT_EQ(ReadObjectWord(DataName(), 8), 4u);
 }
@@ -239,7 +236,7 @@ const RemoveRow kRemoveRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCDirectoryRemove, ::testing::ValuesIn(kRemoveRows),
-                         [](const ::testing::TestParamInfo<RemoveRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 // A receiving process lists its mailbox in its own directory object; another process sees the record, raises
 // its pending flag for the receiver to see, and removes it once the receiver has gone.

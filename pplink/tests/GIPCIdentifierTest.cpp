@@ -6,6 +6,7 @@
 #include "core/GException.h"
 #include "core/GString.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ TEST_P(GIPCIdentifierText, EveryByteIsALetterDigitOrUnderscore)
 {
   const IdentifierRow& row = GetParam();
   for (int form = 0; form < 3; ++form) {
-    u32 code = 0;
-    try {
+    const auto make = [&] {
       GIPCIdentifier id = form == 0   ? GIPCIdentifier(row.text)
                           : form == 1 ? GIPCIdentifier(GBuffer(row.text))
                                       : GIPCIdentifier(GString(row.text));
       EXPECT_EQ(id.GetBuffer(), GBuffer(row.text));
-    } catch (const GException& e) {
-      code = e.GetCode();
-    }
-    EXPECT_EQ(code, row.code) << "form " << form;
+    };
+    EXPECT_THROWS_CODE(make(), row.code) << "form " << form;
   }
 }
 
@@ -50,12 +48,7 @@ TEST(GIPCIdentifier, TextOutsideAsciiFailsTheRoundTrip)
 {
   GBuffer units;
   units.AppendUnit(0x00E9);
-  try {
-    GIPCIdentifier id{GString(units, GUnicodeEncoding::GetInstance(), false)};
-    ADD_FAILURE() << "no exception";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40162u);
-  }
+  EXPECT_THROWS_CODE(GIPCIdentifier id{GString(units, GUnicodeEncoding::GetInstance(), false)}, 40162u);
 }
 
 TEST(GIPCIdentifier, ConcatenationJoinsTheBytes)

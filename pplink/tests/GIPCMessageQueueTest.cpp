@@ -15,11 +15,17 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
-#include "IPCTestSupport.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/Notice.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/RowName.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 
 constexpr u32 kUserArea = 4108;
 constexpr u32 kJobKind = 145;
@@ -38,16 +44,6 @@ GBuffer Payload(size_t inLength, char inFill = 'x')
 std::vector<u8> BytesOf(const std::string& inText)
 {
   return std::vector<u8>(inText.begin(), inText.end());
-}
-
-u32 CodeOf(const std::function<void()>& inAction)
-{
-  try {
-    inAction();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
 }
 
 // A mailbox of this test process with a queue number of its own, removed before and after the test.
@@ -137,7 +133,7 @@ TEST_F(GIPCMessageQueueTest, AnExistingMailboxIsOpenedWithItsContents)
 
 TEST_F(GIPCMessageQueueTest, OpeningNoMailboxFails)
 {
-  EXPECT_EQ(CodeOf([&] { GIPCMessageQueue queue(-1, getpid(), mQueue); }), 40165u);
+  EXPECT_THROWS_CODE(GIPCMessageQueue queue(-1, getpid(), mQueue), 40165u);
   EXPECT_FALSE(ObjectExists(DataName()));
 }
 
@@ -147,12 +143,9 @@ TEST_F(GIPCMessageQueueTest, AnotherFormatIsRefusedAndReleased)
   auto owner = Create();
   Put(GIPCMessageQueue::kFormatOffset, {2});
   const u32 attached = ReadObjectWord(DataName(), 8);
-  EXPECT_EQ(CodeOf([&] { GIPCMessageQueue queue(-1, getpid(), mQueue); }), 40154u);
-  EXPECT_EQ(CodeOf([&] {
-              bool created = false;
-              GIPCMessageQueue queue(-1, getpid(), mQueue, created);
-            }),
-            40154u);
+  EXPECT_THROWS_CODE(GIPCMessageQueue queue(-1, getpid(), mQueue), 40154u);
+  bool created = false;
+  EXPECT_THROWS_CODE(GIPCMessageQueue queue(-1, getpid(), mQueue, created), 40154u);
   EXPECT_EQ(ReadObjectWord(DataName(), 8), attached);
   EXPECT_TRUE(owner->Post(1, GBuffer("the lock is free")));
 }
@@ -199,7 +192,7 @@ const FitRow kFitRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueFit, ::testing::ValuesIn(kFitRows),
-                         [](const ::testing::TestParamInfo<FitRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 TEST(GIPCMessageQueueFits, OnlyAgainstAnEmptyMailbox)
 {
@@ -343,10 +336,10 @@ TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing)
   SetEnd(row.end != 0 ? row.end : at + static_cast<u32>(4 * row.words.size()));
   const std::vector<u8> before = Area();
 
-  EXPECT_EQ(CodeOf([&] { queue->Contains(2, GBuffer("absent")); }), 40167u);
-  EXPECT_EQ(CodeOf([&] { queue->PostIfAbsent(2, GBuffer("absent")); }), 40167u);
+  EXPECT_THROWS_CODE(queue->Contains(2, GBuffer("absent")), 40167u);
+  EXPECT_THROWS_CODE(queue->PostIfAbsent(2, GBuffer("absent")), 40167u);
   GIPCMessageArray messages;
-  EXPECT_EQ(CodeOf([&] { queue->ReadAll(messages); }), 40167u);
+  EXPECT_THROWS_CODE(queue->ReadAll(messages), 40167u);
   EXPECT_EQ(messages.mCount, 0);
   EXPECT_EQ(Area(), before);
 }
@@ -363,7 +356,7 @@ const CorruptRow kCorruptRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCorrupt, ::testing::ValuesIn(kCorruptRows),
-                         [](const ::testing::TestParamInfo<CorruptRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 // A post into a mailbox whose end offset is impossible fails and writes nothing.
 TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing)
@@ -408,9 +401,9 @@ TEST_P(GIPCMessageQueueCutDown, NextAccessFailsInsteadOfFaulting)
     if (!cut.WaitFor())
       return 2;
     GIPCMessageArray messages;
-    if (CodeOf([&] { queue.ReadAll(messages); }) != 40167u || messages.mCount != 0)
+    if (!ThrowsCode([&] { queue.ReadAll(messages); }, 40167u) || messages.mCount != 0)
       return 3;
-    if (CodeOf([&] { queue.Contains(kJobKind, GBuffer("before")); }) != 40167u)
+    if (!ThrowsCode([&] { queue.Contains(kJobKind, GBuffer("before")); }, 40167u))
       return 4;
     return queue.Post(kJobKind, GBuffer("after")) ? 5 : 0;
   });
@@ -426,7 +419,7 @@ const CutDownRow kCutDownRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCutDown, ::testing::ValuesIn(kCutDownRows),
-                         [](const ::testing::TestParamInfo<CutDownRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 struct UnfinishedRow {
   const char* name;
@@ -459,13 +452,11 @@ TEST_P(GIPCMessageQueueUnfinished, IsMadeAnewOnlyWhenItsOwnerIsGone)
   const u64 inode = ObjectInode(name);
 
   bool created = false;
-  const u32 code = CodeOf([&] { GIPCMessageQueue queue(-1, pid, 0, created); });
+  EXPECT_THROWS_CODE(GIPCMessageQueue queue(-1, pid, 0, created), row.ownerRuns ? 40167u : 0u);
   if (row.ownerRuns) {
-    EXPECT_EQ(code, 40167u);
     EXPECT_EQ(ObjectInode(name), inode);
     EXPECT_EQ(ReadObject(name), damaged);
   } else {
-    EXPECT_EQ(code, 0u);
     EXPECT_TRUE(created);
     EXPECT_NE(ObjectInode(name), inode);
   }
@@ -482,6 +473,6 @@ const UnfinishedRow kUnfinishedRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueUnfinished, ::testing::ValuesIn(kUnfinishedRows),
-                         [](const ::testing::TestParamInfo<UnfinishedRow>& inInfo) { return inInfo.param.name; });
+                         testsupport::RowName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
@@ -83,12 +84,7 @@ TEST(GIPCMessageQueue, MakeNameFormsTheMailboxName)
   GIPCModule::Init();
   EXPECT_EQ(GIPCMessageQueue::MakeName(4242, 0).GetBuffer(), GBuffer("P4242MQ0"));
   EXPECT_EQ(GIPCMessageQueue::MakeName(7, 12).GetBuffer(), GBuffer("P7MQ12"));
-  try {
-    GIPCMessageQueue::MakeName(-1, 0);
-    ADD_FAILURE() << "a negative pid gives a '-'";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40162u);
-  }
+  EXPECT_THROWS_CODE(GIPCMessageQueue::MakeName(-1, 0), 40162u) << "a negative pid gives a '-'";
   GIPCModule::Terminate();
   EXPECT_EQ(GIPCMessageQueue::MakeName(42, 3).GetBuffer(), GBuffer("423")) << "without the table only numbers";
 }

@@ -16,13 +16,19 @@
 
 #include "core/GException.h"
 #include "core/GStopwatch.h"
-#include "IPCTestSupport.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/PUNIXIPMutexImp.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/Notice.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/ThrowsCode.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 using Mutex = GIPMutexBase<PUNIXIPMutexImp>;
 using Clock = std::chrono::steady_clock;
 
@@ -118,13 +124,11 @@ TEST_P(PUNIXIPMutexImpIdentifier, LengthIsChecked)
   const IdentifierRow& row = GetParam();
   std::string text = row.length == 0 ? std::string() : "VorShL" + mBlock;
   text.resize(static_cast<size_t>(row.length), 'x');
-  try {
+  const auto make = [&] {
     PUNIXIPMutexImp mutex{GIPCIdentifier(text.c_str())};
-    EXPECT_EQ(row.code, 0u);
     EXPECT_EQ(ReadObject("/" + text).size(), 80u);
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), row.code);
-  }
+  };
+  EXPECT_THROWS_CODE(make(), row.code);
   EXPECT_FALSE(ObjectExists("/" + text));
 }
 
@@ -309,12 +313,7 @@ TEST_F(GIPMutexBaseTest, SegmentWithCountZeroIsMadeAnew)
 TEST_F(GIPMutexBaseTest, UnknownVersionFailsAndLeavesTheSegment)
 {
   WriteObject(LockName(), LockSegment(1, 2));
-  try {
-    Mutex mutex(kLockPrefix, Block());
-    ADD_FAILURE() << "no exception";
-  } catch (const GException& e) {
-    EXPECT_EQ(e.GetCode(), 40154u);
-  }
+  EXPECT_THROWS_CODE(Mutex mutex(kLockPrefix, Block()), 40154u);
   EXPECT_EQ(ReadObject(LockName()), LockSegment(1, 2));
 }
 

@@ -10,13 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
-#include "IPCTestSupport.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/PUNIXIPSharedMemoryImp.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/Notice.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 
 constexpr u32 kHeaderSize = 4108;
 constexpr u32 kListLengthOffset = 8;
@@ -52,16 +57,6 @@ std::vector<u32> AttachList(const std::vector<u8>& inSegment)
     pids.push_back(pid);
   }
   return pids;
-}
-
-u32 CodeOf(const std::function<void()>& inAction)
-{
-  try {
-    inAction();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
 }
 
 class GIPSharedMemoryTest : public IPCTest {
@@ -137,7 +132,7 @@ TEST_F(GIPSharedMemoryTest, SegmentWhoseOnlyProcessDiedIsSweptAway)
   ASSERT_EQ(owner.Wait(), 0);
   ASSERT_TRUE(ObjectExists(DataName()));
 
-  EXPECT_EQ(CodeOf([&] { GIPSharedMemory block(GBuffer(), Block()); }), 40165u);
+  EXPECT_THROWS_CODE(GIPSharedMemory block(GBuffer(), Block()), 40165u);
   EXPECT_FALSE(ObjectExists(DataName()));
   bool created = false;
   auto block = Create(16, &created);
@@ -161,7 +156,7 @@ TEST_F(GIPSharedMemoryTest, DeadProcessesAreSweptFromTheListOnOpen)
 TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment)
 {
   auto first = Create(200);
-  EXPECT_EQ(CodeOf([&] { Create(100); }), 40168u);
+  EXPECT_THROWS_CODE(Create(100), 40168u);
   EXPECT_EQ(List(), std::vector<u32>{OwnPid()});
   EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 1u);
   EXPECT_EQ(first->GetUserSize(), 200);
@@ -174,7 +169,7 @@ TEST_F(GIPSharedMemoryTest, ListHoldsExactly1024Entries)
   auto last = std::make_unique<GIPSharedMemory>(GBuffer(), Block());
   EXPECT_EQ(List().size(), 1024u);
 
-  EXPECT_EQ(CodeOf([&] { GIPSharedMemory extra(GBuffer(), Block()); }), 40171u);
+  EXPECT_THROWS_CODE(GIPSharedMemory extra(GBuffer(), Block()), 40171u);
   EXPECT_EQ(List().size(), 1024u) << "the refused open added nothing";
   EXPECT_EQ(ReadObjectWord(LockName(), kLockCountOffset), 2u) << "the refused open left its mutex";
   last.reset();
@@ -194,11 +189,11 @@ TEST_P(GIPSharedMemoryNameLength, DataNameMustStayBelowThirtyCharacters)
   std::string name = mBlock;
   name.resize(GetParam().length, 'x');
   bool created = false;
-  EXPECT_EQ(CodeOf([&] {
-              GIPSharedMemory block(GBuffer(), GBuffer(name.c_str()), 8, created);
-              EXPECT_TRUE(ObjectExists("/VorShD" + name));
-            }),
-            GetParam().code);
+  const auto open = [&] {
+    GIPSharedMemory block(GBuffer(), GBuffer(name.c_str()), 8, created);
+    EXPECT_TRUE(ObjectExists("/VorShD" + name));
+  };
+  EXPECT_THROWS_CODE(open(), GetParam().code);
   EXPECT_FALSE(ObjectExists("/VorShD" + name));
   EXPECT_FALSE(ObjectExists("/VorShL" + name)) << "a failed open leaves no lock segment";
 }
@@ -227,7 +222,7 @@ TEST_P(GIPSharedMemoryCorruptHeader, OpenFailsWithoutHarm)
   const CorruptHeaderRow& row = GetParam();
   const std::vector<u8> segment = row.make();
   WriteObject(DataName(), segment);
-  EXPECT_EQ(CodeOf([&] { GIPSharedMemory block(GBuffer(), Block()); }), row.code);
+  EXPECT_THROWS_CODE(GIPSharedMemory block(GBuffer(), Block()), row.code);
   if (row.removed)
     EXPECT_FALSE(ObjectExists(DataName()));
   else
@@ -296,7 +291,7 @@ TEST_P(GIPSharedMemoryCursor, OperationMovesOrKeepsTheCursor)
   const std::vector<u8> before = ReadObject(DataName());
   block->SetCursor(row.cursor);
   i32 result = 0;
-  EXPECT_EQ(CodeOf([&] { result = row.run(*block); }), row.code);
+  EXPECT_THROWS_CODE(result = row.run(*block), row.code);
   if (row.code == 0)
     EXPECT_EQ(result, row.result);
   else

@@ -9,18 +9,22 @@
 
 #include <gtest/gtest.h>
 
-#include "IPCTestSupport.h"
-#include "ManagerTestSupport.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
 #include "core/GStringTables.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GPPIPCManager.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/MailboxReceiver.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 
 class GPPClientModuleTest : public ManagerTest {};
 
@@ -71,13 +75,7 @@ TEST_F(GPPClientModuleTest, AStartWhoseManagerFailsUndoesTheFrameworkStartAndKee
 
   ChildProcess child([] {
     const i32 frameworkStarts = GFramework::GetUseCountForTesting();
-    u32 code = 0;
-    try {
-      GPPClientModule::Init();
-    } catch (const GException& e) {
-      code = e.GetCode();
-    }
-    if (code != 40154)
+    if (!ThrowsCode([] { GPPClientModule::Init(); }, 40154))
       return 1;
     if (GPPIPCManager::GetInstance() != nullptr || GFramework::GetUseCountForTesting() != frameworkStarts)
       return 2;

@@ -10,16 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include "IPCTestSupport.h"
-#include "ManagerTestSupport.h"
 #include "core/GException.h"
 #include "core/GSessionInfo.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/MailboxReceiver.h"
+#include "pplink/testing/ReceiverSide.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/ThrowsCode.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 
 constexpr u32 kKind = 145;
@@ -35,16 +41,6 @@ i32 Session()
 u32 MailboxEnd(pid_t inPid)
 {
   return ReadObjectWord("/VorShDP" + std::to_string(inPid) + "MQ0", 4108 + GIPCMessageQueue::kEndOffset);
-}
-
-u32 CodeOf(const std::function<void()>& inAction)
-{
-  try {
-    inAction();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
 }
 
 class GPPIPCManagerTest : public ManagerTest {
@@ -160,7 +156,7 @@ TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued)
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const GBuffer payload(std::string(GIPCMessageQueue::kMaxPayload + 1, 'x').c_str());
 
-  EXPECT_EQ(CodeOf([&] { mManager->SendToProcess(receiver.GetPid(), kKind, payload); }), 40153u);
+  EXPECT_THROWS_CODE(mManager->SendToProcess(receiver.GetPid(), kKind, payload), 40153u);
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a message that is too large does not mark the receiver as gone";
 
   GPPIPCManager::ReleaseInstance();

@@ -10,16 +10,20 @@
 
 #include <gtest/gtest.h>
 
-#include "IPCTestSupport.h"
-#include "ManagerTestSupport.h"
 #include "core/GSessionInfo.h"
 #include "pplink/GIPCMessageQueue.h"
 #include "pplink/GPPIPCManager.h"
 #include "pplink/GPPJob.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/MailboxReceiver.h"
+#include "pplink/testing/ReceiverSide.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
 
 const char kExampleText[] =
     "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GUTF8Encoding.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -56,6 +57,6 @@ const JobCase kJobs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, GPPJobText, ::testing::ValuesIn(kJobs),
-                         [](const ::testing::TestParamInfo<JobCase>& inInfo) { return inInfo.param.mName; });
+                         testsupport::RowName());
 
 }  // namespace

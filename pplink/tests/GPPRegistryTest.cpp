@@ -21,18 +21,22 @@
 #include "core/GPrefSharedFileModule.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
-#include "IPCTestSupport.h"
+#include "pplink/testing/IPCTest.h"
+#include "pplink/testing/Notice.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/EncodingFixtures.h"
+#include "testing/TemporaryFolderTest.h"
+#include "testing/TestText.h"
+#include "testing/ThrowsCode.h"
 
 namespace {
 
 using namespace ipctest;
+using namespace testsupport;
+using std::chrono::milliseconds;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Dictionary = GHashMap<GBuffer, GString>;
-
-std::string Utf8(const GString& inText)
-{
-  return inText.IsEmpty() ? std::string() : inText.ToStdString(GUTF8Encoding::GetInstance());
-}
 
 GString Text(const std::string& inUtf8)
 {
@@ -83,37 +87,18 @@ std::string RegistryText(const std::vector<std::pair<std::string, Pairs>>& inEnt
   return PrefsText({kOtherSection, {GPPRegistry::kSectionName, section}});
 }
 
-class GPPRegistryTest : public ::testing::Test {
+// A fresh folder per test that holds the user's "Vorlund Prefs Folder"; the encodings come from the framework
+// that runs for the whole program.
+class GPPRegistryTest : public EncodingSuite<TemporaryFolderTest> {
 protected:
-  static void SetUpTestSuite()
-  {
-    if (GUTF8Encoding::GetInstance() == nullptr) {
-      GUTF8Encoding::SetInstance(new GUTF8Encoding());
-      sInstalledUTF8 = true;
-    }
-  }
-  static void TearDownTestSuite()
-  {
-    if (sInstalledUTF8)
-      GUTF8Encoding::SetInstance(nullptr);
-    sInstalledUTF8 = false;
-  }
-
   void SetUp() override
   {
-    char pattern[] = "/tmp/gppregistry-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mRoot = pattern;
+    TemporaryFolderTest::SetUp();
     mFolder = mRoot + "/Preferences/Vorlund Prefs Folder/Printer Processor";
     mFile = mFolder + "/VorlundPrinterProcessor.prefs";
     GFileSystem::SetSpecialFolder(kUserVorlundPrefsFolder, GPathName((mRoot + "/Preferences/Vorlund Prefs Folder").c_str()));
   }
-  void TearDown() override
-  {
-    GFileSystem::ClearSpecialFolders();
-    std::error_code ignored;
-    std::filesystem::remove_all(mRoot, ignored);
-  }
+  void TearDown() override { GFileSystem::ClearSpecialFolders(); }
 
   void WriteRegistry(const std::string& inBytes) const
   {
@@ -149,8 +134,6 @@ protected:
     return inDict.Find(GBuffer(inKey), slot) < 0 ? "<missing>" : Utf8(inDict.ValueAt(slot));
   }
 
-  static inline bool sInstalledUTF8 = false;
-  std::string mRoot;
   std::string mFolder;
   std::string mFile;
 };
@@ -349,13 +332,7 @@ TEST_F(GPPRegistryTest, UpdateRefusesAFileItCannotReadWhole)
   GPPRegistry registry;
   GPPRegistryEntry entry;
   ASSERT_TRUE(registry.FindEntry(GString("Proof"), entry));
-  u32 code = 0;
-  try {
-    registry.UpdateEntry(GString("Proof"), entry);
-  } catch (const GException& inError) {
-    code = inError.GetCode();
-  }
-  EXPECT_EQ(code, 40056u);
+  EXPECT_THROWS_CODE(registry.UpdateEntry(GString("Proof"), entry), 40056u);
   EXPECT_EQ(ReadRegistry(), text);
 }
 

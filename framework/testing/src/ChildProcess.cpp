@@ -55,4 +55,11 @@ int ChildProcess::Wait(std::chrono::milliseconds inLimit) {
   return WEXITSTATUS(status);
 }
 
+pid_t MakeDeadPid() {
+  ChildProcess child([] { return 0; });
+  const pid_t pid = child.GetPid();
+  child.Wait();
+  return pid;
+}
+
 }  // namespace testsupport

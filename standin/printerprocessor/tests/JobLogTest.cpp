@@ -5,6 +5,8 @@
 
 #include "TestFiles.h"
 #include "core/GException.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolder.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class JobLogDecodes : public ::testing::TestWithParam<DecodeRow> {};
 TEST_P(JobLogDecodes, FieldsOrNumberedError)
 {
   const DecodeRow& row = GetParam();
-  ppstandin_test::TemporaryFolder folder;
+  testsupport::TemporaryFolder folder("ppstandin");
   {
     JobLog log(folder.File("jobs.log"));
     log.Write(0, 77, row.mKind, Bytes(row.mPayload));
@@ -73,11 +75,11 @@ const DecodeRow kDecodeRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, JobLogDecodes, ::testing::ValuesIn(kDecodeRows),
-                         [](const ::testing::TestParamInfo<DecodeRow>& inInfo) { return inInfo.param.mName; });
+                         testsupport::RowName());
 
 TEST(JobLog, AppendsToWhatIsThereAndCountsItsOwnRecords)
 {
-  ppstandin_test::TemporaryFolder folder;
+  testsupport::TemporaryFolder folder("ppstandin");
   const std::string path = folder.File("jobs.log");
   {
     JobLog first(path);

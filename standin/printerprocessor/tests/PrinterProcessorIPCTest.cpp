@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,10 +23,18 @@
 #include "pplink/GPPIPCManager.h"
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/ChildProcess.h"
+#include "testing/TemporaryFolder.h"
+#include "testing/TestText.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
 using namespace ppstandin_test;
+using namespace testsupport;
+using ipctest::MailboxObjectName;
+using ipctest::ObjectExists;
 
 constexpr u32 kJobKind = 145;
 constexpr i32 kMostMailboxes = 4;
@@ -38,25 +43,6 @@ constexpr i32 kMostMailboxes = 4;
 const std::string kJobText =
     "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"
     "\"JobPath\" \"/tmp/Doc.pdf\"\r\"PortName\" \"10987\"\r#ENDDICT\r";
-
-GBuffer Bytes(const std::string& inText)
-{
-  return GBuffer(inText.data(), static_cast<i32>(inText.size()));
-}
-
-bool ObjectExists(const std::string& inName)
-{
-  const int fd = shm_open(inName.c_str(), O_RDONLY, 0);
-  if (fd < 0)
-    return false;
-  close(fd);
-  return true;
-}
-
-std::string MailboxObject(pid_t inPid, i32 inNumber)
-{
-  return "/VorShDP" + std::to_string(inPid) + "MQ" + std::to_string(inNumber);
-}
 
 // Holds the directory open for the whole test, as a sender's IPC manager does (a directory whose only other user
 // has died would otherwise be swept away by the next open). Takes the records and mailboxes of every stand-in
@@ -70,11 +56,8 @@ protected:
     mStandins.clear();
     for (pid_t pid : mPids) {
       mDirectory->RemoveProcess(pid);
-      for (i32 number = 0; number < kMostMailboxes; ++number) {
-        const std::string block = "P" + std::to_string(pid) + "MQ" + std::to_string(number);
-        shm_unlink(("/VorShD" + block).c_str());
-        shm_unlink(("/VorShL" + block).c_str());
-      }
+      for (i32 number = 0; number < kMostMailboxes; ++number)
+        ipctest::RemoveMailboxObjects(pid, number);
     }
     mDirectory.reset();
   }
@@ -106,13 +89,13 @@ protected:
   static bool Deliver(pid_t inPid, i32 inNumber, u32 inKind, const std::string& inPayload)
   {
     GIPCMessageQueue mailbox(-1, inPid, inNumber);
-    if (!mailbox.Post(inKind, Bytes(inPayload)))
+    if (!mailbox.Post(inKind, BytesBuffer(inPayload)))
       return false;
-    return WaitUntil([&] { return !mailbox.Contains(inKind, Bytes(inPayload)); }, milliseconds(20000));
+    return WaitUntil([&] { return !mailbox.Contains(inKind, BytesBuffer(inPayload)); }, milliseconds(20000));
   }
 
   std::unique_ptr<GIPCDirectory> mDirectory;
-  TemporaryFolder mFolder;
+  TemporaryFolder mFolder{"ppstandin"};
   std::string mLog = mFolder.File("jobs.log");
   std::vector<std::unique_ptr<StandinProcess>> mStandins;
   std::vector<pid_t> mPids;
@@ -165,9 +148,9 @@ TEST_F(PrinterProcessorIPC, ReaderOnSignalReadsOnceSignalled)
 {
   StandinProcess& standin = Start({"--read-on-signal"});
   GIPCMessageQueue mailbox(-1, standin.GetPid(), 0);
-  ASSERT_TRUE(mailbox.Post(kJobKind, Bytes(kJobText)));
+  ASSERT_TRUE(mailbox.Post(kJobKind, BytesBuffer(kJobText)));
   standin.Signal(SIGUSR1);
-  ASSERT_TRUE(WaitUntil([&] { return !mailbox.Contains(kJobKind, Bytes(kJobText)); }, milliseconds(20000)));
+  ASSERT_TRUE(WaitUntil([&] { return !mailbox.Contains(kJobKind, BytesBuffer(kJobText)); }, milliseconds(20000)));
   ASSERT_TRUE(WaitForRecords(mLog, 1));
 }
 
@@ -176,8 +159,8 @@ TEST_F(PrinterProcessorIPC, PrefillLeavesExactlyTheRoomAskedFor)
   // 32700 bytes taken of 32760: room for a message of 40 payload bytes, not of 41.
   const pid_t pid = Start({"--prefill", "32700", "--never-read"}).GetPid();
   GIPCMessageQueue mailbox(-1, pid, 0);
-  EXPECT_FALSE(mailbox.Post(kJobKind, Bytes(std::string(41, 'a'))));
-  EXPECT_TRUE(mailbox.Post(kJobKind, Bytes(std::string(40, 'a'))));
+  EXPECT_FALSE(mailbox.Post(kJobKind, BytesBuffer(std::string(41, 'a'))));
+  EXPECT_TRUE(mailbox.Post(kJobKind, BytesBuffer(std::string(40, 'a'))));
 }
 
 TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves)
@@ -186,8 +169,8 @@ TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves)
   const pid_t pid = standin.GetPid();
   ASSERT_EQ(standin.Wait(), 0);
   EXPECT_EQ(ListedMailboxes(pid), (std::vector<i32>{0, 1}));
-  EXPECT_TRUE(ObjectExists(MailboxObject(pid, 0)));
-  EXPECT_TRUE(ObjectExists(MailboxObject(pid, 1)));
+  EXPECT_TRUE(ObjectExists(MailboxObjectName(pid, 0)));
+  EXPECT_TRUE(ObjectExists(MailboxObjectName(pid, 1)));
 }
 
 TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
@@ -196,7 +179,7 @@ TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
   const pid_t pid = standin.GetPid();
   {
     GIPCMessageQueue mailbox(-1, pid, 1);
-    ASSERT_TRUE(mailbox.Post(7, Bytes("left over")));
+    ASSERT_TRUE(mailbox.Post(7, BytesBuffer("left over")));
   }
   ASSERT_EQ(standin.Stop(), 0);
   const std::vector<LogRecord> records = ReadLog(mLog);
@@ -204,8 +187,8 @@ TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
   EXPECT_EQ(records[0].mMailbox, 1);
   EXPECT_EQ(records[0].mBytes, "left over");
   EXPECT_TRUE(ListedMailboxes(pid).empty());
-  EXPECT_FALSE(ObjectExists(MailboxObject(pid, 0)));
-  EXPECT_FALSE(ObjectExists(MailboxObject(pid, 1)));
+  EXPECT_FALSE(ObjectExists(MailboxObjectName(pid, 0)));
+  EXPECT_FALSE(ObjectExists(MailboxObjectName(pid, 1)));
 }
 
 TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError)
@@ -227,22 +210,20 @@ TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo)
   // A go-between process starts the stand-in, passes its pid on and ends without stopping it.
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  const pid_t between = fork();
-  if (between == 0) {
+  ChildProcess between([&] {
     auto* standin = new StandinProcess({"--log", mLog});
     const pid_t pid = standin->WaitReady() ? standin->GetPid() : -1;
-    _exit(write(fds[1], &pid, sizeof pid) == sizeof pid ? 0 : 1);
-  }
+    return write(fds[1], &pid, sizeof pid) == sizeof pid ? 0 : 1;
+  });
   pid_t pid = -1;
   ASSERT_EQ(read(fds[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
   close(fds[0]);
   close(fds[1]);
-  int status = 0;
-  waitpid(between, &status, 0);
+  between.Wait();
   ASSERT_GT(pid, 0);
   mPids.push_back(pid);
   // Its clean end: records out of the directory, mailbox closed (whoever reaps it).
-  EXPECT_TRUE(WaitUntil([&] { return ListedMailboxes(pid).empty() && !ObjectExists(MailboxObject(pid, 0)); },
+  EXPECT_TRUE(WaitUntil([&] { return ListedMailboxes(pid).empty() && !ObjectExists(MailboxObjectName(pid, 0)); },
                         milliseconds(20000)));
 }
 
@@ -313,7 +294,7 @@ TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox)
   // The link counts a job left unread by a running receiver as sent.
   EXPECT_TRUE(Send());
   GIPCMessageQueue mailbox(-1, pid, 0);
-  EXPECT_TRUE(mailbox.Contains(kJobKind, Bytes(kJobText)));
+  EXPECT_TRUE(mailbox.Contains(kJobKind, BytesBuffer(kJobText)));
 }
 
 TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes)
@@ -342,7 +323,7 @@ TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDea
   EXPECT_EQ(manager.ProbeProcess(pid), 1);
   EXPECT_FALSE(Send());
   // A message posted anyway is never taken out: the process is marked as gone and its records removed.
-  EXPECT_FALSE(manager.SendToProcess(pid, kJobKind, Bytes(kJobText)));
+  EXPECT_FALSE(manager.SendToProcess(pid, kJobKind, BytesBuffer(kJobText)));
   EXPECT_TRUE(ListedMailboxes(pid).empty());
 }
 

@@ -13,46 +13,40 @@
 #include "core/GFileSystem.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
-#include "core/GUTF8Encoding.h"
 #include "pplink/GPPRegistry.h"
+#include "testing/HomeFolderTest.h"
+#include "testing/TestText.h"
 
 namespace {
 
 using namespace ppstandin_test;
 
-std::string Text(const GString& inText)
-{
-  return inText.ToStdString(GUTF8Encoding::GetInstance());
-}
+using testsupport::Utf8;
 
 // Gives this process and the stand-ins it starts the same fresh HOME, so both find the registry file in it.
-class RegistryWriterTest : public ::testing::Test {
+class RegistryWriterTest : public testsupport::HomeFolderTest {
 protected:
   void SetUp() override
   {
-    const char* home = std::getenv("HOME");
-    mOldHome = home == nullptr ? std::string() : home;
-    setenv("HOME", mHome.GetPath().c_str(), 1);
+    HomeFolderTest::SetUp();
     GFileSystem::ClearSpecialFolders();
     GPathName path;
     GPPRegistry::GetPrefsFilePath(path);
-    mFilePath = Text(path.GetPOSIXPath());
+    mFilePath = Utf8(path.GetPOSIXPath());
   }
   void TearDown() override
   {
-    setenv("HOME", mOldHome.c_str(), 1);
     GFileSystem::ClearSpecialFolders();
+    HomeFolderTest::TearDown();
   }
 
   int Run(const std::vector<std::string>& inArguments)
   {
-    const auto [code, error] = RunStandin(inArguments, mHome.GetPath());
+    const auto [code, error] = RunStandin(inArguments, mRoot);
     mError = error;
     return code;
   }
 
-  TemporaryFolder mHome;
-  std::string mOldHome;
   std::string mFilePath;
   std::string mError;
 };
@@ -65,7 +59,7 @@ TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry)
             0)
       << mError;
   // Rewritten in the Unicode encoding, as the link itself writes it.
-  EXPECT_EQ(ReadFile(mFilePath).substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(ppstandin_test::ReadFile(mFilePath).substr(0, 2), "\xFF\xFE");
 
   GPPRegistry registry;
   GArray<GString> names;
@@ -73,22 +67,22 @@ TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry)
   ASSERT_EQ(names.mCount, 2);
   GPPRegistryEntry entry;
   ASSERT_TRUE(registry.FindEntry(GString("Proof"), entry));
-  EXPECT_EQ(Text(entry.PDFSettings), "High Quality Print");
+  EXPECT_EQ(Utf8(entry.PDFSettings), "High Quality Print");
   EXPECT_TRUE(entry.IsPlugin);
   EXPECT_FALSE(entry.IsVirtualPrinter);
   EXPECT_TRUE(entry.IsActive);
-  EXPECT_EQ(Text(entry.ContextFilePath.GetPOSIXPath()), "/cache/Settings/S1.zip");
+  EXPECT_EQ(Utf8(entry.ContextFilePath.GetPOSIXPath()), "/cache/Settings/S1.zip");
   // The entry without "ActorName" is found again by the name the listing gave it.
-  const GString other = Text(names[0]) == "Proof" ? names[1] : names[0];
+  const GString other = Utf8(names[0]) == "Proof" ? names[1] : names[0];
   GPPRegistryEntry second;
   ASSERT_TRUE(registry.FindEntry(other, second));
-  EXPECT_EQ(Text(second.SendricorName), "Second");
+  EXPECT_EQ(Utf8(second.SendricorName), "Second");
 }
 
 TEST_F(RegistryWriterTest, ConfigurationFileAddsEntriesAndKeepsTheOthers)
 {
   ASSERT_EQ(Run({"--registry-only", "--entry", "S1:ActorName=Proof"}), 0) << mError;
-  const std::string config = mHome.File("standin.conf");
+  const std::string config = Native("standin.conf");
   std::ofstream(config) << "# the second Sendricor\n[S2]\nActorName = Final Proof\nIsPlugin = true\n";
   ASSERT_EQ(Run({"--registry-only", "--config", config}), 0) << mError;
 
@@ -109,7 +103,7 @@ TEST_F(RegistryWriterTest, FileThatDoesNotReadWholeIsLeftAsItIs)
   std::ofstream(mFilePath, std::ios::binary | std::ios::trunc) << broken;
   EXPECT_EQ(Run({"--registry-only", "--entry", "S2:ActorName=Final"}), 1);
   EXPECT_NE(mError.find("error 40056"), std::string::npos) << mError;
-  EXPECT_EQ(ReadFile(mFilePath), broken);
+  EXPECT_EQ(ppstandin_test::ReadFile(mFilePath), broken);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -110,6 +111,6 @@ const BadInput kBadInputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StandinOptionsRefuses, ::testing::ValuesIn(kBadInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& inInfo) { return inInfo.param.mName; });
+                         testsupport::RowName());
 
 }  // namespace

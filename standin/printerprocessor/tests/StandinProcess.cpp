@@ -1,19 +1,18 @@
 // Helpers of the stand-in's tests: the PrinterProcessor executable as a child process.
 #include "StandinProcess.h"
 
-#include "TestFiles.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "TestFiles.h"
+#include "testing/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -69,34 +68,38 @@ pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHo
   return pid;
 }
 
+// The stand-in as a child whose standard error goes to the file inErrorPath (or, when that is empty, where the
+// test's goes) and whose standard output comes to outOutput.
+testsupport::ChildProcess StartStandin(const std::vector<std::string>& inArguments, const std::string& inHome,
+                                       const std::string& inErrorPath, int& outOutput)
+{
+  const int error =
+      inErrorPath.empty() ? -1 : open(inErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = Spawn(inArguments, inHome, error, outOutput);
+  if (error >= 0)
+    close(error);
+  return testsupport::ChildProcess::Adopt(pid);
+}
+
 }  // namespace
 
 StandinProcess::StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome,
                                const std::string& inErrorPath)
-    : mPid(-1), mOutput(-1)
+    : mOutput(-1), mChild(StartStandin(inArguments, inHome, inErrorPath, mOutput))
 {
-  const int error =
-      inErrorPath.empty() ? -1 : open(inErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  mPid = Spawn(inArguments, inHome, error, mOutput);
-  if (error >= 0)
-    close(error);
 }
 
 StandinProcess::~StandinProcess()
 {
-  if (mPid > 0) {
-    kill(mPid, SIGKILL);
-    waitpid(mPid, nullptr, 0);
-  }
   close(mOutput);
 }
 
 bool StandinProcess::WaitReady(milliseconds inLimit)
 {
-  const std::string expected = "ready " + std::to_string(mPid) + "\n";
+  const std::string expected = "ready " + std::to_string(GetPid()) + "\n";
   std::string seen;
   const auto deadline = std::chrono::steady_clock::now() + inLimit;
-  while (mPid > 0 && seen.size() < expected.size()) {
+  while (GetPid() > 0 && seen.size() < expected.size()) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd fd{mOutput, POLLIN, 0};
     if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) != 1)
@@ -109,28 +112,6 @@ bool StandinProcess::WaitReady(milliseconds inLimit)
   return seen == expected;
 }
 
-void StandinProcess::Signal(int inSignal) const
-{
-  if (mPid > 0)
-    kill(mPid, inSignal);
-}
-
-int StandinProcess::Wait(milliseconds inLimit)
-{
-  if (mPid <= 0)
-    return -1;
-  int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, inLimit);
-  if (!ended) {
-    kill(mPid, SIGKILL);
-    waitpid(mPid, nullptr, 0);
-  }
-  mPid = -1;
-  if (!ended || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
-}
-
 int StandinProcess::Stop(milliseconds inLimit)
 {
   Signal(SIGTERM);
@@ -139,7 +120,7 @@ int StandinProcess::Stop(milliseconds inLimit)
 
 std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArguments, const std::string& inHome)
 {
-  TemporaryFolder folder;
+  testsupport::TemporaryFolder folder("ppstandin");
   const std::string errorPath = folder.File("stderr");
   StandinProcess standin(inArguments, inHome, errorPath);
   const int code = standin.Wait();

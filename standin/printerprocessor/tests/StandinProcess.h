@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include "testing/ChildProcess.h"
 
 namespace ppstandin_test {
 
@@ -25,19 +26,20 @@ public:
   StandinProcess(const StandinProcess&) = delete;
   StandinProcess& operator=(const StandinProcess&) = delete;
 
-  pid_t GetPid() const { return mPid; }
+  // The stand-in's pid; -1 once it has been reaped.
+  pid_t GetPid() const { return mChild.GetPid(); }
   // True when the stand-in said within inLimit that its mailboxes are listed.
   bool WaitReady(milliseconds inLimit = milliseconds(20000));
   // Sends inSignal.
-  void Signal(int inSignal) const;
+  void Signal(int inSignal) const { mChild.Signal(inSignal); }
   // Reaps the stand-in; its exit code, or -1 when it had to be killed after inLimit or died of a signal.
-  int Wait(milliseconds inLimit = milliseconds(20000));
+  int Wait(milliseconds inLimit = milliseconds(20000)) { return mChild.Wait(inLimit); }
   // SIGTERM, then Wait.
   int Stop(milliseconds inLimit = milliseconds(20000));
 
 private:
-  pid_t mPid;
   int mOutput;
+  testsupport::ChildProcess mChild;
 };
 
 // Runs the stand-in to its end; its exit code (-1 as for Wait) and its standard error.

@@ -1,11 +1,10 @@
-// Helpers of the stand-in's tests: temporary folders, files and the job log read back.
+// Helpers of the stand-in's tests: files and the job log read back.
 #include "TestFiles.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "testing/WaitUntil.h"
 
 namespace ppstandin_test {
 
@@ -34,18 +33,6 @@ std::string Unescape(const std::string& inText)
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit)
-{
-  const auto deadline = std::chrono::steady_clock::now() + inLimit;
-  for (;;) {
-    if (inCondition())
-      return true;
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    std::this_thread::sleep_for(milliseconds(1));
-  }
-}
 
 std::string ReadFile(const std::string& inPath)
 {
@@ -90,21 +77,7 @@ std::vector<LogRecord> ReadLog(const std::string& inPath)
 
 bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit)
 {
-  return WaitUntil([&] { return ReadLog(inPath).size() >= inCount; }, inLimit);
-}
-
-TemporaryFolder::TemporaryFolder()
-{
-  std::string pattern = (std::filesystem::temp_directory_path() / "ppstandin-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr)
-    mPath = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-  std::error_code ignored;
-  if (!mPath.empty())
-    std::filesystem::remove_all(mPath, ignored);
+  return testsupport::WaitUntil([&] { return ReadLog(inPath).size() >= inCount; }, inLimit);
 }
 
 }  // namespace ppstandin_test

@@ -1,8 +1,7 @@
-// Helpers of the stand-in's tests: temporary folders, files and the job log read back.
+// Helpers of the stand-in's tests: files and the job log read back.
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,25 +28,7 @@ std::vector<LogRecord> ReadLog(const std::string& inPath);
 // Waits in 1 ms steps until the log holds at least inCount records; false when it did not within inLimit.
 bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit = milliseconds(20000));
 
-// A fresh folder under the temporary folder, removed with everything in it by the destructor.
-class TemporaryFolder {
-public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::string& GetPath() const { return mPath; }
-  std::string File(const std::string& inName) const { return mPath + "/" + inName; }
-
-private:
-  std::string mPath;
-};
-
 // The whole content of the file at inPath; empty when it cannot be read.
 std::string ReadFile(const std::string& inPath);
-
-// Waits in 1 ms steps until inCondition holds; false when it did not within inLimit.
-bool WaitUntil(const std::function<bool()>& inCondition, milliseconds inLimit);
 
 }  // namespace ppstandin_test

@@ -40,4 +40,7 @@ private:
   int mEndSignal = 0;
 };
 
+// The pid of a process that has already ended and been reaped (until the system hands the number out again).
+pid_t MakeDeadPid();
+
 }  // namespace testsupport

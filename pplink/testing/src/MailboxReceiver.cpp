@@ -1,24 +1,22 @@
-// Helpers of the manager's tests.
-#include "ManagerTestSupport.h"
+// A receiving child process with a mailbox listed in "GIPC_PP".
+#include "pplink/testing/MailboxReceiver.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstring>
-#include <memory>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "IPCTestSupport.h"
 #include "core/GException.h"
 #include "core/GPlatform.h"
 #include "core/GSessionInfo.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
-#include "pplink/GIPCModule.h"
-#include "pplink/GPPIPCManager.h"
+#include "pplink/testing/ReceiverSide.h"
+#include "pplink/testing/SharedObjects.h"
+#include "testing/WaitUntil.h"
 
 namespace ipctest {
 
@@ -26,6 +24,8 @@ namespace {
 
 constexpr size_t kMaxKeptPayload = 40000;
 constexpr auto kChildLifetime = std::chrono::seconds(60);
+// How long the reaper waits for a child that has outlived its own limit before it kills it.
+constexpr auto kReapLimit = std::chrono::seconds(120);
 
 }  // namespace
 
@@ -49,23 +49,14 @@ MailboxReceiver::MailboxReceiver(const ReceiverOptions& inOptions) : mShared(nul
     return;
   mShared = new (memory) Shared();
   mShared->mExitCode = -1;
-  mPid = fork();
-  if (mPid == 0) {
-    int code = 98;
-    try {
-      code = RunChild(inOptions);
-    } catch (...) {
-    }
-    _exit(code);
-  }
+  mChild = std::make_unique<testsupport::ChildProcess>([&] { return RunChild(inOptions); });
+  mPid = mChild->GetPid();
   if (mPid < 0)
     return;
-  const pid_t pid = mPid;
+  testsupport::ChildProcess* child = mChild.get();
   Shared* shared = mShared;
-  mReaper = std::thread([pid, shared] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    shared->mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  mReaper = std::thread([child, shared] {
+    shared->mExitCode = child->Wait(kReapLimit);
     shared->mEnded = 1;
   });
 }
@@ -139,7 +130,7 @@ int MailboxReceiver::RunChild(const ReceiverOptions& inOptions)
 bool MailboxReceiver::WaitReady()
 {
   return mShared != nullptr && mPid > 0 &&
-         WaitUntil([this] { return mShared->mReady != 0 || mShared->mEnded != 0; }) && mShared->mReady != 0;
+         testsupport::WaitUntil([this] { return mShared->mReady != 0 || mShared->mEnded != 0; }) && mShared->mReady != 0;
 }
 
 void MailboxReceiver::Go()
@@ -150,7 +141,7 @@ void MailboxReceiver::Go()
 bool MailboxReceiver::Stop()
 {
   mShared->mStop = 1;
-  return WaitUntil([this] { return HasEnded(); });
+  return testsupport::WaitUntil([this] { return HasEnded(); });
 }
 
 bool MailboxReceiver::HasEnded() const
@@ -181,33 +172,6 @@ std::string MailboxReceiver::GetLastPayload() const
 bool MailboxReceiver::SawPending() const
 {
   return mShared->mSawPending != 0;
-}
-
-void RemoveDirectoryObjects()
-{
-  shm_unlink("/VorShDGIPC_PP");
-  shm_unlink("/VorShLGIPC_PP");
-}
-
-void RemoveMailboxObjects(pid_t inPid, i32 inQueue)
-{
-  const std::string name = "P" + std::to_string(inPid) + "MQ" + std::to_string(inQueue);
-  shm_unlink(("/VorShD" + name).c_str());
-  shm_unlink(("/VorShL" + name).c_str());
-}
-
-void ManagerTest::SetUp()
-{
-  GIPCModule::Init();
-  RemoveDirectoryObjects();
-}
-
-void ManagerTest::TearDown()
-{
-  while (GPPIPCManager::GetInstance() != nullptr)
-    GPPIPCManager::ReleaseInstance();
-  RemoveDirectoryObjects();
-  GIPCModule::Terminate();
 }
 
 }  // namespace ipctest

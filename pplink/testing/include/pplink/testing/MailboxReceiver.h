@@ -1,16 +1,15 @@
-// Helpers of the manager's tests: receiving child processes with mailboxes listed in "GIPC_PP", and a fixture.
+// A receiving child process with a mailbox listed in "GIPC_PP", for the tests of the manager, the job sender
+// and the client module.
 #pragma once
-
-#include <chrono>
-#include <string>
-#include <thread>
-
-#include <gtest/gtest.h>
 
 #include <sys/types.h>
 
-#include "ReceiverSide.h"
+#include <memory>
+#include <string>
+#include <thread>
+
 #include "core/GTypes.h"
+#include "testing/ChildProcess.h"
 
 namespace ipctest {
 
@@ -72,21 +71,9 @@ private:
   int RunChild(const ReceiverOptions& inOptions);
 
   Shared* mShared;
+  std::unique_ptr<testsupport::ChildProcess> mChild;
   pid_t mPid;
   std::thread mReaper;
-};
-
-// Removes the objects of the directory "GIPC_PP" of this platform's one session.
-void RemoveDirectoryObjects();
-// Removes the objects of mailbox inQueue of process inPid.
-void RemoveMailboxObjects(pid_t inPid, i32 inQueue);
-
-// Starts the naming layer, and removes the directory's objects before and after each
-// test; releases a manager the test left.
-class ManagerTest : public ::testing::Test {
-protected:
-  void SetUp() override;
-  void TearDown() override;
 };
 
 }  // namespace ipctest

@@ -1,5 +1,5 @@
 // What a receiving process does besides reading: listing its mailbox and taking its command name.
-#include "ReceiverSide.h"
+#include "pplink/testing/ReceiverSide.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,0 +1,45 @@
+// Raw access to the link's POSIX shared-memory objects for tests and benchmarks: names private to a test, the
+// objects' bytes and words read and written past the link, and their removal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/GTypes.h"
+
+namespace ipctest {
+
+// A block name private to this process and test: "T" + pid + "_" + counter.
+std::string MakeBlockName();
+
+// Whether a shared-memory object of that POSIX name exists.
+bool ObjectExists(const std::string& inName);
+// The whole content of the object; empty when it does not exist.
+std::vector<u8> ReadObject(const std::string& inName);
+// Creates (or replaces) the object with exactly these bytes.
+void WriteObject(const std::string& inName, const std::vector<u8>& inBytes);
+// Cuts the object down (or extends it) to inSize bytes, as a careless peer may while others have it mapped.
+void ResizeObject(const std::string& inName, u32 inSize);
+// A u32 of the object at inOffset (host order); 0 when the object is shorter.
+u32 ReadObjectWord(const std::string& inName, u32 inOffset);
+// Stores a u32 into the object at inOffset (host order).
+void WriteObjectWord(const std::string& inName, u32 inOffset, u32 inValue);
+// The object's inode, to tell a re-created object from the old one; 0 when it does not exist.
+u64 ObjectInode(const std::string& inName);
+
+// The u32 as its four bytes in host (little-endian) order.
+std::vector<u8> Bytes(u32 inValue);
+// Concatenation of byte runs.
+std::vector<u8> Join(std::initializer_list<std::vector<u8>> inParts);
+
+// Removes the objects of the directory "GIPC_PP" of this platform's one session.
+void RemoveDirectoryObjects();
+// Removes the data and lock objects of mailbox inQueue of process inPid.
+void RemoveMailboxObjects(pid_t inPid, i32 inQueue);
+// The POSIX name of the data object of mailbox inQueue of process inPid.
+std::string MailboxObjectName(pid_t inPid, i32 inQueue);
+
+}  // namespace ipctest

@@ -1,0 +1,122 @@
+// Raw access to the link's POSIX shared-memory objects for tests and benchmarks.
+#include "pplink/testing/SharedObjects.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace ipctest {
+
+namespace {
+
+// The POSIX names of a block's data and lock objects.
+std::string DataObject(const std::string& inBlock) { return "/VorShD" + inBlock; }
+std::string LockObject(const std::string& inBlock) { return "/VorShL" + inBlock; }
+
+std::string MailboxBlock(pid_t inPid, i32 inQueue) {
+  return "P" + std::to_string(inPid) + "MQ" + std::to_string(inQueue);
+}
+
+}  // namespace
+
+std::string MakeBlockName() {
+  static std::atomic<int> counter{0};
+  return "T" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+bool ObjectExists(const std::string& inName) {
+  const int fd = shm_open(inName.c_str(), O_RDONLY, 0);
+  if (fd < 0)
+    return false;
+  close(fd);
+  return true;
+}
+
+std::vector<u8> ReadObject(const std::string& inName) {
+  const int fd = shm_open(inName.c_str(), O_RDONLY, 0);
+  if (fd < 0)
+    return {};
+  struct stat info;
+  fstat(fd, &info);
+  std::vector<u8> bytes(static_cast<size_t>(info.st_size));
+  if (!bytes.empty())
+    (void)!pread(fd, bytes.data(), bytes.size(), 0);
+  close(fd);
+  return bytes;
+}
+
+void WriteObject(const std::string& inName, const std::vector<u8>& inBytes) {
+  const int fd = shm_open(inName.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0) << inName;
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(inBytes.size())), 0);
+  if (!inBytes.empty()) {
+    ASSERT_EQ(pwrite(fd, inBytes.data(), inBytes.size(), 0), static_cast<ssize_t>(inBytes.size()));
+  }
+  close(fd);
+}
+
+void ResizeObject(const std::string& inName, u32 inSize) {
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return;
+  EXPECT_EQ(ftruncate(fd, inSize), 0) << inName;
+  close(fd);
+}
+
+u32 ReadObjectWord(const std::string& inName, u32 inOffset) {
+  const std::vector<u8> bytes = ReadObject(inName);
+  u32 value = 0;
+  if (bytes.size() >= inOffset + 4)
+    std::memcpy(&value, bytes.data() + inOffset, 4);
+  return value;
+}
+
+void WriteObjectWord(const std::string& inName, u32 inOffset, u32 inValue) {
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << inName;
+  ASSERT_EQ(pwrite(fd, &inValue, 4, inOffset), 4);
+  close(fd);
+}
+
+u64 ObjectInode(const std::string& inName) {
+  const int fd = shm_open(inName.c_str(), O_RDONLY, 0);
+  if (fd < 0)
+    return 0;
+  struct stat info;
+  fstat(fd, &info);
+  close(fd);
+  return info.st_ino;
+}
+
+std::vector<u8> Bytes(u32 inValue) {
+  std::vector<u8> bytes(4);
+  std::memcpy(bytes.data(), &inValue, 4);
+  return bytes;
+}
+
+std::vector<u8> Join(std::initializer_list<std::vector<u8>> inParts) {
+  std::vector<u8> joined;
+  for (const std::vector<u8>& part : inParts)
+    joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+void RemoveDirectoryObjects() {
+  shm_unlink(DataObject("GIPC_PP").c_str());
+  shm_unlink(LockObject("GIPC_PP").c_str());
+}
+
+void RemoveMailboxObjects(pid_t inPid, i32 inQueue) {
+  shm_unlink(DataObject(MailboxBlock(inPid, inQueue)).c_str());
+  shm_unlink(LockObject(MailboxBlock(inPid, inQueue)).c_str());
+}
+
+std::string MailboxObjectName(pid_t inPid, i32 inQueue) { return DataObject(MailboxBlock(inPid, inQueue)); }
+
+}  // namespace ipctest
