@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GSessionInfo.h"
 #include "pplink/GIPCBlockAccess.h"
 #include "pplink/GIPCIdentifier.h"
@@ -85,7 +86,7 @@ GIPCDirectory::GIPCDirectory(bool inGlobal, i32 inVariant)
     WriteWord(*mBlock, kClockOffset, static_cast<u32>(std::clock()));
     WriteWord(*mBlock, kEndOffset, kFirstRecord);
   } else if (ReadWord(*mBlock, kFormatOffset) != kFormat) {
-    throw GSimpleException(40154);
+    throw GSimpleException(GIPCError::kUnknownVersion);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/GASCIIEncoding.h"
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GString.h"
 
 namespace {
@@ -22,7 +23,7 @@ GIPCIdentifier::GIPCIdentifier(const GString& inText)
   GEncoding* ascii = GASCIIEncoding::GetInstance();
   inText.GetBytes(mBytes, ascii);
   if (GString(mBytes, ascii, true) != inText)
-    throw GSimpleException(40162);
+    throw GSimpleException(GIPCError::kInvalidIdentifier);
   Check();
 }
 
@@ -47,6 +48,6 @@ void GIPCIdentifier::Check() const
 {
   for (i32 i = 0; i < mBytes.mLength; ++i) {
     if (!IsAllowed(mBytes.mData[i]))
-      throw GSimpleException(40162);
+      throw GSimpleException(GIPCError::kInvalidIdentifier);
   }
 }

@@ -1,11 +1,12 @@
 // Mailboxes: posting, searching and reading the records of a mailbox block.
 #include "pplink/GIPCMessageQueue.h"
 
+#include "PUNIXSharedObject.h"
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GString.h"
 #include "pplink/GIPCBlockAccess.h"
 #include "pplink/GIPCModule.h"
-#include "PUNIXSharedObject.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using GIPCBlockAccess::Hold;
 using GIPCBlockAccess::ReadWord;
 using GIPCBlockAccess::WriteWord;
 
-constexpr u32 kUnknownVersion = 40154;
 // Type and length: the part every record has, whatever its type.
 constexpr u32 kRecordPrefixSize = 8;
 constexpr u32 kMessageFieldsSize = 12;
@@ -86,7 +86,7 @@ GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord)
   ioBlock.SetCursor(inRecord.mPayloadOffset);
   const i32 length = static_cast<i32>(inRecord.mPayloadLength);
   if (ioBlock.ReadBytes(payload, length) < length)
-    throw GSimpleException(40163);
+    throw GSimpleException(GIPCError::kReadFailed);
   return payload;
 }
 
@@ -97,7 +97,7 @@ GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
 {
   Hold hold(*this);
   if (ReadWord(*this, kFormatOffset) != kFormat)
-    throw GSimpleException(kUnknownVersion);
+    throw GSimpleException(GIPCError::kUnknownVersion);
 }
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& outCreated)
@@ -110,7 +110,7 @@ GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& 
     WriteWord(*this, kFormatOffset, kFormat);
     WriteWord(*this, kEndOffset, kFirstRecord);
   } else if (ReadWord(*this, kFormatOffset) != kFormat) {
-    throw GSimpleException(kUnknownVersion);
+    throw GSimpleException(GIPCError::kUnknownVersion);
   }
 }
 
@@ -135,7 +135,7 @@ bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPaylo
     WriteUInt32(inKind);
     WriteUInt32(length);
     if (WriteBytes(inPayload) < static_cast<i32>(length))
-      throw GSimpleException(40164);
+      throw GSimpleException(GIPCError::kWriteFailed);
     WriteWord(*this, kEndOffset, GetCursor());
     return true;
   } catch (const GException&) {

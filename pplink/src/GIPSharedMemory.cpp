@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/PUNIXIPSharedMemoryImp.h"
@@ -73,7 +74,7 @@ void GIPSharedMemory::Lock()
     if (mSegment != nullptr && !mSegment->IsWhole()) {
       mMutex.Unlock();
       mMutex.SetLocked(false);
-      throw GSimpleException(40167);
+      throw GSimpleException(GIPCError::kMapFailed);
     }
   }
   ++mLockCount;
@@ -145,11 +146,11 @@ void GIPSharedMemory::ReadUInt32(u32& outValue)
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   if (GetBytesLeft() < 4)
-    throw GSimpleException(40161);
+    throw GSimpleException(GIPCError::kNoDataToRead);
   u32 value = 0;
   if (ReadRaw(&value, 4) < 4) {
     mCursor = cursor;
-    throw GSimpleException(40163);
+    throw GSimpleException(GIPCError::kReadFailed);
   }
   outValue = value;
 }
@@ -159,10 +160,10 @@ void GIPSharedMemory::WriteUInt32(const u32& inValue)
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   if (GetBytesLeft() < 4)
-    throw GSimpleException(40160);
+    throw GSimpleException(GIPCError::kNoSpaceToWrite);
   if (WriteRaw(&inValue, 4) < 4) {
     mCursor = cursor;
-    throw GSimpleException(40164);
+    throw GSimpleException(GIPCError::kWriteFailed);
   }
 }
 
@@ -172,11 +173,11 @@ void GIPSharedMemory::WriteSizedBytes(const GBuffer& inBytes)
   const u32 cursor = mCursor;
   const i32 length = inBytes.IsEmpty() ? 0 : inBytes.mLength;
   if (GetBytesLeft() < 4 + static_cast<i64>(length))
-    throw GSimpleException(40160);
+    throw GSimpleException(GIPCError::kNoSpaceToWrite);
   WriteUInt32(static_cast<u32>(length));
   if (WriteBytes(inBytes) < length) {
     mCursor = cursor;
-    throw GSimpleException(40164);
+    throw GSimpleException(GIPCError::kWriteFailed);
   }
 }
 
@@ -188,11 +189,11 @@ void GIPSharedMemory::ReadSizedBytes(GBuffer& outBytes)
   ReadUInt32(length);
   if (GetBytesLeft() < static_cast<i64>(length)) {
     mCursor = cursor;
-    throw GSimpleException(40161);
+    throw GSimpleException(GIPCError::kNoDataToRead);
   }
   if (ReadBytes(outBytes, static_cast<i32>(length)) < static_cast<i32>(length)) {
     mCursor = cursor;
-    throw GSimpleException(40163);
+    throw GSimpleException(GIPCError::kReadFailed);
   }
 }
 

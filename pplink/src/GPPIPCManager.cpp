@@ -2,6 +2,7 @@
 #include "pplink/GPPIPCManager.h"
 
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GPlatform.h"
 #include "core/GProcessInfo.h"
 #include "core/GSessionInfo.h"
@@ -14,7 +15,6 @@
 namespace {
 
 // "The message you tried to send was too large".
-constexpr u32 kTooLarge = 40153;
 
 GPPIPCManager* sInstance = nullptr;
 i32 sUseCount = 0;
@@ -141,7 +141,7 @@ bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKin
     throw;
   }
   if (tooLarge)
-    throw GSimpleException(kTooLarge);
+    throw GSimpleException(GIPCError::kMessageTooLarge);
   if (!delivered)
     MarkGone(inPid);
   return delivered;

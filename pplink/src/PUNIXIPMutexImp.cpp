@@ -9,10 +9,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "PUNIXSharedObject.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GStopwatch.h"
 #include "pplink/GIPCIdentifier.h"
-#include "PUNIXSharedObject.h"
 #include "standin/MacAtomic.h"
 
 namespace {
@@ -35,7 +37,7 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
     : mName("/"), mDescriptor(-1), mSegment(nullptr), mOwnerPid(inOwnerPid)
 {
   if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
-    throw GSimpleException(40201);
+    throw GSimpleException(GError::kMutexIdentifier);
   mName += inIdentifier.GetBuffer();
   for (;;) {
     if (OpenSegment()) {
@@ -48,17 +50,17 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
       // Left unfinished: made anew, unless an owner that still runs keeps it (its object stays as it is).
       if (PUNIXSharedObject::IsOtherRunningOwner(mOwnerPid)) {
         Close();
-        throw GSimpleException(40167);
+        throw GSimpleException(GIPCError::kMapFailed);
       }
       PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
       Close();
       continue;
     }
     if (*Field(kVersionOffset) != kVersion)
-      Fail(40154);
+      Fail(GIPCError::kUnknownVersion);
     if (!AcquireWord(kHeaderLockOffset)) {
       Close();
-      throw GSimpleException(40167);
+      throw GSimpleException(GIPCError::kMapFailed);
     }
     u32* count = Field(kCountOffset);
     if (*count > 0) {
@@ -118,7 +120,7 @@ PUNIXIPMutexImp::~PUNIXIPMutexImp()
 void PUNIXIPMutexImp::Lock()
 {
   if (!AcquireWord(kLockOffset))
-    throw GSimpleException(40167);
+    throw GSimpleException(GIPCError::kMapFailed);
 }
 
 void PUNIXIPMutexImp::Unlock()
@@ -151,15 +153,15 @@ bool PUNIXIPMutexImp::OpenSegment()
   if (mDescriptor >= 0) {
     if (ftruncate(mDescriptor, kSegmentSize) != 0) {
       shm_unlink(name);
-      Fail(40170);
+      Fail(GIPCError::kResizeFailed);
     }
     return true;
   }
   if (errno != EEXIST)
-    Fail(40200);
+    Fail(GError::kMutexNotCreated);
   mDescriptor = shm_open(name, O_RDWR, 0);
   if (mDescriptor < 0)
-    Fail(40200);
+    Fail(GError::kMutexNotCreated);
   return false;
 }
 
@@ -167,7 +169,7 @@ void PUNIXIPMutexImp::MapSegment()
 {
   void* address = mmap(nullptr, kSegmentSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
   if (address == MAP_FAILED)
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   mSegment = static_cast<u32*>(address);
 }
 

@@ -8,9 +8,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "core/GException.h"
-#include "pplink/GIPCIdentifier.h"
 #include "PUNIXSharedObject.h"
+#include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
+#include "pplink/GIPCIdentifier.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
   Prepare(inIdentifier);
   mDescriptor = shm_open(mName.GetCString(), O_RDWR, 0);
   if (mDescriptor < 0)
-    Fail(40165);
+    Fail(GIPCError::kOpenFailed);
   AttachExisting(0);
 }
 
@@ -92,7 +93,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
 {
   outCreated = false;
   if (inUserSize > kMaxTotalSize - kHeaderSize)
-    throw GSimpleException(40170);
+    throw GSimpleException(GIPCError::kResizeFailed);
   const u32 totalSize = inUserSize + kHeaderSize;
   Prepare(inIdentifier);
   const char* name = mName.GetCString();
@@ -103,7 +104,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
   }
   mDescriptor = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0777);
   if (mDescriptor < 0)
-    Fail(40166);
+    Fail(GIPCError::kCreateFailed);
   InitializeNew(totalSize);
   outCreated = true;
 }
@@ -214,31 +215,31 @@ void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier)
   mName = "/";
   mName += inIdentifier.GetBuffer();
   if (inIdentifier.IsEmpty() || mName.mLength > kMaxNameLength)
-    throw GSimpleException(40162);
+    throw GSimpleException(GIPCError::kInvalidIdentifier);
   if (!SweepDeadProcesses(mName, mOwnerPid))
-    throw GSimpleException(40167);
+    throw GSimpleException(GIPCError::kMapFailed);
 }
 
 void PUNIXIPSharedMemoryImp::AttachExisting(u32 inExpectedSize)
 {
   u8* header = nullptr;
   if (MapHeaderWhenReady(mDescriptor, header) != HeaderState::kReady)
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   const u32 totalSize = *HeaderField(header, kTotalSizeOffset);
   munmap(header, kHeaderSize);
   if (inExpectedSize != 0 && totalSize != inExpectedSize)
-    Fail(40168);
+    Fail(GIPCError::kOtherSize);
   const i64 objectSize = PUNIXSharedObject::GetObjectSize(mDescriptor);
   if (totalSize < kHeaderSize || totalSize > kMaxTotalSize || static_cast<i64>(totalSize) > objectSize)
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   Map(totalSize);
   if (*Field(kVersionOffset) != kVersion)
-    Fail(40154);
+    Fail(GIPCError::kUnknownVersion);
   const u32 listLength = *Field(kListLengthOffset);
   if (!IsListLengthValid(listLength))
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   if (listLength == kMaxListBytes)
-    Fail(40171);
+    Fail(GIPCError::kTooManyInstances);
   AppendOwnProcess();
 }
 
@@ -246,12 +247,12 @@ void PUNIXIPSharedMemoryImp::InitializeNew(u32 inTotalSize)
 {
   if (ftruncate(mDescriptor, inTotalSize) != 0) {
     shm_unlink(mName.GetCString());
-    Fail(40170);
+    Fail(GIPCError::kResizeFailed);
   }
   void* address = mmap(nullptr, inTotalSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
   if (address == MAP_FAILED) {
     shm_unlink(mName.GetCString());
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   }
   mSegment = static_cast<u8*>(address);
   mTotalSize = inTotalSize;
@@ -266,7 +267,7 @@ void PUNIXIPSharedMemoryImp::Map(u32 inSize)
 {
   void* address = mmap(nullptr, inSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
   if (address == MAP_FAILED)
-    Fail(40167);
+    Fail(GIPCError::kMapFailed);
   mSegment = static_cast<u8*>(address);
   mTotalSize = inSize;
 }

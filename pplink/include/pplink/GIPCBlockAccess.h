@@ -5,6 +5,7 @@
 
 #include "core/GBuffer.h"
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GTypes.h"
 #include "pplink/GIPSharedMemory.h"
 
@@ -14,7 +15,7 @@ namespace GIPCBlockAccess {
 // shared memory", the code the segment layer gives a corrupt header. Callers catch it by its base types.
 class CorruptBlock : public GSimpleException {
 public:
-  CorruptBlock() : GSimpleException(40167) {}
+  CorruptBlock() : GSimpleException(GIPCError::kMapFailed) {}
   ~CorruptBlock() override;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/GBin2TextStream.h"
 #include "core/GDictText.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GHashMap.h"
 #include "core/GMemoryInStream.h"
@@ -20,7 +21,6 @@ namespace ppstandin {
 
 namespace {
 
-constexpr u32 kUndecodable = 2452;
 
 std::string Escape(const std::string& inText)
 {
@@ -91,8 +91,8 @@ std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 
       for (const auto& [key, value] : fields)
         out += "field " + Escape(key) + "=" + Escape(value) + "\n";
     } else {
-      const GSimpleException error(kUndecodable);
-      out += "error " + std::to_string(kUndecodable) + " " +
+      const GSimpleException error(GError::kInvalidDataToDecode);
+      out += "error " + std::to_string(GError::kInvalidDataToDecode) + " " +
              GUTF8Text::ToUtf8(error.GetMessageText()) + "\n";
     }
   }

@@ -8,6 +8,7 @@
 
 #include "JobLog.h"
 #include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
@@ -23,7 +24,6 @@ using GIPCBlockAccess::Hold;
 using GIPCBlockAccess::ReadWord;
 using GIPCBlockAccess::WriteWord;
 
-constexpr u32 kNoRoom = 40160;
 
 void Report(const GException& inError, const std::string& inWhat)
 {
@@ -58,7 +58,7 @@ MailboxHost::MailboxHost(const StandinOptions& inOptions, JobLog& ioLog)
     const std::string bytes(inOptions.mPrefill - GIPCMessageQueue::kRecordHeaderSize, 'x');
     const GBuffer filler(bytes.data(), static_cast<i32>(bytes.size()));
     if (!mMailboxes.front().mQueue->Post(kFillerKind, filler))
-      throw GSimpleException(kNoRoom);
+      throw GSimpleException(GIPCError::kNoSpaceToWrite);
   }
   List();
 }
@@ -87,7 +87,7 @@ void MailboxHost::List()
     throw GIPCBlockAccess::CorruptBlock();
   const u32 needed = static_cast<u32>(mMailboxes.size()) * GIPCDirectory::kRecordSize;
   if (GIPCDirectory::kUserSize - end < needed)
-    throw GSimpleException(kNoRoom);
+    throw GSimpleException(GIPCError::kNoSpaceToWrite);
   u32 offset = end;
   for (const Mailbox& mailbox : mMailboxes) {
     WriteWord(block, offset, static_cast<u32>(mPid));

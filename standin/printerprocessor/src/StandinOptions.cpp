@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
@@ -14,14 +15,13 @@ namespace ppstandin {
 
 namespace {
 
-constexpr u32 kBadValue = 40017;
 constexpr i32 kMostMailboxes = 4;
 constexpr u32 kRecordHeader = 20;
 constexpr u32 kMailboxRoom = 32760;
 
 [[noreturn]] void Fail(const std::string& inText)
 {
-  throw GCustomException(kBadValue, GString(inText.c_str(), GUTF8Encoding::GetInstance(), true));
+  throw GCustomException(GError::kInvalidParameter, GString(inText.c_str(), GUTF8Encoding::GetInstance(), true));
 }
 
 // A whole decimal number from inLow to inHigh.

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/GErrorCodes.h"
 #include "core/GStringID.h"
 #include "core/GTypes.h"
 
@@ -47,7 +48,7 @@ public:
 // The user's cancellation: code 2459 "Action has been canceled".
 class GAbortException : public GException {
 public:
-  GAbortException() : GException(2459) {}
+  GAbortException() : GException(GError::kCanceled) {}
   ~GAbortException() override;
 };
 
@@ -55,7 +56,7 @@ public:
 // context, since it may be made when no memory is left.
 class GMemoryException : public GException, public std::bad_alloc {
 public:
-  GMemoryException() : GException(2451) {}
+  GMemoryException() : GException(GError::kOutOfMemory) {}
   ~GMemoryException() override;
   const char* what() const noexcept override { return std::bad_alloc::what(); }
 };

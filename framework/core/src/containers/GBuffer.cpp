@@ -15,6 +15,7 @@
 #include <boost/spirit/include/qi.hpp>
 
 #include "core/GAllocator.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 
 const GBuffer GBuffer::kEmpty;
@@ -26,7 +27,6 @@ u8 sEmptyText[4] = {0, 0, 0, 0};
 
 constexpr i64 kMaxBlockSize = GBuffer::kSizeMask;
 constexpr double kLargest = std::numeric_limits<double>::max();
-constexpr u32 kInvalidParameter = 40017;
 
 u8* AllocateBlock(u32 inSize) {
   return static_cast<u8*>(GAllocator::GetInstance()->Allocate(inSize));
@@ -272,7 +272,7 @@ void GBuffer::FormatDouble(const GBuffer& inFormat, double inValue) {
     return;
   }
   if (!IsOneFixedConversion(format))
-    throw GSimpleException(kInvalidParameter);
+    throw GSimpleException(GError::kInvalidParameter);
   char text[1024];
   const locale_t previous = uselocale(CLocale());
 #pragma GCC diagnostic push
@@ -284,7 +284,7 @@ void GBuffer::FormatDouble(const GBuffer& inFormat, double inValue) {
     length = 0;
   // A text that did not fit would be a cut number: refused rather than stored.
   if (length > kMaxNumberText)
-    throw GSimpleException(kInvalidParameter);
+    throw GSimpleException(GError::kInvalidParameter);
   length = TrimFractionZeros(text, length);
   Assign(text, length, length);
 }

@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/GErrorCodes.h"
 #include "core/GExceptionContext.h"
 #include "core/GOutOfMemory.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 
 GException::GException(u32 inCode) : mCode(inCode) {
-  if (inCode == 2451) {
+  if (inCode == GError::kOutOfMemory) {
     return;
   }
   try {
@@ -74,7 +75,7 @@ GStringID GCustomException::GetMessage() const {
   return GException::GetMessage();
 }
 
-PUNIXSystemException::PUNIXSystemException(i32 inErrno) : GCustomException(40074), mErrno(inErrno) {
+PUNIXSystemException::PUNIXSystemException(i32 inErrno) : GCustomException(GError::kUNIXSystem), mErrno(inErrno) {
   char buffer[256];
   errno = 0;
   const char* description = strerror_r(inErrno, buffer, sizeof(buffer));

@@ -3,6 +3,7 @@
 #include "core/GFileSystem.h"
 
 #include "GFileSystemScope.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileType.h"
 #include "core/GPathName.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr u32 kInvalidPath = 40068;
 
 using gfilesystem::IsAbsolute;
 using gfilesystem::PlatformScope;
@@ -19,7 +19,7 @@ using gfilesystem::PlatformScope;
 
 void GFileSystem::CheckPath(const GPathName& inPath) {
   if (!IsAbsolute(inPath))
-    throw GSimpleException(kInvalidPath);
+    throw GSimpleException(GError::kInvalidPath);
 }
 
 bool GFileSystem::IsFolder(const GPathName& inPath) {

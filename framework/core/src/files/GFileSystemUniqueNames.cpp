@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "GFileSystemScope.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GFileType.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr u32 kUniqueFailed = 40063;
 // Ten digits would need more than 32 bits; a longer run of "X" keeps its further characters.
 constexpr i32 kMaxFieldWidth = 9;
 
@@ -114,5 +114,5 @@ void GFileSystem::CreateUnique(const GPathName& inTemplate, bool inIsFile, GPath
     number = number + 1 == modulus ? 0 : number + 1;
   }
   outPath.Clear();
-  throw GSimpleException(kUniqueFailed);
+  throw GSimpleException(GError::kUniqueNameFailed);
 }

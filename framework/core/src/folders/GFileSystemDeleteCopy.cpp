@@ -1,6 +1,7 @@
 // Deleting folders with their contents by kind, and copying items.
 #include "files/GFileSystemScope.h"
 #include "core/GArray.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr u32 kExists = 40015;
 constexpr u32 kFiles = GFileSystemIterator::kFiles;
 constexpr u32 kFolders = GFileSystemIterator::kFolders;
 constexpr u32 kAliases = GFileSystemIterator::kAliases;
@@ -132,7 +132,7 @@ void GFileSystem::Copy(const GPathName& inSource, const GPathName& inDestination
   if (IsFile(destination)) {
     if (!inOverwrite) {
       PlatformScope scope(destination);
-      throw GSimpleException(kExists);
+      throw GSimpleException(GError::kExists);
     }
     DeleteFile(destination);
   }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "PathText.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GStringUtilities.h"
 #include "core/GUTF8Text.h"
@@ -13,9 +14,6 @@ namespace {
 using GUTF8Text::FromUtf8;
 using GUTF8Text::ToUtf8;
 
-constexpr u32 kPathNotRelative = 40066;
-constexpr u32 kPathNotAbsolute = 40067;
-constexpr u32 kDifferentVolumes = 40033;
 
 // The byte position where the name of a path text begins; npos when it has none (empty, or ending in "/").
 size_t NameStart(const std::string& inText) {
@@ -52,7 +50,7 @@ GPathName::GPathName(const GPathName& inOther) : PMachOPathNameImp(inOther), mPa
 
 GPathName::GPathName(const GPathName& inFolder, const GPathName& inRelative) : mPath(inFolder.mPath) {
   if (!inRelative.IsRelative())
-    throw GSimpleException(kPathNotRelative);
+    throw GSimpleException(GError::kPathNotRelative);
   AppendString(inRelative.mPath);
 }
 
@@ -247,7 +245,7 @@ bool GPathName::operator==(const GPathName& inOther) const {
 
 GPathName& GPathName::Append(const GPathName& inRelative) {
   if (!inRelative.IsRelative())
-    throw GSimpleException(kPathNotRelative);
+    throw GSimpleException(GError::kPathNotRelative);
   AppendString(inRelative.mPath);
   return *this;
 }
@@ -298,9 +296,9 @@ void GPathName::SetExtension(const GString& inExtension) {
 
 GPathName GPathName::MakeRelative(const GPathName& inPath, const GPathName& inBase) {
   if (!inPath.IsAbsolute() || !inBase.IsAbsolute())
-    throw GSimpleException(kPathNotAbsolute);
+    throw GSimpleException(GError::kPathNotAbsolute);
   if (GetDriveLength(inPath.mPath) != GetDriveLength(inBase.mPath))
-    throw GSimpleException(kDifferentVolumes);
+    throw GSimpleException(GError::kDifferentVolumes);
   const std::string pathText = ToUtf8(inPath.mPath);
   const std::string baseText = ToUtf8(inBase.mPath);
   std::vector<std::string_view> path = PathText::Split(pathText, '/', false);

@@ -1,6 +1,7 @@
 #include "core/GPrefSharedFileModule.h"
 
 #include "core/GDictBufferReader.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
 #include "core/GFileOutStream.h"
@@ -11,7 +12,6 @@
 namespace {
 
 // "Data is structured improperly".
-constexpr u32 kNotReadWhole = 40056;
 
 }  // namespace
 
@@ -83,7 +83,7 @@ bool GPrefSharedFileModule::Update(const std::function<bool()>& inChange) {
   ReadFile();
   if (!mWhole) {
     GExceptionContextScope context(mPath);
-    throw GSimpleException(kNotReadWhole);
+    throw GSimpleException(GError::kBadlyStructuredData);
   }
   if (!inChange())
     return false;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 
 namespace {
 constexpr u32 kMaxBlockSize = 0x7FFFFFFF;
-constexpr u32 kInvalidParameter = 40017;
 }  // namespace
 
 GBufferedInStreamDecorator::GBufferedInStreamDecorator(GInStream* inSource, u32 inBlockSize)
@@ -18,7 +18,7 @@ GBufferedInStreamDecorator::GBufferedInStreamDecorator(GInStream* inSource, u32 
       mPosition(0),
       mMarkCount(-1) {
   if (inBlockSize < kMinBlockSize || inBlockSize > kMaxBlockSize)
-    throw GSimpleException(kInvalidParameter);
+    throw GSimpleException(GError::kInvalidParameter);
 }
 
 GBufferedInStreamDecorator::GBufferedInStreamDecorator(const GBufferedInStreamDecorator& inOther,

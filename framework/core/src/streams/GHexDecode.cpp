@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "core/GBuffer.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GStringUtilities.h"
 
 namespace {
-constexpr u32 kInvalidData = 2452;
 constexpr i64 kMaxRead = 0x7FFFFFFF;
 
 // The value of a hexadecimal digit, or -1.
@@ -72,7 +72,7 @@ i32 GHexDecode::Read(GBuffer& outData, i32 inCount) {
         continue;
       }
       if (c != '>')
-        throw GSimpleException(kInvalidData);
+        throw GSimpleException(GError::kInvalidDataToDecode);
       if (pending >= 0) {
         outData.AppendByte(static_cast<u8>(pending * 16));
         ++decoded;

@@ -13,6 +13,7 @@
 
 #include "PMacFileSystemSupport.h"
 #include "core/GDateTime.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "platform/PUNIXFileImp.h"
 #include "standin/FileManager.h"
@@ -21,11 +22,6 @@ namespace {
 
 using standin::BoolResource;
 
-constexpr u32 kGeneralException = 2450;
-constexpr u32 kIsDirectoryError = 40032;
-constexpr u32 kCocoaError = 40275;
-constexpr u32 kNoDateError = 40278;
-constexpr u32 kNoSuchFileError = 40281;
 
 using pmacfs::MakeNativeString;
 using pmacfs::MakePathName;
@@ -88,10 +84,22 @@ struct StatusRange {
 };
 
 const StatusRange kStatusTable[] = {
-    {-33, -51, 40000},     {-53, -54, 40019},     {-56, -57, 40021},     {-59, -59, 40023},
-    {-61, -61, 40024},     {-120, -120, 40025},   {-122, -123, 40026},   {-127, -127, 40028},
-    {-503, -503, 40029},   {-1300, -1304, 40030}, {-1306, -1306, 40035}, {-1309, -1310, 40036},
-    {-1401, -1407, 40038}, {-1409, -1411, 40045}, {-1421, -1424, 40048}, {-5000, -5000, 40064},
+    {-33, -51, GError::kDirectoryFull},
+    {-53, -54, GError::kVolumeOffline},
+    {-56, -57, GError::kNoSuchDrive},
+    {-59, -59, GError::kRenameFailed},
+    {-61, -61, GError::kWriteNotPermitted},
+    {-120, -120, GError::kDirectoryNotFound},
+    {-122, -123, GError::kBadMove},
+    {-127, -127, GError::kInternalFileSystemError},
+    {-503, -503, GError::kDriverDisconnected},
+    {-1300, -1304, GError::kFileIDNotFound},
+    {-1306, -1306, GError::kExchangeWithItself},
+    {-1309, -1310, GError::kPositionTooLarge},
+    {-1401, -1407, GError::kInvalidFSRef},
+    {-1409, -1411, GError::kForkNotFound},
+    {-1421, -1424, GError::kForkExists},
+    {-5000, -5000, GError::kNoAccess},
 };
 
 }  // namespace
@@ -135,7 +143,7 @@ i32 PMacFileSystem::GetIsFolder(const GPathName& inPath, bool& ioIsFolder) {
 bool PMacFileSystem::IsExistingFolder(const GPathName& inPath) {
   const std::string native = MakeNativeString(inPath);
   if (!standin::CheckResourceIsReachable(native, nullptr))
-    ThrowError(kNoSuchFileError, GString());
+    ThrowError(GError::kNoSuchFile, GString());
   return ReadFlag(native, BoolResource::kIsDirectory);
 }
 
@@ -215,7 +223,7 @@ void PMacFileSystem::GetDate(const GPathName& inPath, bool inCreation, GDateTime
   ResolveAliasStatus(inPath, item, nullptr);
   const std::string native = MakeNativeString(item);
   if (!standin::CheckResourceIsReachable(native, nullptr))
-    ThrowError(kNoDateError, GString());
+    ThrowError(GError::kNoDate, GString());
   double seconds = 0.0;
   standin::CocoaError error;
   const auto key = inCreation ? standin::DateResource::kCreationDate : standin::DateResource::kContentModificationDate;
@@ -360,7 +368,7 @@ i32 PMacFileSystem::RemoveItem(const GPathName& inPath) {
 bool PMacFileSystem::DeleteFile(const GPathName& inPath) {
   if (!IsFile(inPath)) {
     if (IsFolder(inPath))
-      throw GSimpleException(kIsDirectoryError);
+      throw GSimpleException(GError::kIsDirectory);
     return false;
   }
   return pmacfs::RemoveUnlocked(inPath);
@@ -418,15 +426,15 @@ u32 PMacFileSystem::GetStatusMessageID(i32 inStatus) {
     if (inStatus <= range.first && inStatus >= range.last)
       return range.firstID + static_cast<u32>(range.first - inStatus);
   }
-  return kGeneralException;
+  return GError::kGeneral;
 }
 
 void PMacFileSystem::ThrowOSError(i32 inStatus) {
   const u32 id = GetStatusMessageID(inStatus);
   if (id == 0)
     return;
-  if (id == kGeneralException)
-    throw GException(kGeneralException);
+  if (id == GError::kGeneral)
+    throw GException(GError::kGeneral);
   throw GSimpleException(id);
 }
 
@@ -434,7 +442,7 @@ void PMacFileSystem::ThrowNSError(const NSError* inError) {
   if (inError == nullptr)
     return;
   const std::string& text = inError->mError.description;
-  throw GCustomException(kCocoaError, GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true));
+  throw GCustomException(GError::kCocoa, GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true));
 }
 
 void PMacFileSystem::ThrowError(u32 inCode, const GString& inText) {

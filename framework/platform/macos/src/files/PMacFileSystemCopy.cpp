@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PMacFileSystemSupport.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
 #include "core/GUTF8Text.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr u32 kExistsError = 40015;
-constexpr u32 kNotAFolderError = 40044;
-constexpr u32 kCreatingAliasContext = 40078;
 constexpr size_t kFirstLinkBuffer = 512;
 
 using pmacfs::MakeNativeString;
@@ -86,7 +84,7 @@ bool PMacFileSystem::IsInsideFolder(const GPathName& inItem, const GPathName& in
 bool PMacFileSystem::DeleteFolderTree(const GPathName& inFolder) {
   if (!IsFolder(inFolder)) {
     if (IsFile(inFolder))
-      throw GSimpleException(kNotAFolderError);
+      throw GSimpleException(GError::kNotAFolder);
     return false;
   }
   if (IsAliasFile(inFolder))
@@ -104,9 +102,9 @@ bool PMacFileSystem::DeleteFolderTree(const GPathName& inFolder) {
 }
 
 void PMacFileSystem::CreateSymbolicLink(const GPathName& inLink, const GPathName& inTarget) {
-  GExceptionContextScope context(kCreatingAliasContext, inLink, inTarget);
+  GExceptionContextScope context(GError::kCreatingAliasContext, inLink, inTarget);
   if (IsFile(inLink))
-    throw GSimpleException(kExistsError);
+    throw GSimpleException(GError::kExists);
   PUNIXSystemException::ThrowIfFailed(
       symlink(MakeNativeString(inTarget).c_str(), MakeNativeString(inLink).c_str()) == 0);
 }

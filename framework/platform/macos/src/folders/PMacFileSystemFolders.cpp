@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GBuffer.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
@@ -23,8 +24,6 @@ struct NSError {
 
 namespace {
 
-constexpr u32 kBadDomain = 40276;
-constexpr u32 kBadFolderType = 40277;
 
 constexpr u32 FourCharCode(const char (&inCode)[5]) {
   return static_cast<u32>(static_cast<unsigned char>(inCode[0])) << 24 |
@@ -48,7 +47,7 @@ void SetNative(GPathName& outPath, const std::string& inNative) {
 
 void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outPath, bool inCreate) {
   if (inDomain != kUserDomain && inDomain != kLocalDomain)
-    ThrowError(kBadDomain, Utf8("Invalid search domain: Only user and local domains are supported"));
+    ThrowError(GError::kBadSearchDomain, Utf8("Invalid search domain: Only user and local domains are supported"));
   using standin::SearchPathDirectory;
   SearchPathDirectory directory = SearchPathDirectory::kLibrary;
   std::string path;
@@ -78,7 +77,7 @@ void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outP
     case FourCharCode("pref"):
       break;
     default:
-      ThrowError(kBadFolderType,
+      ThrowError(GError::kBadFolderType,
                  Utf8("Invalid folder type: Cannot determine the path for the specified special folder."));
   }
   if (inType == FourCharCode("macs")) {

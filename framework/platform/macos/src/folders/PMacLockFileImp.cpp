@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GFileTypeRegistry.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr u32 kCouldNotLock = 40092;
 constexpr u32 kTemporaryFileType = 9;
 
 }  // namespace
@@ -41,7 +41,7 @@ bool PMacLockFileImp::Lock(i32 inMode) {
       mMode = GLockFile::kExclusive;
   } catch (const std::exception&) {
     mMode = GLockFile::kNone;
-    throw GSimpleException(kCouldNotLock);
+    throw GSimpleException(GError::kCouldNotLock);
   }
   return IsLocked(inMode);
 }

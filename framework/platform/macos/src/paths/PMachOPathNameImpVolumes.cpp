@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GPlatform.h"
 #include "core/GString.h"
@@ -20,7 +21,6 @@ struct FSRef {
 
 namespace {
 
-constexpr u32 kInvalidFSRef = 40038;
 
 using GUTF8Text::FromUtf8;
 using GUTF8Text::ToUtf8;
@@ -90,7 +90,7 @@ GString PMachOPathNameImp::VolumeNameToPOSIX(const GString& inName) {
   if (FindVolumeByName(inName, root)) {
     std::string path;
     if (!standin::RefToPOSIXPath(root.mItem, path))
-      throw GSimpleException(kInvalidFSRef);
+      throw GSimpleException(GError::kInvalidFSRef);
     return FromUtf8(path);
   }
   std::string name = ToUtf8(inName);
@@ -108,7 +108,7 @@ GString PMachOPathNameImp::GetHFSName(const GString& inPOSIX) {
     standin::ItemRef parent;
     bool isVolumeRoot = false;
     if (standin::GetCatalogInfo(item.mItem, name, parent, isVolumeRoot) != standin::kNoErr)
-      throw GSimpleException(kInvalidFSRef);
+      throw GSimpleException(GError::kInvalidFSRef);
     return FromUtf8(name);
   }
   std::string text = ToUtf8(inPOSIX);
