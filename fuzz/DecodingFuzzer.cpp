@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GArray.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPDFDocEncoding.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
                                   GMacRomanEncoding::GetInstance(), GPDFDocEncoding::GetInstance(),
                                   GPlatformEncoding::GetSystemEncoding(), GPlatformEncoding::GetShiftJISEncoding()};
   constexpr int kCount = sizeof(encodings) / sizeof(encodings[0]);
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     GEncoding* from = encodings[choice % kCount];
     GEncoding* to = encodings[(choice / kCount) % kCount];
     GBuffer units;
@@ -45,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     GString guessed;
     GStringUtilities::DecodeText(bytes, guessed, GArray<GEncoding*>());
     GStringUtilities::DecodeProtected(GString(bytes, GASCIIEncoding::GetInstance(), true));
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

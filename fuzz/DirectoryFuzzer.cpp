@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "core/GArray.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCModule.h"
@@ -39,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   const i32 queue = static_cast<i32>(input.Byte() % 4);
   const uint8_t steps = input.Byte();
   const GBuffer area = input.Bytes(GIPCDirectory::kUserSize);
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     static std::unique_ptr<GIPCDirectory> sDirectory;
     if (!sDirectory)
       sDirectory.reset(new GIPCDirectory(false, kTestVariant));
     GIPCDirectory::BlockRef ref;
     if (!sDirectory->OpenSessionDirectory(sDirectory->GetSession(), ref))
-      return 0;
+      return;
     GIPSharedMemory& block = *ref.Get();
     const std::string zeros(GIPCDirectory::kUserSize, '\0');
     block.SetCursor(0);
@@ -75,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
           break;
       }
     }
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

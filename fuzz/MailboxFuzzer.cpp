@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "pplink/GIPCMessageQueue.h"
 #include "pplink/GIPCModule.h"
@@ -71,20 +72,17 @@ void CutDown(const std::string& inName, u32 inSize)
 // Every operation on a mailbox; each may fail with a numbered error, never otherwise.
 void UseMailbox(GIPCMessageQueue& ioQueue, u32 inKind, const GBuffer& inPayload)
 {
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     ioQueue.Contains(inKind, inPayload);
-  } catch (const GException&) {
-  }
-  try {
+  });
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     ioQueue.PostIfAbsent(inKind, inPayload);
-  } catch (const GException&) {
-  }
+  });
   ioQueue.Post(inKind, inPayload);
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     GIPCMessageArray messages;
     ioQueue.ReadAll(messages);
-  } catch (const GException&) {
-  }
+  });
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   const u32 kind = input.Byte();
   const GBuffer payload = input.Bytes(input.Byte());
   const i32 own = static_cast<i32>(getpid());
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     switch (mode % 3) {
       case 0: {
         // The records: the user area as the peer left it.
@@ -136,11 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
           KeepVersion(ObjectName("VorShD", 1));
           WriteRaw(ObjectName("VorShL", 1), 4, input.Bytes(8));
           KeepVersion(ObjectName("VorShL", 1));
-          try {
+          GConsumeError("a numbered error is this input's sound rejection", [&] {
             GIPCMessageQueue opened(-1, own, 1);
             UseMailbox(opened, kind, payload);
-          } catch (const GException&) {
-          }
+          });
         }
         RemoveObjects(1);
         break;
@@ -161,7 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
         break;
       }
     }
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

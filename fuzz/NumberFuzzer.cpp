@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "core/GBuffer.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 
 namespace {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   const uint8_t formatLength = input.Byte();
   const GBuffer format = input.Bytes(formatLength);
   const GBuffer text = input.Rest();
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     text.ToDouble();
     text.ToInt64();
     text.ToLong();
@@ -48,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 
     GBuffer printed;
     printed.FormatDouble(format, value);
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   const GBuffer first = input.Bytes(split);
   const GBuffer second = input.Rest();
   GEncoding* utf8 = GUTF8Encoding::GetInstance();
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     const GPathName path(GString(first, utf8, true));
     const GPathName other(GString(second, utf8, true));
     path.NormaliseString(path.GetString());
@@ -59,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     path.ToWindows(path.GetString(), windows);
     path.FromWindows(GString(second, utf8, true), generic);
     path.GetHFSPath();
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "core/GBin2TextStream.h"
+#include "core/GConsumeError.h"
 #include "core/GDictText.h"
 #include "core/GException.h"
 #include "core/GHashMap.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   fuzz::InputReader input(inData, inSize);
   const bool asPrefs = (input.Byte() & 1) != 0;
   const GBuffer bytes = input.Rest();
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     if (!asPrefs) {
       GMemoryInStream stream(&bytes);
       GBin2TextStream text(&stream, GUTF8Encoding::GetInstance());
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
       GDictText::Read(dictionary, text);
       GString written;
       GDictText::WriteToString(dictionary, written);
-      return 0;
+      return;
     }
     GPrefMemoryModule module(AsText(bytes));
     GArray<GBuffer> sections;
@@ -55,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
       for (i32 k = 0; k < keys.mCount; ++k)
         module.GetValue(sections[i], keys[k]);
     }
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

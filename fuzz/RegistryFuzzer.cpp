@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "core/GArray.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GHashMap.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   fuzz::WriteScratchFile(std::string("Vorlund Prefs Folder/") + GPPRegistry::kFolderName + "/" +
                              GPPRegistry::kFileName,
                          file.mData, static_cast<size_t>(file.mLength));
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     GHashMap<GBuffer, GString> dictionary;
     GPPRegistry::ParseEntryText(dictionary, GString(file, GUTF8Encoding::GetInstance(), true));
 
@@ -46,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
       if ((flags & 1) != 0 && i == 0)
         registry.UpdateEntry(names[i], entry);
     }
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

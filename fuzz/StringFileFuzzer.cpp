@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
@@ -26,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
   fuzz::StartFramework();
   const std::string path = fuzz::WriteScratchFile("CSP_fuzz.lng", inData, inSize);
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     DiscardingReader reader(GPathName(path.c_str()));
     reader.Parse();
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "core/GBin2TextStream.h"
 #include "core/GBufferedInStreamDecorator.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GMemoryInStream.h"
 #include "core/GString.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   const uint32_t script = input.Word();
   const uint8_t blockChoice = input.Byte();
   const GBuffer bytes = input.Rest();
-  try {
+  GConsumeError("a numbered error is this input's sound rejection", [&] {
     GMemoryInStream memory(&bytes);
     // Blocks just large enough for the reader's put-backs of 256 characters, so that they cross block borders.
     GBufferedInStreamDecorator buffered(&memory, 512u + blockChoice * 16u);
@@ -77,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
       }
       misses = read ? 0 : misses + 1;
     }
-  } catch (const GException&) {
-  }
+  });
   return 0;
 }

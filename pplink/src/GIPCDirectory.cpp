@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GIPCErrorCodes.h"
 #include "core/GSessionInfo.h"
@@ -100,22 +101,20 @@ GBuffer GIPCDirectory::MakeName(i32 inVariant)
 
 bool GIPCDirectory::HasProcess(i32 inPid)
 {
-  try {
+  bool found = false;
+  GConsumeError("a directory that cannot be read lists no process", [&] {
     Hold hold(*mBlock);
     const u32 end = ReadEnd(*mBlock);
-    for (u32 offset = kFirstRecord; offset < end; offset += kRecordSize) {
-      if (ReadWord(*mBlock, offset) == static_cast<u32>(inPid))
-        return true;
-    }
-  } catch (const GException&) {
-  }
-  return false;
+    for (u32 offset = kFirstRecord; offset < end && !found; offset += kRecordSize)
+      found = ReadWord(*mBlock, offset) == static_cast<u32>(inPid);
+  });
+  return found;
 }
 
 void GIPCDirectory::FindQueues(i32 inPid, i32& outSession, GArray<i32>& outQueues)
 {
   outQueues.RemoveAll();
-  try {
+  GConsumeError("an error ends the search with the mailboxes found so far", [&] {
     GArray<i32> sessions;
     GSessionInfo* info = GSessionInfo::GetInstance();
     if (info != nullptr)
@@ -138,19 +137,18 @@ void GIPCDirectory::FindQueues(i32 inPid, i32& outSession, GArray<i32>& outQueue
       if (outQueues.mCount > 0)
         return;
     }
-  } catch (const GException&) {
-  }
+  });
 }
 
 void GIPCDirectory::SetPending(i32 inPid, i32 inQueue, bool inPending)
 {
-  try {
-    Hold hold(*mBlock);
-    const u32 offset = FindRecord(*mBlock, inPid, inQueue);
-    if (offset != 0)
-      WriteWord(*mBlock, offset + kPendingField, inPending ? 1 : 0);
-  } catch (const GException&) {
-  }
+  GConsumeError("the pending flag only tells receivers to hurry; a directory that cannot be written keeps none",
+                [&] {
+                  Hold hold(*mBlock);
+                  const u32 offset = FindRecord(*mBlock, inPid, inQueue);
+                  if (offset != 0)
+                    WriteWord(*mBlock, offset + kPendingField, inPending ? 1 : 0);
+                });
 }
 
 bool GIPCDirectory::IsPending(i32 inPid, i32 inQueue)
@@ -166,7 +164,7 @@ bool GIPCDirectory::IsPending(i32 inPid, i32 inQueue)
 
 void GIPCDirectory::RemoveProcess(i32 inPid)
 {
-  try {
+  GConsumeError("a directory that cannot be written keeps the records, which name a process that is gone", [&] {
     Hold hold(*mBlock);
     u32 end = ReadEnd(*mBlock);
     u32 offset = kFirstRecord;
@@ -186,8 +184,7 @@ void GIPCDirectory::RemoveProcess(i32 inPid)
       WriteWord(*mBlock, offset + kMailboxField, mailbox);
       WriteWord(*mBlock, offset + kPendingField, pending);
     }
-  } catch (const GException&) {
-  }
+  });
 }
 
 bool GIPCDirectory::OpenSessionDirectory(i32 inSession, BlockRef& outBlock)

@@ -1,7 +1,10 @@
 // Mailboxes: posting, searching and reading the records of a mailbox block.
 #include "pplink/GIPCMessageQueue.h"
 
+#include <exception>
+
 #include "PUNIXSharedObject.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GIPCErrorCodes.h"
 #include "core/GString.h"
@@ -185,17 +188,23 @@ void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages)
 {
   outMessages.RemoveAll();
   Hold hold(*this);
-  try {
-    WalkMessages(*this, [&](const MessageRecord& inRecord) {
-      outMessages.Append(std::make_shared<GIPCMessage>(inRecord.mSender, inRecord.mKind,
-                                                       ReadPayload(*this, inRecord)));
-      return false;
-    });
-    WriteWord(*this, kEndOffset, kFirstRecord);
-  } catch (const CorruptBlock&) {
+  // A corrupt mailbox passes on with nothing taken out; another failure ends the read with what was read.
+  std::exception_ptr corrupt;
+  GConsumeError("another failure ends the read with the messages read so far", [&] {
+    try {
+      WalkMessages(*this, [&](const MessageRecord& inRecord) {
+        outMessages.Append(std::make_shared<GIPCMessage>(inRecord.mSender, inRecord.mKind,
+                                                         ReadPayload(*this, inRecord)));
+        return false;
+      });
+      WriteWord(*this, kEndOffset, kFirstRecord);
+    } catch (const CorruptBlock&) {
+      corrupt = std::current_exception();
+    }
+  });
+  if (corrupt != nullptr) {
     outMessages.RemoveAll();
-    throw;
-  } catch (const GException&) {
+    std::rethrow_exception(corrupt);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GIPCErrorCodes.h"
 #include "pplink/GIPCIdentifier.h"
@@ -53,10 +54,7 @@ GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& in
 
 GIPSharedMemory::~GIPSharedMemory()
 {
-  try {
-    Lock();
-  } catch (const GException&) {
-  }
+  GConsumeError("a lock that cannot be taken does not stop the close", [this] { Lock(); });
   delete mSegment;
   mLockCount = 0;
   if (mMutex.IsLocked()) {

@@ -1,6 +1,7 @@
 // The IPC manager: probing, posting with the bounded wait, queued messages, gone processes and receiving.
 #include "pplink/GPPIPCManager.h"
 
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GIPCErrorCodes.h"
 #include "core/GPlatform.h"
@@ -68,11 +69,10 @@ GPPIPCManager::GPPIPCManager() : mSessionDirectory(new GIPCDirectory(false, 0)) 
 
 GPPIPCManager::~GPPIPCManager()
 {
-  try {
+  GConsumeError("a manager that goes drops what it could not deliver", [this] {
     FlushPendingMessages();
     ReceiveMessages();
-  } catch (const GException&) {
-  }
+  });
 }
 
 i32 GPPIPCManager::ProbeProcess(i32 inPid)
@@ -108,10 +108,7 @@ bool GPPIPCManager::SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayloa
   for (i32 i = 0; i < queues.mCount; ++i)
     if (PostMessage(static_cast<u32>(session), inPid, queues[i], inKind, inPayload))
       delivered = true;
-  try {
-    PurgeDeadProcesses();
-  } catch (const GException&) {
-  }
+  GConsumeError("a purge that fails is tried again after the next send", [this] { PurgeDeadProcesses(); });
   return delivered;
 }
 
@@ -165,7 +162,7 @@ void GPPIPCManager::FlushPendingMessages()
   mPendingMessages.RemoveAll();
   for (i32 i = 0; i < messages.mCount; ++i) {
     const PendingRef& message = messages[i];
-    try {
+    GConsumeError("a message whose mailbox fails is dropped", [&] {
       bool created = false;
       GIPCMessageQueue queue(static_cast<i32>(message->mSession), message->mPid, message->mQueue, created);
       PendingFlag pending(*mSessionDirectory, message->mPid, message->mQueue);
@@ -175,8 +172,7 @@ void GPPIPCManager::FlushPendingMessages()
         WaitForReceiver(queue, message->mPid, message->mKind, message->mPayload);
       else
         mPendingMessages.Append(message);
-    } catch (const GException&) {
-    }
+    });
   }
 }
 

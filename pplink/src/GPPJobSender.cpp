@@ -2,6 +2,7 @@
 #include "pplink/GPPJobSender.h"
 
 #include "core/GArray.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
@@ -21,7 +22,7 @@ bool GPPJobSender::Send()
   if (manager == nullptr)
     return false;
   bool sent = false;
-  try {
+  GConsumeError("a failure ends the submission and is not passed on", [&] {
     GProcessInfo* processes = GProcessInfo::GetInstance();
     GArray<i32> pids;
     processes->FindProcessIDs(GString("PrinterProcessor"), pids, false);
@@ -32,7 +33,6 @@ bool GPPJobSender::Send()
       if (manager->SendJob(pids[i], GPPJob::kMessageKind, *mJob))
         sent = true;
     }
-  } catch (const GException&) {
-  }
+  });
   return sent;
 }

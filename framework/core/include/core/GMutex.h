@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include "core/GConsumeError.h"
+
 // A recursive POSIX mutex: the same thread may lock it again and must unlock it as often.
 // Not copyable; safe to use from any thread.
 class GMutex {
@@ -39,10 +41,8 @@ class GMutexLocker {
 public:
   explicit GMutexLocker(GMutex& inMutex) : mMutex(inMutex) { mMutex.Lock(); }
   ~GMutexLocker() {
-    try {
-      mMutex.Unlock();
-    } catch (...) {
-    }
+    GConsumeError<GAnyError>("a destructor must not throw, and an unlock that failed leaves nothing to undo",
+                             [this] { mMutex.Unlock(); });
   }
   GMutexLocker(const GMutexLocker&) = delete;
   GMutexLocker& operator=(const GMutexLocker&) = delete;

@@ -2,6 +2,7 @@
 #include "core/GExceptionContext.h"
 
 #include "core/GArray.h"
+#include "core/GConsumeError.h"
 #include "core/GThreadTable.h"
 
 namespace {
@@ -96,8 +97,6 @@ GStringID GExceptionContext::GetInnermostText() {
 }
 
 GExceptionContextScope::~GExceptionContextScope() {
-  try {
-    GExceptionContext::PopContext();
-  } catch (...) {
-  }
+  GConsumeError<GAnyError>("a scope's end must not throw while an exception may be passing through it",
+                           [] { GExceptionContext::PopContext(); });
 }

@@ -5,6 +5,7 @@
 
 #include "core/GAllocator.h"
 #include "core/GBuffer.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
 #include "core/GFileSystem.h"
@@ -32,12 +33,9 @@ GFileBase<T>::~GFileBase() {
   } catch (const GException&) {
     closed = false;
   }
-  if (closed && mDeleteOnClose) {
-    try {
-      GFileSystem::DeleteFile(mPathName);
-    } catch (const GException&) {
-    }
-  }
+  if (closed && mDeleteOnClose)
+    GConsumeError("a temporary file that cannot be deleted stays behind; the file is closed all the same",
+                  [this] { GFileSystem::DeleteFile(mPathName); });
   ReleaseMutex();
 }
 

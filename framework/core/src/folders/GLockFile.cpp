@@ -1,6 +1,7 @@
 // Lock files and their scope guards.
 #include "core/GLockFile.h"
 
+#include "core/GConsumeError.h"
 #include "core/GLockFileGuard.h"
 #include "core/GLockFileImp.h"
 #include "core/GPlatform.h"
@@ -44,9 +45,6 @@ GLockFileGuard::GLockFileGuard(const GPathName& inLockFile, i32 inMode, bool inW
 GLockFileGuard::~GLockFileGuard() {
   if (!mLocked)
     return;
-  try {
-    mLockFile.Unlock();
-  } catch (...) {
-    // Closing the lock file in the lock's destructor drops the lock all the same.
-  }
+  GConsumeError<GAnyError>("closing the lock file in the lock's destructor drops the lock all the same",
+                           [this] { mLockFile.Unlock(); });
 }

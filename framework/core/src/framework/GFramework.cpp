@@ -5,6 +5,7 @@
 #include "core/GAllocator.h"
 #include "core/GAllocatorIdler.h"
 #include "core/GBuffer.h"
+#include "core/GConsumeError.h"
 #include "core/GDateTime.h"
 #include "core/GDefaultProgressCenter.h"
 #include "core/GEmptyMessage.h"
@@ -170,13 +171,9 @@ void GFramework::UninstallSingletons() {
 void GFramework::Stop(u32 inReached, bool inLastStop) {
   if (inReached >= kUserMessagesStep)
     GUserMessageHandler::DeleteInstance();
-  if (inLastStop) {
-    try {
-      GPrefs::Terminate();
-    } catch (const GException&) {
-      // A preferences file that could not be written; the registry is empty all the same.
-    }
-  }
+  if (inLastStop)
+    GConsumeError("a preferences file that could not be written; the registry is empty all the same",
+                  [] { GPrefs::Terminate(); });
   if (inReached >= kIdleTimeStep)
     GIdleTimeManager::DeleteInstance();
   if (inReached >= kFileTypesStep)

@@ -1,6 +1,7 @@
 // The default progress centre: per-thread task stacks, the overall fraction and the cancel request.
 #include "core/GDefaultProgressCenter.h"
 
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GProgressIndicator.h"
 
@@ -25,11 +26,10 @@ void GDefaultProgressCenter::EndTask() {
       GMutexLocker lock(mStacks.mMutex);
       mStacks.mObjects.Remove(GThread::GetCurrentThreadID());
       if (mStacks.mSpares.mCount < kMaxSpares) {
-        try {
+        GConsumeError<GAnyError>("a stack that finds no room among the spares is deleted below instead", [&] {
           mStacks.mSpares.Append(stack);
           stack = nullptr;
-        } catch (...) {
-        }
+        });
       }
       delete stack;
     } else {

@@ -8,6 +8,7 @@
 
 #include "GStringTablesState.h"
 #include "core/GASCIIEncoding.h"
+#include "core/GConsumeError.h"
 #include "core/GDateTime.h"
 #include "core/GEncoding.h"
 #include "core/GException.h"
@@ -153,7 +154,8 @@ bool GStringTables::FindDumpControlFile(GPathName& outFile) {
 }
 
 void GStringTables::DumpStringFiles(const GString& inRunName) {
-  try {
+  const char* const kReason = "the dump is a translator's aid: one that fails takes nothing else down";
+  GConsumeError<GException, std::exception>(kReason, [&] {
     GPathName control;
     if (!FindDumpControlFile(control))
       return;
@@ -179,9 +181,7 @@ void GStringTables::DumpStringFiles(const GString& inRunName) {
     output.AppendString(GString("StringFiles"));
     output.AppendString(run);
     WriteStringFiles(output);
-  } catch (const GException&) {
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void GStringTables::WriteStringFiles(const GPathName& inFolder) {

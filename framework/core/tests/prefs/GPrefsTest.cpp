@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "PrefsTestSupport.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GUTF8Encoding.h"
-#include "PrefsTestSupport.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -34,10 +35,7 @@ public:
 class GPrefsTest : public prefs_test::PrefsTest {
 protected:
   void TearDown() override {
-    try {
-      GPrefs::Terminate();
-    } catch (const GException&) {
-    }
+    GConsumeError("a module of the test may fail its flush on purpose", [] { GPrefs::Terminate(); });
   }
   // A module owned by the registry at inLevel.
   ProbeModule* Register(i32 inLevel, const char* inName) {
