@@ -133,8 +133,8 @@ struct SenderTimes {
   }
 };
 
-SenderTimes gSubmissions;
-SenderTimes gPosts;
+SenderTimes sSubmissions;
+SenderTimes sPosts;
 
 // Runs inSend once per iteration against a reading receiver, adding the sender's times to ioTimes.
 template <class Send>
@@ -162,13 +162,13 @@ void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend)
 void SubmitJob(benchmark::State& state)
 {
   GPPJobSender sender(&Job());
-  TimeJobs(state, gSubmissions, [&](pid_t) { return sender.Send(); });
+  TimeJobs(state, sSubmissions, [&](pid_t) { return sender.Send(); });
 }
 
 // The post with its wait alone, to the receiver's pid.
 void PostJob(benchmark::State& state)
 {
-  TimeJobs(state, gPosts, [](pid_t inPid) {
+  TimeJobs(state, sPosts, [](pid_t inPid) {
     return GPPIPCManager::GetInstance()->SendJob(static_cast<i32>(inPid), GPPJob::kMessageKind, Job());
   });
 }
@@ -267,8 +267,8 @@ bool SetUp() {
 
 void TearDown() {
   std::printf("\n");
-  gSubmissions.Print("GPPJobSender::Send (process table, probe, post and wait)");
-  gPosts.Print("GPPIPCManager::SendJob (post and wait)");
+  sSubmissions.Print("GPPJobSender::Send (process table, probe, post and wait)");
+  sPosts.Print("GPPIPCManager::SendJob (post and wait)");
   GIPCModule::Terminate();
 }
 

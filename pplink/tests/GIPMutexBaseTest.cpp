@@ -225,10 +225,10 @@ TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder)
 }
 
 // A test clock that moves on one second at every reading.
-int gClockReadings = 0;
+int sClockReadings = 0;
 double OneSecondPerReading()
 {
-  return static_cast<double>(++gClockReadings);
+  return static_cast<double>(++sClockReadings);
 }
 
 // The wait is timed by the framework's stopwatch: with a clock that shows a new second at every reading, the
@@ -237,13 +237,13 @@ TEST_F(GIPMutexBaseTest, DeadHolderIsLookedAtWhenTheStopwatchShowsANewSecond)
 {
   Mutex mutex(kLockPrefix, Block());
   WriteObjectWord(LockName(), kLockOffset, static_cast<u32>(MakeDeadPid()));
-  gClockReadings = 0;
+  sClockReadings = 0;
   GStopwatch::SetClock(&OneSecondPerReading);
   mutex.Lock();
   GStopwatch::SetClock(nullptr);
   EXPECT_EQ(ReadObjectWord(LockName(), kLockOffset), static_cast<u32>(getpid()));
-  EXPECT_GE(gClockReadings, 1);
-  EXPECT_LE(gClockReadings, 3);
+  EXPECT_GE(sClockReadings, 1);
+  EXPECT_LE(sClockReadings, 3);
   mutex.Unlock();
 }
 

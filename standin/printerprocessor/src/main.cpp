@@ -26,11 +26,11 @@ constexpr int kExitUsage = 2;
 // Well below the 100 ms by which a receiver must look at its mailboxes.
 constexpr long kPollNanoseconds = 20L * 1000 * 1000;
 
-volatile std::sig_atomic_t gStop = 0;
-volatile std::sig_atomic_t gReadSignal = 0;
+volatile std::sig_atomic_t sStop = 0;
+volatile std::sig_atomic_t sReadSignal = 0;
 
-void OnStop(int) { gStop = 1; }
-void OnRead(int) { gReadSignal = 1; }
+void OnStop(int) { sStop = 1; }
+void OnRead(int) { sReadSignal = 1; }
 
 void Handle(int inSignal, void (*inHandler)(int))
 {
@@ -60,8 +60,8 @@ int Run(const StandinOptions& inOptions)
   // Ends as a crashing process would: records, mailboxes and locks stay behind.
   if (inOptions.mExitAfterListing)
     _exit(0);
-  while (gStop == 0 && !(inOptions.mEndWithParent && getppid() != parent)) {
-    const bool mayRead = inOptions.mReadMode != ReadMode::kOnSignal || gReadSignal != 0;
+  while (sStop == 0 && !(inOptions.mEndWithParent && getppid() != parent)) {
+    const bool mayRead = inOptions.mReadMode != ReadMode::kOnSignal || sReadSignal != 0;
     host.Poll(mayRead, MailboxHost::Clock::now());
     timespec pause{0, kPollNanoseconds};
     nanosleep(&pause, nullptr);

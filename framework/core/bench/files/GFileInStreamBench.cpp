@@ -21,14 +21,14 @@ namespace {
 
 constexpr size_t kFileSize = 64u << 20;
 
-std::string gPath;
+std::string sPath;
 
 void MakeFile() {
   char pattern[] = "/tmp/gfiles-bench-XXXXXX";
   const int fd = mkstemp(pattern);
   if (fd < 0)
     std::abort();
-  gPath = pattern;
+  sPath = pattern;
   std::vector<char> block(1 << 20);
   for (size_t index = 0; index < block.size(); ++index)
     block[index] = static_cast<char>(index * 31);
@@ -45,7 +45,7 @@ void SetBytes(benchmark::State& ioState) {
 
 void Framework(benchmark::State& ioState) {
   const i32 chunk = static_cast<i32>(ioState.range(0));
-  const GPathName path(gPath.c_str());
+  const GPathName path(sPath.c_str());
   GBuffer data;
   for (auto _ : ioState) {
     GFileInStream in(path);
@@ -61,7 +61,7 @@ void Fread(benchmark::State& ioState) {
   const size_t chunk = static_cast<size_t>(ioState.range(0));
   std::vector<char> data(chunk);
   for (auto _ : ioState) {
-    FILE* in = std::fopen(gPath.c_str(), "rb");
+    FILE* in = std::fopen(sPath.c_str(), "rb");
     size_t total = 0;
     for (size_t got; (got = std::fread(data.data(), 1, chunk, in)) > 0;)
       total += got;
@@ -75,7 +75,7 @@ void Ifstream(benchmark::State& ioState) {
   const std::streamsize chunk = static_cast<std::streamsize>(ioState.range(0));
   std::vector<char> data(static_cast<size_t>(chunk));
   for (auto _ : ioState) {
-    std::ifstream in(gPath, std::ios::binary);
+    std::ifstream in(sPath, std::ios::binary);
     std::streamsize total = 0;
     while (in.read(data.data(), chunk) || in.gcount() > 0)
       total += in.gcount();
@@ -109,6 +109,6 @@ bool SetUp() {
 }  // namespace
 
 const BenchProgram kBenchProgram{"GFileInStream", &SetUp, [] {
-                                   std::remove(gPath.c_str());
+                                   std::remove(sPath.c_str());
                                    sEncodings.reset();
                                  }};

@@ -27,7 +27,7 @@ constexpr int kFilesPerFolder = 10;
 constexpr int kItems = (kTopFolders + kTopFolders * kFoldersPerTop) * (kFilesPerFolder + 1);
 constexpr u32 kAllKinds = 0xFFFFFFFFu;
 
-std::string gRoot;
+std::string sRoot;
 
 void MakeFiles(const std::string& inFolder) {
   for (int file = 0; file < kFilesPerFolder; ++file) {
@@ -60,7 +60,7 @@ void CheckCount(benchmark::State& ioState, int inCount) {
 }
 
 void WalkFramework(benchmark::State& ioState) {
-  const GPathName root(gRoot.c_str());
+  const GPathName root(sRoot.c_str());
   int count = 0;
   for (auto _ : ioState) {
     count = 0;
@@ -77,7 +77,7 @@ void WalkStd(benchmark::State& ioState) {
   int count = 0;
   for (auto _ : ioState) {
     count = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(gRoot);
+    for (auto it = std::filesystem::recursive_directory_iterator(sRoot);
          it != std::filesystem::recursive_directory_iterator(); ++it)
       ++count;
     benchmark::DoNotOptimize(count);
@@ -86,7 +86,7 @@ void WalkStd(benchmark::State& ioState) {
 }
 
 void DeleteFramework(benchmark::State& ioState) {
-  const std::string tree = gRoot + "-delete";
+  const std::string tree = sRoot + "-delete";
   const GPathName path(tree.c_str());
   for (auto _ : ioState) {
     ioState.PauseTiming();
@@ -100,7 +100,7 @@ void DeleteFramework(benchmark::State& ioState) {
 }
 
 void DeleteStd(benchmark::State& ioState) {
-  const std::string tree = gRoot + "-delete";
+  const std::string tree = sRoot + "-delete";
   for (auto _ : ioState) {
     ioState.PauseTiming();
     MakeTree(tree);
@@ -122,8 +122,8 @@ bool SetUp() {
   sFolder = std::make_unique<testsupport::TemporaryFolder>("gfolders-bench");
   if (sFolder->GetPath().empty())
     return false;
-  gRoot = sFolder->File("tree");
-  MakeTree(gRoot);
+  sRoot = sFolder->File("tree");
+  MakeTree(sRoot);
   benchmark::RegisterBenchmark("walk10000files/GFileSystem", WalkFramework)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("walk10000files/recursive_directory_iterator", WalkStd)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("delete10000files/GFileSystem", DeleteFramework)

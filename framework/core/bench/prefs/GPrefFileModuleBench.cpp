@@ -49,7 +49,7 @@ struct Workload {
   std::vector<std::string> treeValues;
 };
 
-Workload gWork;
+Workload sWork;
 std::unique_ptr<testsupport::TestEncodings> sEncodings;
 std::unique_ptr<testsupport::TemporaryFolder> sFolder;
 
@@ -57,17 +57,17 @@ std::string PathIn(const std::string& inName) { return sFolder->File(inName); }
 
 void Prepare() {
   for (int section = 0; section < kSections; ++section)
-    gWork.sections.emplace_back(SectionName(section).c_str());
+    sWork.sections.emplace_back(SectionName(section).c_str());
   for (int key = 0; key < kKeysPerSection; ++key)
-    gWork.keys.emplace_back(KeyName(key).c_str());
+    sWork.keys.emplace_back(KeyName(key).c_str());
   for (int section = 0; section < kSections; ++section) {
     for (int key = 0; key < kKeysPerSection; ++key) {
       const std::string value = ValueText(section, key);
-      gWork.values.emplace_back(value.c_str());
-      gWork.qtKeys.push_back(QString::fromStdString(SectionName(section) + "/" + KeyName(key)));
-      gWork.qtValues.push_back(QString::fromStdString(value));
-      gWork.treePaths.push_back(SectionName(section) + "." + KeyName(key));
-      gWork.treeValues.push_back(value);
+      sWork.values.emplace_back(value.c_str());
+      sWork.qtKeys.push_back(QString::fromStdString(SectionName(section) + "/" + KeyName(key)));
+      sWork.qtValues.push_back(QString::fromStdString(value));
+      sWork.treePaths.push_back(SectionName(section) + "." + KeyName(key));
+      sWork.treeValues.push_back(value);
     }
   }
 }
@@ -80,20 +80,20 @@ const char* FrameworkFile(int inUTF16) { return inUTF16 ? "utf16.prefs" : "macro
 
 void FillFramework(GPrefModule& ioModule) {
   size_t index = 0;
-  for (const GBuffer& section : gWork.sections)
-    for (const GBuffer& key : gWork.keys)
-      ioModule.SetValue(section, key, gWork.values[index++]);
+  for (const GBuffer& section : sWork.sections)
+    for (const GBuffer& key : sWork.keys)
+      ioModule.SetValue(section, key, sWork.values[index++]);
 }
 
 void FillQSettings(QSettings& ioSettings) {
-  for (size_t index = 0; index < gWork.qtKeys.size(); ++index)
-    ioSettings.setValue(gWork.qtKeys[index], gWork.qtValues[index]);
+  for (size_t index = 0; index < sWork.qtKeys.size(); ++index)
+    ioSettings.setValue(sWork.qtKeys[index], sWork.qtValues[index]);
 }
 
 boost::property_tree::ptree FillTree() {
   boost::property_tree::ptree tree;
-  for (size_t index = 0; index < gWork.treePaths.size(); ++index)
-    tree.put(gWork.treePaths[index], gWork.treeValues[index]);
+  for (size_t index = 0; index < sWork.treePaths.size(); ++index)
+    tree.put(sWork.treePaths[index], sWork.treeValues[index]);
   return tree;
 }
 
@@ -117,8 +117,8 @@ void LoadFramework(benchmark::State& ioState, int inUTF16) {
   for (auto _ : ioState) {
     GPrefFileModule module(path, EncodingOf(inUTF16));
     i64 length = 0;
-    for (const GBuffer& section : gWork.sections)
-      for (const GBuffer& key : gWork.keys)
+    for (const GBuffer& section : sWork.sections)
+      for (const GBuffer& key : sWork.keys)
         length += module.GetValue(section, key).GetBuffer().mLength;
     if (length == 0)
       ioState.SkipWithError("the file did not load");
@@ -131,7 +131,7 @@ void LoadQSettings(benchmark::State& ioState, int) {
   for (auto _ : ioState) {
     QSettings settings(path, QSettings::IniFormat);
     i64 length = 0;
-    for (const QString& key : gWork.qtKeys)
+    for (const QString& key : sWork.qtKeys)
       length += settings.value(key).toString().size();
     if (length == 0)
       ioState.SkipWithError("the file did not load");
@@ -145,7 +145,7 @@ void LoadPropertyTree(benchmark::State& ioState, int) {
     boost::property_tree::ptree tree;
     boost::property_tree::read_ini(path, tree);
     i64 length = 0;
-    for (const std::string& key : gWork.treePaths)
+    for (const std::string& key : sWork.treePaths)
       length += static_cast<i64>(tree.get<std::string>(key).size());
     benchmark::DoNotOptimize(length);
   }

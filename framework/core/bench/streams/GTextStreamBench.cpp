@@ -75,10 +75,10 @@ std::string WriteFile(const std::string& inName, bool inUTF16) {
   return path;
 }
 
-std::string gUTF8Path;
-std::string gUTF16Path;
+std::string sUTF8Path;
+std::string sUTF16Path;
 
-const std::string& PathOf(int inUTF16) { return inUTF16 ? gUTF16Path : gUTF8Path; }
+const std::string& PathOf(int inUTF16) { return inUTF16 ? sUTF16Path : sUTF8Path; }
 
 void LinesFramework(benchmark::State& ioState, int inUTF16) {
   for (auto _ : ioState) {
@@ -141,8 +141,8 @@ std::unique_ptr<testsupport::TestEncodings> sEncodings;
 bool SetUp() {
   sEncodings = std::make_unique<testsupport::TestEncodings>();
   GPlatform::Init();
-  gUTF8Path = WriteFile("gcore_bench_text_utf8", false);
-  gUTF16Path = WriteFile("gcore_bench_text_utf16", true);
+  sUTF8Path = WriteFile("gcore_bench_text_utf8", false);
+  sUTF16Path = WriteFile("gcore_bench_text_utf16", true);
   for (int utf16 = 0; utf16 < 2; ++utf16) {
     const std::string form = utf16 ? "UTF16" : "UTF8";
     benchmark::RegisterBenchmark(("Lines_" + form + "/framework").c_str(), LinesFramework, utf16)
@@ -158,8 +158,8 @@ bool SetUp() {
 }
 
 void TearDown() {
-  std::remove(gUTF8Path.c_str());
-  std::remove(gUTF16Path.c_str());
+  std::remove(sUTF8Path.c_str());
+  std::remove(sUTF16Path.c_str());
   GPlatform::Terminate();
   sEncodings.reset();
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kEntries = 50000;
 
-std::string gPath;
+std::string sPath;
 
 // A WinAnsi string file with CR line ends: one block of entries "String <id>, "text"" with an escape in
 // every tenth text, as the dump writes them.
@@ -33,8 +33,8 @@ void MakeFile() {
   if (fd < 0)
     std::abort();
   close(fd);
-  gPath = pattern;
-  std::ofstream out(gPath, std::ios::binary);
+  sPath = pattern;
+  std::ofstream out(sPath, std::ios::binary);
   out << "StringTable enUS WinAnsiEncoding\r";
   for (int id = 1; id <= kEntries; ++id) {
     out << "\tString\t" << id << ",\t\"Message number " << id << " of the framework";
@@ -48,7 +48,7 @@ void MakeFile() {
 void SetItems(benchmark::State& ioState) { ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kEntries); }
 
 void Framework(benchmark::State& ioState) {
-  const GPathName path(gPath.c_str());
+  const GPathName path(sPath.c_str());
   for (auto _ : ioState) {
     GStringTables::Initialize();
     GStringFileReader reader(path);
@@ -79,7 +79,7 @@ std::string Unquote(const std::string& inLine, size_t inAt) {
 void Getline(benchmark::State& ioState) {
   for (auto _ : ioState) {
     std::unordered_map<unsigned, std::string> table;
-    std::ifstream in(gPath, std::ios::binary);
+    std::ifstream in(sPath, std::ios::binary);
     std::string line;
     while (std::getline(in, line, '\r')) {
       const size_t word = line.find("String\t");
@@ -111,7 +111,7 @@ bool SetUp() {
 }
 
 void TearDown() {
-  std::remove(gPath.c_str());
+  std::remove(sPath.c_str());
   GPlatform::Terminate();
   sEncodings.reset();
 }

@@ -20,8 +20,8 @@ constexpr i32 kMaxFieldWidth = 9;
 
 // The number to try first at the next call of each kind; -1 until the first call seeds it. Process-wide, not
 // reset by the framework's stop, without a lock (a number two callers both try is taken by one of them).
-i32 gFileCounter = -1;
-i32 gFolderCounter = -1;
+i32 sFileCounter = -1;
+i32 sFolderCounter = -1;
 
 // Finds the digit field of the name (inserting "XXXXX" when it has no "X"): its first unit and its width.
 void FindDigitField(GString& ioName, bool inIsFile, i32& outStart, i32& outWidth) {
@@ -90,7 +90,7 @@ void GFileSystem::CreateUnique(const GPathName& inTemplate, bool inIsFile, GPath
   for (i32 digit = 0; digit < width; ++digit)
     modulus *= 10;
 
-  i32& counter = inIsFile ? gFileCounter : gFolderCounter;
+  i32& counter = inIsFile ? sFileCounter : sFolderCounter;
   if (counter == -1) {
     unsigned seed = static_cast<unsigned>(std::clock());
     counter = rand_r(&seed) % modulus;

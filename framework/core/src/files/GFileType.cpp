@@ -90,8 +90,8 @@ const BuiltInType kBuiltInTypes[] = {
 };
 
 // The registry's records and extension index; both exist between Initialise (or the first Add) and Terminate.
-GArray<GFileType*>* gRecords = nullptr;
-GHashMap<GBuffer, GFileType*>* gIndex = nullptr;
+GArray<GFileType*>* sRecords = nullptr;
+GHashMap<GBuffer, GFileType*>* sIndex = nullptr;
 
 u32 BigEndianCode(const GBuffer& inCode) {
   u32 value = 0;
@@ -134,43 +134,43 @@ void GFileTypeRegistry::Initialise() {
 }
 
 void GFileTypeRegistry::Add(GFileType* inType) {
-  if (gRecords == nullptr) {
-    gRecords = new GArray<GFileType*>;
-    gIndex = new GHashMap<GBuffer, GFileType*>;
+  if (sRecords == nullptr) {
+    sRecords = new GArray<GFileType*>;
+    sIndex = new GHashMap<GBuffer, GFileType*>;
   }
-  gRecords->Append(inType);
+  sRecords->Append(inType);
   const GBuffer key = IndexKey(inType->GetExtension());
   i32 slot;
-  if (gIndex->Find(key, slot) < 0)
-    gIndex->Insert(key, inType);
+  if (sIndex->Find(key, slot) < 0)
+    sIndex->Insert(key, inType);
 }
 
 GFileType* GFileTypeRegistry::FindByID(u32 inID) {
-  if (gRecords == nullptr)
+  if (sRecords == nullptr)
     return nullptr;
-  for (i32 index = 0; index < gRecords->mCount; ++index) {
-    if ((*gRecords)[index]->GetID() == inID)
-      return (*gRecords)[index];
+  for (i32 index = 0; index < sRecords->mCount; ++index) {
+    if ((*sRecords)[index]->GetID() == inID)
+      return (*sRecords)[index];
   }
   return nullptr;
 }
 
 GFileType* GFileTypeRegistry::FindByExtension(const GString& inExtension) {
-  if (gIndex == nullptr)
+  if (sIndex == nullptr)
     return nullptr;
   i32 slot;
-  if (gIndex->Find(IndexKey(inExtension), slot) < 0)
+  if (sIndex->Find(IndexKey(inExtension), slot) < 0)
     return nullptr;
-  return gIndex->ValueAt(slot);
+  return sIndex->ValueAt(slot);
 }
 
 void GFileTypeRegistry::Terminate() {
-  if (gRecords == nullptr)
+  if (sRecords == nullptr)
     return;
-  delete gIndex;
-  gIndex = nullptr;
-  for (i32 index = gRecords->mCount - 1; index >= 0; --index)
-    delete (*gRecords)[index];
-  delete gRecords;
-  gRecords = nullptr;
+  delete sIndex;
+  sIndex = nullptr;
+  for (i32 index = sRecords->mCount - 1; index >= 0; --index)
+    delete (*sRecords)[index];
+  delete sRecords;
+  sRecords = nullptr;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-GIdleTimeManager* gManager = nullptr;
+GIdleTimeManager* sManager = nullptr;
 
 // Puts the busy flag back to its earlier value on every way out.
 class BusyScope {
@@ -30,19 +30,19 @@ GIdleTimeManager::~GIdleTimeManager() = default;
 
 void GIdleTimeManager::CreateInstance() {
   GIdleTimeManager* manager = new GIdleTimeManager();
-  GIdleTimeManager* old = gManager;
-  gManager = manager;
+  GIdleTimeManager* old = sManager;
+  sManager = manager;
   delete old;
 }
 
 void GIdleTimeManager::DeleteInstance() {
-  GIdleTimeManager* old = gManager;
-  gManager = nullptr;
+  GIdleTimeManager* old = sManager;
+  sManager = nullptr;
   delete old;
 }
 
 GIdleTimeManager* GIdleTimeManager::GetInstance() {
-  return gManager;
+  return sManager;
 }
 
 void GIdleTimeManager::AddTask(GIdleTask* inTask) {

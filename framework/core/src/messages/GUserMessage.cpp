@@ -7,8 +7,8 @@
 
 namespace {
 
-GUserMessage* gInstance = nullptr;
-bool gIsDefault = true;
+GUserMessage* sInstance = nullptr;
+bool sIsDefault = true;
 
 }  // namespace
 
@@ -72,20 +72,20 @@ bool GUserMessage::AskNewPassword(const GString&, const GString&, GString& outPa
 }
 
 GUserMessage& GUserMessage::GetInstance() {
-  if (gInstance == nullptr)
-    gInstance = new GUserMessage();
-  return *gInstance;
+  if (sInstance == nullptr)
+    sInstance = new GUserMessage();
+  return *sInstance;
 }
 
 void GUserMessage::SetInstance(GUserMessage* inMessage) {
-  if (inMessage != gInstance) {
-    GUserMessage* old = gInstance;
-    gInstance = inMessage;
+  if (inMessage != sInstance) {
+    GUserMessage* old = sInstance;
+    sInstance = inMessage;
     delete old;
   }
-  gIsDefault = inMessage == nullptr;
+  sIsDefault = inMessage == nullptr;
 }
 
 bool GUserMessage::IsDefaultInstance() {
-  return gIsDefault;
+  return sIsDefault;
 }

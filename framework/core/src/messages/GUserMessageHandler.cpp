@@ -5,7 +5,7 @@
 
 namespace {
 
-GUserMessageHandler* gHandler = nullptr;
+GUserMessageHandler* sHandler = nullptr;
 
 // Releases a job on every way out of its run.
 class JobReleaser {
@@ -29,19 +29,19 @@ void GUserMessageJob::Release() {
 
 void GUserMessageHandler::CreateInstance() {
   GUserMessageHandler* handler = new GUserMessageHandler();
-  GUserMessageHandler* old = gHandler;
-  gHandler = handler;
+  GUserMessageHandler* old = sHandler;
+  sHandler = handler;
   delete old;
 }
 
 void GUserMessageHandler::DeleteInstance() {
-  GUserMessageHandler* old = gHandler;
-  gHandler = nullptr;
+  GUserMessageHandler* old = sHandler;
+  sHandler = nullptr;
   delete old;
 }
 
 GUserMessageHandler* GUserMessageHandler::GetInstance() {
-  return gHandler;
+  return sHandler;
 }
 
 GUserMessageHandler::~GUserMessageHandler() {

@@ -5,7 +5,7 @@
 
 namespace {
 
-GProgressCenter* gCenter = nullptr;
+GProgressCenter* sCenter = nullptr;
 
 }  // namespace
 
@@ -30,11 +30,11 @@ void GProgressCenter::ResetIndicator() {
 }
 
 GProgressCenter* GProgressCenter::GetInstance() {
-  return gCenter;
+  return sCenter;
 }
 
 GProgressCenter::Previous GProgressCenter::SetInstance(GProgressCenter* inCenter) {
-  Previous previous{gCenter != nullptr, gCenter};
-  gCenter = inCenter;
+  Previous previous{sCenter != nullptr, sCenter};
+  sCenter = inCenter;
   return previous;
 }

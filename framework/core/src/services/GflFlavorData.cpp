@@ -11,7 +11,7 @@
 
 namespace {
 
-GflFlavorData* gInstance = nullptr;
+GflFlavorData* sInstance = nullptr;
 
 // An owned copy, also of a borrowed buffer.
 GBuffer OwnedCopy(const GBuffer& inBytes) { return GBuffer(inBytes.mData, inBytes.mLength); }
@@ -44,10 +44,10 @@ GflFlavorData::GflFlavorData(const GBuffer& inFullName, const GBuffer& inShortNa
 GflFlavorData::~GflFlavorData() { GStringTables::DumpStringFiles(ASCIIText(mFullName)); }
 
 void GflFlavorData::SetInstance(GflFlavorData* inRecord) {
-  if (inRecord == gInstance)
+  if (inRecord == sInstance)
     return;
-  GflFlavorData* previous = gInstance;
-  gInstance = inRecord;
+  GflFlavorData* previous = sInstance;
+  sInstance = inRecord;
   delete previous;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-GLanguageList* gInstance = nullptr;
+GLanguageList* sInstance = nullptr;
 
 }  // namespace
 
@@ -21,10 +21,10 @@ GLanguageList::GLanguageList(const GPathName& inPath)
 GLanguageList::~GLanguageList() = default;
 
 void GLanguageList::SetInstance(GLanguageList* inList) {
-  GLanguageList* previous = gInstance;
+  GLanguageList* previous = sInstance;
   if (previous == inList)
     return;
-  gInstance = inList;
+  sInstance = inList;
   if (previous == nullptr)
     return;
   try {
@@ -36,7 +36,7 @@ void GLanguageList::SetInstance(GLanguageList* inList) {
   delete previous;
 }
 
-GLanguageList* GLanguageList::GetInstance() { return gInstance; }
+GLanguageList* GLanguageList::GetInstance() { return sInstance; }
 
 void GLanguageList::AddRecord(const Record& inRecord) { mRecords.Append(inRecord); }
 

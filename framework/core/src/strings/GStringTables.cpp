@@ -17,13 +17,13 @@
 
 namespace {
 
-GStringTablesState* gState = nullptr;
+GStringTablesState* sState = nullptr;
 
 GStringTable* FindRegistered(const GString& inLanguage) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return nullptr;
   }
-  return gState->mTables.Get(inLanguage);
+  return sState->mTables.Get(inLanguage);
 }
 
 const GStringTableEntry* FindEntry(const GStringTable* inTable, u32 inID) {
@@ -36,10 +36,10 @@ const GStringTableEntry* FindEntry(const GStringTable* inTable, u32 inID) {
 
 // The entry of inID in "Neutral", the current table or "enUS", in this order.
 const GStringTableEntry* FindInSearchOrder(u32 inID) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return nullptr;
   }
-  for (const GStringTable* table : {gState->mNeutralTable, gState->mCurrentTable, gState->mDefaultTable}) {
+  for (const GStringTable* table : {sState->mNeutralTable, sState->mCurrentTable, sState->mDefaultTable}) {
     if (const GStringTableEntry* entry = FindEntry(table, inID)) {
       return entry;
     }
@@ -58,26 +58,26 @@ bool Contains(const GArray<GString>& inList, const GString& inValue) {
 
 }  // namespace
 
-const GStringTablesState* GetStringTablesState() { return gState; }
+const GStringTablesState* GetStringTablesState() { return sState; }
 
 void GStringTables::Initialize() {
-  if (gState != nullptr) {
+  if (sState != nullptr) {
     return;
   }
-  gState = new GStringTablesState;
-  gState->mDefaultTable = GetOrCreateTable(gState->mDefaultLanguage);
+  sState = new GStringTablesState;
+  sState->mDefaultTable = GetOrCreateTable(sState->mDefaultLanguage);
   // "Neutral" has a table but is not one of the languages.
-  gState->mNeutralTable = new GStringTable;
-  gState->mTables.Insert(gState->mNeutralLanguage, gState->mNeutralTable);
-  gState->mCurrentTable = gState->mDefaultTable;
+  sState->mNeutralTable = new GStringTable;
+  sState->mTables.Insert(sState->mNeutralLanguage, sState->mNeutralTable);
+  sState->mCurrentTable = sState->mDefaultTable;
 }
 
 void GStringTables::Terminate() {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return;
   }
-  delete gState;
-  gState = nullptr;
+  delete sState;
+  sState = nullptr;
 }
 
 GEncoding* GStringTables::GetEncodingByName(const GBuffer& inName) {
@@ -103,7 +103,7 @@ GEncoding* GStringTables::GetEncodingByName(const GBuffer& inName) {
 
 void GStringTables::RegisterStrings(const GBuffer& inLanguage, const char* inEncodingName,
                                     const GStringTableItem* inRows, i32 inCount, bool inHexEncoded) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return;
   }
   GBuffer encodingName;
@@ -130,7 +130,7 @@ void GStringTables::RegisterStrings(const GBuffer& inLanguage, const char* inEnc
 }
 
 GStringTable* GStringTables::GetOrCreateTable(const GString& inLanguage) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return nullptr;
   }
   if (GStringTable* table = FindRegistered(inLanguage)) {
@@ -138,13 +138,13 @@ GStringTable* GStringTables::GetOrCreateTable(const GString& inLanguage) {
   }
   GStringTable* table = new GStringTable;
   try {
-    gState->mTables.Insert(inLanguage, table);
+    sState->mTables.Insert(inLanguage, table);
   } catch (...) {
     delete table;
     throw;
   }
-  if (!Contains(gState->mLanguages, inLanguage)) {
-    gState->mLanguages.Append(inLanguage);
+  if (!Contains(sState->mLanguages, inLanguage)) {
+    sState->mLanguages.Append(inLanguage);
   }
   return table;
 }
@@ -153,10 +153,10 @@ GStringTable* GStringTables::FindTable(const GString& inLanguage) {
   if (GStringTable* table = FindRegistered(inLanguage)) {
     return table;
   }
-  if (gState == nullptr || Contains(gState->mLanguagesTried, inLanguage)) {
+  if (sState == nullptr || Contains(sState->mLanguagesTried, inLanguage)) {
     return nullptr;
   }
-  gState->mLanguagesTried.Append(inLanguage);
+  sState->mLanguagesTried.Append(inLanguage);
   LoadLanguage(inLanguage);
   return FindRegistered(inLanguage);
 }
@@ -206,19 +206,19 @@ const GString& GStringTables::GetStringForLanguage(const GString& inLanguage, u3
 }
 
 void GStringTables::GetCurrentLanguage(GString& outLanguage) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     outLanguage.Clear();
     return;
   }
-  outLanguage = gState->mCurrentLanguage;
+  outLanguage = sState->mCurrentLanguage;
 }
 
 bool GStringTables::SetCurrentLanguage(const GString& inLanguage) {
-  if (gState == nullptr) {
+  if (sState == nullptr) {
     return false;
   }
   const bool found = FindTable(inLanguage) != nullptr;
-  gState->mCurrentLanguage = found ? inLanguage : gState->mDefaultLanguage;
-  gState->mCurrentTable = FindRegistered(gState->mCurrentLanguage);
+  sState->mCurrentLanguage = found ? inLanguage : sState->mDefaultLanguage;
+  sState->mCurrentTable = FindRegistered(sState->mCurrentLanguage);
   return found;
 }

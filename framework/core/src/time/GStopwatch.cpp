@@ -5,17 +5,17 @@
 
 namespace {
 
-std::atomic<GStopwatch::Clock> gTestClock{nullptr};
+std::atomic<GStopwatch::Clock> sTestClock{nullptr};
 
 }  // namespace
 
 double GStopwatch::GetCurrentTime() {
-  const Clock clock = gTestClock.load(std::memory_order_acquire);
+  const Clock clock = sTestClock.load(std::memory_order_acquire);
   return clock != nullptr ? clock() : GetUpTime();
 }
 
 void GStopwatch::SetClock(Clock inClock) {
-  gTestClock.store(inClock, std::memory_order_release);
+  sTestClock.store(inClock, std::memory_order_release);
 }
 
 void GStopwatch::Start() {

@@ -11,13 +11,13 @@
 
 namespace {
 
-double gNow = 0.0;
+double sNow = 0.0;
 
 // Longer than the turn budget: one turn per served tick.
 constexpr double kOneTurn = 0.0625;
 
 double TestClock() {
-  return gNow;
+  return sNow;
 }
 
 // Appends its name to the log on every turn and takes inDuration seconds of the test clock; returns false
@@ -29,7 +29,7 @@ public:
   bool Run() override {
     mLog += mName;
     mSawBusy = GIdleTimeManager::GetInstance()->IsBusy();
-    gNow += mDuration;
+    sNow += mDuration;
     if (mThrow)
       throw std::runtime_error("task failed");
     return mTurnsLeft < 0 || --mTurnsLeft > 0;
@@ -48,7 +48,7 @@ private:
 class GIdleTimeManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    gNow = 1024.0;  // clock values and steps are binary fractions, so sums are exact
+    sNow = 1024.0;  // clock values and steps are binary fractions, so sums are exact
     GStopwatch::SetClock(&TestClock);
     GIdleTimeManager::CreateInstance();
     mManager = GIdleTimeManager::GetInstance();
@@ -60,7 +60,7 @@ protected:
 
   // Sends the idle tick inSeconds after the last one.
   void TickAfter(double inSeconds) {
-    gNow += inSeconds;
+    sNow += inSeconds;
     GSignal<GEmptyMessage>::GetSignal(GIdleTimeManager::kIdleTickSignalID)->Send(GEmptyMessage());
   }
   bool Subscribed() { return mManager->IsSubscribed(GIdleTimeManager::kIdleTickSignalID); }
@@ -92,7 +92,7 @@ TEST_F(GIdleTimeManagerTest, TicksCloserThanAQuarterSecondAreSkipped) {
   EXPECT_EQ(mLog, "a");
   TickAfter(0.0625);
   EXPECT_EQ(mLog, "aa");
-  gNow += 1.0;
+  sNow += 1.0;
   mManager->Receive(99, GEmptyMessage());  // another signal id
   EXPECT_EQ(mLog, "aa");
 }

@@ -5,16 +5,16 @@
 
 namespace {
 
-double gNow = 0.0;
+double sNow = 0.0;
 
 double TestClock() {
-  return gNow;
+  return sNow;
 }
 
 class GStopwatchTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    gNow = 100.0;
+    sNow = 100.0;
     GStopwatch::SetClock(&TestClock);
   }
   void TearDown() override { GStopwatch::SetClock(nullptr); }
@@ -25,12 +25,12 @@ TEST_F(GStopwatchTest, AddsUpRunningIntervals) {
   EXPECT_FALSE(watch.IsRunning());
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 0.0);
   watch.Start();
-  gNow += 2.0;
+  sNow += 2.0;
   watch.Stop();
-  gNow += 5.0;  // stopped: not counted
+  sNow += 5.0;  // stopped: not counted
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 2.0);
   watch.Start();
-  gNow += 1.0;
+  sNow += 1.0;
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 3.0);
   EXPECT_TRUE(watch.IsRunning());
 }
@@ -40,9 +40,9 @@ TEST_F(GStopwatchTest, StartWhileRunningAndStopWhileStoppedChangeNothing) {
   watch.Stop();
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 0.0);
   watch.Start();
-  gNow += 1.0;
+  sNow += 1.0;
   watch.Start();  // keeps the first start
-  gNow += 1.0;
+  sNow += 1.0;
   watch.Stop();
   watch.Stop();
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 2.0);
@@ -51,11 +51,11 @@ TEST_F(GStopwatchTest, StartWhileRunningAndStopWhileStoppedChangeNothing) {
 TEST_F(GStopwatchTest, RestartGoesBackToZeroAndKeepsRunning) {
   GStopwatch watch;
   watch.Start();
-  gNow += 4.0;
+  sNow += 4.0;
   watch.Restart();
   EXPECT_TRUE(watch.IsRunning());
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 0.0);
-  gNow += 0.5;
+  sNow += 0.5;
   EXPECT_DOUBLE_EQ(watch.GetElapsed(), 0.5);
 }
 

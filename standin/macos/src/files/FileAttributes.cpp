@@ -21,7 +21,7 @@ const char kHFSCodesAttribute[] = "user.standin.hfscodes";
 
 // Items whose file system refuses extended attributes (symbolic links, some tmpfs) keep their flag here,
 // keyed by device and inode.
-std::mutex gTableMutex;
+std::mutex sTableMutex;
 std::set<std::pair<dev_t, ino_t>>& ImmutableTable() {
   static std::set<std::pair<dev_t, ino_t>> table;
   return table;
@@ -50,7 +50,7 @@ bool HasImmutableFlag(const std::string& inPath, const struct stat& inInfo) {
   char value = 0;
   if (lgetxattr(inPath.c_str(), kImmutableAttribute, &value, 1) == 1)
     return true;
-  std::lock_guard<std::mutex> lock(gTableMutex);
+  std::lock_guard<std::mutex> lock(sTableMutex);
   return ImmutableTable().count({inInfo.st_dev, inInfo.st_ino}) != 0;
 }
 
@@ -158,13 +158,13 @@ bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& o
       return true;
     if (!AttributeRefused(errno))
       return Fail(outError, true);
-    std::lock_guard<std::mutex> lock(gTableMutex);
+    std::lock_guard<std::mutex> lock(sTableMutex);
     ImmutableTable().insert(key);
     return true;
   }
   if (lremovexattr(inPath.c_str(), kImmutableAttribute) != 0 && errno != ENODATA && !AttributeRefused(errno))
     return Fail(outError, true);
-  std::lock_guard<std::mutex> lock(gTableMutex);
+  std::lock_guard<std::mutex> lock(sTableMutex);
   ImmutableTable().erase(key);
   return true;
 }
@@ -209,7 +209,7 @@ bool RemoveItem(const std::string& inPath, CocoaError& outError) {
     return Fail(outError, true);
   if ((S_ISDIR(info.st_mode) ? rmdir(inPath.c_str()) : unlink(inPath.c_str())) != 0)
     return Fail(outError, true);
-  std::lock_guard<std::mutex> lock(gTableMutex);
+  std::lock_guard<std::mutex> lock(sTableMutex);
   ImmutableTable().erase({info.st_dev, info.st_ino});
   return true;
 }

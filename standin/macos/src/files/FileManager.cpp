@@ -14,8 +14,8 @@ namespace {
 
 const char kVolumesFolder[] = "/Volumes";
 
-std::mutex gMutex;
-std::string gStartupName = "Macintosh HD";
+std::mutex sMutex;
+std::string sStartupName = "Macintosh HD";
 
 bool Exists(const std::string& inPath) {
   struct stat info{};
@@ -55,13 +55,13 @@ std::vector<std::string> OtherVolumes() {
 }  // namespace
 
 std::string GetStartupVolumeName() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gStartupName;
+  std::lock_guard<std::mutex> lock(sMutex);
+  return sStartupName;
 }
 
 void SetStartupVolumeName(const std::string& inName) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gStartupName = inName;
+  std::lock_guard<std::mutex> lock(sMutex);
+  sStartupName = inName;
 }
 
 int32_t GetVolumeInfo(uint32_t inIndex, std::string& outName, ItemRef& outRoot) {

@@ -22,8 +22,8 @@ namespace standin {
 
 namespace {
 
-std::mutex gLayoutMutex;
-std::string gLocalLibrary = "/Library";
+std::mutex sLayoutMutex;
+std::string sLocalLibrary = "/Library";
 
 std::string Join(const std::string& inFolder, const std::string& inName) {
   if (inFolder.empty() || inFolder.back() == '/')
@@ -154,13 +154,13 @@ std::string TemporaryDirectory() {
 }
 
 std::string GetLocalLibraryFolder() {
-  std::lock_guard<std::mutex> lock(gLayoutMutex);
-  return gLocalLibrary;
+  std::lock_guard<std::mutex> lock(sLayoutMutex);
+  return sLocalLibrary;
 }
 
 void SetLocalLibraryFolder(const std::string& inPath) {
-  std::lock_guard<std::mutex> lock(gLayoutMutex);
-  gLocalLibrary = inPath;
+  std::lock_guard<std::mutex> lock(sLayoutMutex);
+  sLocalLibrary = inPath;
 }
 
 bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain, bool inCreate, std::string& outPath,

@@ -19,11 +19,11 @@ struct PendingCall {
   std::exception_ptr mError;
 };
 
-std::mutex gMutex;
-std::condition_variable gQueued;
-std::condition_variable gFinished;
-std::deque<PendingCall*> gQueue;
-void (*gWakeHook)() = nullptr;
+std::mutex sMutex;
+std::condition_variable sQueued;
+std::condition_variable sFinished;
+std::deque<PendingCall*> sQueue;
+void (*sWakeHook)() = nullptr;
 
 }  // namespace
 
@@ -39,15 +39,15 @@ void PerformOnMainThread(void (*inProc)(void*), void* inParam) {
   PendingCall call{inProc, inParam, false, nullptr};
   void (*wake)() = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gQueue.push_back(&call);
-    wake = gWakeHook;
+    std::lock_guard<std::mutex> lock(sMutex);
+    sQueue.push_back(&call);
+    wake = sWakeHook;
   }
-  gQueued.notify_all();
+  sQueued.notify_all();
   if (wake != nullptr)
     wake();
-  std::unique_lock<std::mutex> lock(gMutex);
-  gFinished.wait(lock, [&] { return call.mDone; });
+  std::unique_lock<std::mutex> lock(sMutex);
+  sFinished.wait(lock, [&] { return call.mDone; });
   if (call.mError)
     std::rethrow_exception(call.mError);
 }
@@ -57,9 +57,9 @@ size_t RunMainThreadCalls(std::chrono::milliseconds inWait) {
     return 0;
   std::deque<PendingCall*> calls;
   {
-    std::unique_lock<std::mutex> lock(gMutex);
-    gQueued.wait_for(lock, inWait, [] { return !gQueue.empty(); });
-    calls.swap(gQueue);
+    std::unique_lock<std::mutex> lock(sMutex);
+    sQueued.wait_for(lock, inWait, [] { return !sQueue.empty(); });
+    calls.swap(sQueue);
   }
   for (PendingCall* call : calls) {
     std::exception_ptr error;
@@ -68,18 +68,18 @@ size_t RunMainThreadCalls(std::chrono::milliseconds inWait) {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(sMutex);
     call->mError = error;
     call->mDone = true;
   }
   if (!calls.empty())
-    gFinished.notify_all();
+    sFinished.notify_all();
   return calls.size();
 }
 
 void SetMainThreadWakeHook(void (*inHook)()) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gWakeHook = inHook;
+  std::lock_guard<std::mutex> lock(sMutex);
+  sWakeHook = inHook;
 }
 
 }  // namespace standin

@@ -32,7 +32,7 @@ struct RuntimeObject {
 
 namespace {
 
-std::mutex gMutex;
+std::mutex sMutex;
 
 // Every class by name, made or being made; the root class comes first.
 std::map<std::string, RuntimeClass*>& Classes() {
@@ -69,13 +69,13 @@ void CallMethod(void* inCall) {
 }  // namespace
 
 RuntimeClass* ClassFromString(const char* inName) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   auto found = Classes().find(inName);
   return found != Classes().end() && found->second->mRegistered ? found->second : nullptr;
 }
 
 RuntimeClass* AllocateClassPair(RuntimeClass* inSuperclass, const char* inName) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   if (inSuperclass == nullptr || Classes().count(inName) != 0)
     return nullptr;
   auto* made = new RuntimeClass;
@@ -88,7 +88,7 @@ RuntimeClass* AllocateClassPair(RuntimeClass* inSuperclass, const char* inName) 
 }
 
 bool AddIvar(RuntimeClass* inClass, const char* inName, size_t inSize, uint8_t inAlignmentLog2, const char* inTypes) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   if (inClass->mRegistered || inAlignmentLog2 > 12)
     return false;
   for (const auto& ivar : inClass->mIvars)
@@ -104,12 +104,12 @@ bool AddIvar(RuntimeClass* inClass, const char* inName, size_t inSize, uint8_t i
 }
 
 bool AddMethod(RuntimeClass* inClass, const char* inSelector, RuntimeMethod inMethod, const char* inTypes) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   return inClass->mMethods.emplace(inSelector, inMethod).second;
 }
 
 void RegisterClassPair(RuntimeClass* inClass) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   inClass->mRegistered = true;
 }
 
@@ -142,7 +142,7 @@ void* IvarAddress(RuntimeObject* inObject, const char* inName) {
 bool PerformSelectorOnMainThread(RuntimeObject* inObject, const char* inSelector) {
   RuntimeMethod method = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(sMutex);
     method = FindMethod(inObject->mClass, inSelector);
   }
   if (method == nullptr)

@@ -7,9 +7,9 @@
 namespace standin {
 namespace {
 
-std::mutex gMutex;
-bool gIsSet = false;
-std::optional<std::vector<std::string>> gSet;
+std::mutex sMutex;
+bool sIsSet = false;
+std::optional<std::vector<std::string>> sSet;
 
 // "fr_CA.UTF-8@euro" gives "fr-CA"; "C" and "POSIX" give the empty text.
 std::string LanguageOf(const std::string& inLocale) {
@@ -33,11 +33,11 @@ void AddLanguage(const std::string& inLocale, std::vector<std::string>& ioLangua
 bool CopyAppleLanguages(std::vector<std::string>& outLanguages) {
   outLanguages.clear();
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (gIsSet) {
-      if (gSet)
-        outLanguages = *gSet;
-      return gSet.has_value();
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sIsSet) {
+      if (sSet)
+        outLanguages = *sSet;
+      return sSet.has_value();
     }
   }
   if (const char* list = std::getenv("LANGUAGE")) {
@@ -63,15 +63,15 @@ bool CopyAppleLanguages(std::vector<std::string>& outLanguages) {
 }
 
 void SetAppleLanguagesForTesting(std::optional<std::vector<std::string>> inLanguages) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gIsSet = true;
-  gSet = std::move(inLanguages);
+  std::lock_guard<std::mutex> lock(sMutex);
+  sIsSet = true;
+  sSet = std::move(inLanguages);
 }
 
 void ClearAppleLanguagesForTesting() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gIsSet = false;
-  gSet.reset();
+  std::lock_guard<std::mutex> lock(sMutex);
+  sIsSet = false;
+  sSet.reset();
 }
 
 }  // namespace standin

@@ -15,7 +15,7 @@
 namespace standin {
 namespace {
 
-std::mutex gMutex;
+std::mutex sMutex;
 std::map<std::string, std::optional<std::string>>& Overrides() {
   static std::map<std::string, std::optional<std::string>> sOverrides;
   return sOverrides;
@@ -23,7 +23,7 @@ std::map<std::string, std::optional<std::string>>& Overrides() {
 
 // The setting for inName, when one is made.
 bool FindOverride(const std::string& inName, std::optional<std::string>& outValue) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   auto found = Overrides().find(inName);
   if (found == Overrides().end())
     return false;
@@ -155,12 +155,12 @@ bool SysctlText(const char* inName, std::string& outValue) {
 }
 
 void SetSysctlForTesting(const std::string& inName, std::optional<std::string> inValue) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   Overrides()[inName] = std::move(inValue);
 }
 
 void ClearSysctlForTesting() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   Overrides().clear();
 }
 

@@ -9,16 +9,16 @@
 namespace standin {
 namespace {
 
-std::mutex gMutex;
-std::optional<SystemVersion> gOverride;
+std::mutex sMutex;
+std::optional<SystemVersion> sOverride;
 
 }  // namespace
 
 SystemVersion GetOperatingSystemVersion() {
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (gOverride)
-      return *gOverride;
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sOverride)
+      return *sOverride;
   }
   SystemVersion version;
   utsname names{};
@@ -56,8 +56,8 @@ int16_t Gestalt(uint32_t inSelector, int32_t* outResponse) {
 }
 
 void SetOperatingSystemVersionForTesting(std::optional<SystemVersion> inVersion) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gOverride = inVersion;
+  std::lock_guard<std::mutex> lock(sMutex);
+  sOverride = inVersion;
 }
 
 }  // namespace standin

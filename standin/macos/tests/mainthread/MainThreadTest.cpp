@@ -77,15 +77,15 @@ TEST(MainThread, ExceptionReachesTheCaller) {
   EXPECT_TRUE(caught);
 }
 
-std::atomic<int> gWakes{0};
+std::atomic<int> sWakes{0};
 
 TEST(MainThread, WakeHookIsCalledForEachQueuedCall) {
-  gWakes = 0;
-  standin::SetMainThreadWakeHook([] { ++gWakes; });
+  sWakes = 0;
+  standin::SetMainThreadWakeHook([] { ++sWakes; });
   pid_t tid = 0;
   WithWorker([&] { standin::PerformOnMainThread(&RecordTid, &tid); });
   standin::SetMainThreadWakeHook(nullptr);
-  EXPECT_EQ(1, gWakes.load());
+  EXPECT_EQ(1, sWakes.load());
 }
 
 void AddOne(standin::RuntimeObject* inSelf) {

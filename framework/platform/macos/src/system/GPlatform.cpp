@@ -29,8 +29,8 @@
 
 namespace {
 
-i32 gUseCount = 0;
-std::atomic<i32> gOSVersion{0};
+i32 sUseCount = 0;
+std::atomic<i32> sOSVersion{0};
 
 // Raises the soft limit of open files to the most a process may have; leaves it when either step fails.
 void RaiseOpenFileLimit() {
@@ -93,8 +93,8 @@ void GPlatform::GetBundleIdentifier(GBuffer& outID) {
 }
 
 bool GPlatform::Init() {
-  if (gUseCount != 0) {
-    ++gUseCount;
+  if (sUseCount != 0) {
+    ++sUseCount;
     return true;
   }
   // A start that fails part-way takes back what it installed and leaves the count at 0.
@@ -110,14 +110,14 @@ bool GPlatform::Init() {
   }
   GBufferUtils::SetPlatformNewline(true, false);
   RaiseOpenFileLimit();
-  gUseCount = 1;
+  sUseCount = 1;
   return true;
 }
 
 void GPlatform::Terminate() {
-  if (gUseCount == 0)
+  if (sUseCount == 0)
     return;
-  if (--gUseCount != 0)
+  if (--sUseCount != 0)
     return;
   GSystemInfo::SetInstance(nullptr);
   GPlatformEncodingFactory::SetInstance(nullptr);
@@ -145,7 +145,7 @@ bool GPlatform::GetUserName(GString& outName) {
 }
 
 i32 GPlatform::GetOSVersion() {
-  i32 known = gOSVersion.load();
+  i32 known = sOSVersion.load();
   if (known != 0)
     return known;
   i32 major = 0, minor = 0;
@@ -153,7 +153,7 @@ i32 GPlatform::GetOSVersion() {
       !AskGestalt(standin::kGestaltSystemVersionMinor, minor) || major != 10)
     return 0;
   known = minor >= 2 && minor <= 15 ? 6001 + minor : 6000;
-  gOSVersion.store(known);
+  sOSVersion.store(known);
   return known;
 }
 
