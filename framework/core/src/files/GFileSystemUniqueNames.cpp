@@ -1,4 +1,6 @@
 // Unique file and folder names: a run of "X" in a template's name becomes the digits of a per-kind counter.
+#include "core/GFileSystem.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "GFileSystemScope.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
-#include "core/GFileSystem.h"
 #include "core/GFileType.h"
 #include "core/GPathName.h"
 #include "core/GString.h"

@@ -1,9 +1,10 @@
 // Deleting folders with their contents by kind, and copying items.
+#include "core/GFileSystem.h"
+
 #include "files/GFileSystemScope.h"
 #include "core/GArray.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
-#include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GString.h"

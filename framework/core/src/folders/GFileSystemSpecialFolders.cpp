@@ -1,6 +1,7 @@
 // Special folders: the lazily filled cache of their paths and the built-in ids.
-#include "core/GBuffer.h"
 #include "core/GFileSystem.h"
+
+#include "core/GBuffer.h"
 #include "core/GHashMap.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"

@@ -1,6 +1,7 @@
 // The path argument of string ids: a path shown in its generic "/"-separated form.
-#include "core/GPathName.h"
 #include "core/GStringID.h"
+
+#include "core/GPathName.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The registry's path-valued reads and writes, kept apart so that only their users need the path layer.
-#include "core/GPathName.h"
 #include "core/GPrefs.h"
+
+#include "core/GPathName.h"
 
 GPathName GPrefs::GetPathName(const GBuffer& inSection, const GBuffer& inKey) {
   GPathName path;

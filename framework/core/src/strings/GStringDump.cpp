@@ -1,4 +1,6 @@
 // The dump of every string table into localised string files, switched on by a control file.
+#include "core/GStringTables.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -20,7 +22,6 @@
 #include "core/GPrefFileModule.h"
 #include "core/GProcessInfo.h"
 #include "core/GSpecialFolderID.h"
-#include "core/GStringTables.h"
 #include "core/GText2BinStream.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"

@@ -1,4 +1,6 @@
 // Loading of a language's localised string files into the string tables.
+#include "core/GStringTables.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,7 +11,6 @@
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GStringFileReader.h"
-#include "core/GStringTables.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // GStringUtilities::DecodeText and DecodeProtected: text of unknown encoding, and protected texts, into GString.
+#include "core/GStringUtilities.h"
+
 #include "core/GASCIIEncoding.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
@@ -13,7 +15,6 @@
 #include "core/GPlatform.h"
 #include "core/GPlatformEncoding.h"
 #include "core/GString.h"
-#include "core/GStringUtilities.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"

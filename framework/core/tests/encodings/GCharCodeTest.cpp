@@ -1,7 +1,8 @@
 // Tests of the character code: byte layouts, pooled storage of long codes and the buffer form.
+#include "core/GCharCode.h"
+
 #include <gtest/gtest.h>
 
-#include "core/GCharCode.h"
 #include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
 #include "testing/TestText.h"

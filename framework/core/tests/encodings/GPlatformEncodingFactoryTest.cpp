@@ -1,8 +1,9 @@
 // Tests of GPlatformEncodingFactory's installation and of GPlatformEncoding's wrappers without a factory.
+#include "core/GPlatformEncodingFactory.h"
+
 #include <gtest/gtest.h>
 
 #include "core/GPlatformEncoding.h"
-#include "core/GPlatformEncodingFactory.h"
 
 namespace {
 

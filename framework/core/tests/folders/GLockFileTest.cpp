@@ -2,13 +2,14 @@
 #include "core/GLockFile.h"
 
 #include <poll.h>
-#include <sys/wait.h>
 
 #include <functional>
+#include <memory>
 
 #include "FolderTestSupport.h"
 #include "core/GException.h"
 #include "core/GLockFileGuard.h"
+#include "testing/ChildProcess.h"
 
 namespace {
 
@@ -18,18 +19,16 @@ public:
   explicit Child(const std::function<void(int)>& inBody) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
-    mPID = fork();
-    if (mPID == 0) {
+    mChild = std::make_unique<testsupport::ChildProcess>([&] {
       close(fds[0]);
       inBody(fds[1]);
-      _exit(0);
-    }
+      return 0;
+    });
     close(fds[1]);
     mRead = fds[0];
   }
   ~Child() {
-    kill(mPID, SIGKILL);
-    waitpid(mPID, nullptr, 0);
+    mChild.reset();
     close(mRead);
   }
   // The next byte, or 0 when none comes within inMilliseconds.
@@ -42,7 +41,7 @@ public:
   }
 
 private:
-  pid_t mPID = -1;
+  std::unique_ptr<testsupport::ChildProcess> mChild;
   int mRead = -1;
 };
 

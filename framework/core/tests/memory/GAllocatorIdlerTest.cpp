@@ -1,10 +1,11 @@
 // Tests of the allocator's idle-time trim.
+#include "core/GAllocatorIdler.h"
+
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/GAllocator.h"
-#include "core/GAllocatorIdler.h"
 #include "core/GSignal.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // The allocator is one per process and other code in this executable may hold blocks of it, so every test
 // starts with a full trim (which only gives back memory nobody uses) and then looks at what it did itself:
 // chunk counts and byte counts are deltas, and chunks are filled completely before their order is checked.
+#include "core/GAllocator.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,10 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GAllocator.h"
 #include "core/GEmptyMessage.h"
 #include "core/GException.h"
 #include "core/GReceiver.h"
+#include "testing/ChildProcess.h"
 
 namespace {
 
@@ -456,15 +457,11 @@ TEST(GAllocatorOutOfMemory, RealExhaustionEndsInMemoryExceptionTwice) {
   if (kUnderAddressSanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than any RLIMIT_AS the child could set";
   }
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    _exit(RunOutOfMemoryChild());
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), kChildOk);
+  testsupport::ChildProcess child(RunOutOfMemoryChild);
+  ASSERT_GT(child.GetPid(), 0);
+  const int code = child.Wait();
+  ASSERT_NE(code, -1) << "child ended by signal " << child.GetEndSignal() << " or outlived its time limit";
+  EXPECT_EQ(code, kChildOk);
 }
 
 // --- Random use against a reference ---------------------------------------------------------------------------

@@ -212,19 +212,16 @@ TEST_F(GPrefFileTest, SaveThatCannotStartKeepsTheOldFileAndTheDirtyFlag) {
 // is whole and no temporary file is left.
 TEST_F(GPrefFileTest, SaveThatFailsWhileWritingKeepsTheOldFile) {
   WriteFile("x.prefs", OneValueText("old"));
-  const pid_t child = fork();
-  if (child == 0) {
+  ChildProcess child([&] {
     signal(SIGXFSZ, SIG_IGN);
     GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
     module.SetValue(GBuffer("S"), GBuffer("k"), GString(std::string(4096, 'n').c_str()));
     const rlimit limit{512, 512};
     setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(ThrowsCode([&] { module.Flush(); }, 40074) && module.IsDirty() ? 0 : 1);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save must fail with 40074 and stay dirty";
+    return ThrowsCode([&] { module.Flush(); }, 40074) && module.IsDirty() ? 0 : 1;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(), 0) << "the save must fail with 40074 and stay dirty";
   EXPECT_EQ(ReadFile("x.prefs"), OneValueText("old"));
   EXPECT_FALSE(std::filesystem::exists(Native("x.prefs.tmp")));
 }

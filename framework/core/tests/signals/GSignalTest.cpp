@@ -1,6 +1,8 @@
 // Tests of signals, receivers and the signal registry.
 //
 // Signals are process-wide, so every test uses ids of its own.
+#include "core/GSignal.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -17,7 +19,6 @@
 #include "core/GDelayedMessage.h"
 #include "core/GEmptyMessage.h"
 #include "core/GReceiver.h"
-#include "core/GSignal.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Tests of subjects and observers.
+#include "core/GSubjectT.h"
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -8,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/GObserverT.h"
-#include "core/GSubjectT.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Tests of the recursive mutex and thread identity.
-#include <sys/wait.h>
+#include "core/GMutex.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -7,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GMutex.h"
 #include "core/GThread.h"
+#include "testing/ChildProcess.h"
 
 TEST(GMutex, SameThreadLocksRecursivelyAndOtherThreadWaitsForBothUnlocks) {
   GMutex mutex;
@@ -56,14 +57,10 @@ TEST(GThread, IdIsStablePerThreadAndDistinctAcrossThreads) {
 
 TEST(GThread, ForkedChildGetsItsOwnId) {
   const u32 parent = GThread::GetCurrentThreadID();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  testsupport::ChildProcess child([&] {
     const u32 id = GThread::GetCurrentThreadID();
-    const bool ok = id != parent && id == static_cast<u32>(getpid());
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return id != parent && id == static_cast<u32>(getpid()) ? 0 : 1;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(), 0);
 }

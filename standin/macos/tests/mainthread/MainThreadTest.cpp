@@ -1,4 +1,6 @@
 // Tests of the main-thread queue and the object runtime's classes.
+#include "standin/MainThread.h"
+
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "standin/MainThread.h"
 #include "standin/ObjectRuntime.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Tests of the stand-in's CoreFoundation strings: decoding, encoding that stops, NFC, the system encoding.
+#include "standin/CFString.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "standin/CFString.h"
 #include "testing/RowName.h"
 
 namespace {

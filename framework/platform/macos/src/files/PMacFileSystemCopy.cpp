@@ -1,5 +1,7 @@
 // Removal of folder trees, symbolic links, copies and the containment check over the file manager's removal and
 // copy and the POSIX link calls.
+#include "platform/PMacFileSystem.h"
+
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,7 +17,6 @@
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
 #include "core/GUTF8Text.h"
-#include "platform/PMacFileSystem.h"
 #include "standin/FileAttributes.h"
 #include "standin/Folders.h"
 

@@ -1,4 +1,6 @@
 // Special folders, bundles and packages over Foundation's directory search and bundles.
+#include "platform/PMacFileSystem.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -14,7 +16,6 @@
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUTF8Text.h"
-#include "platform/PMacFileSystem.h"
 #include "standin/Folders.h"
 
 // A Cocoa error object.
@@ -23,7 +24,6 @@ struct NSError {
 };
 
 namespace {
-
 
 constexpr u32 FourCharCode(const char (&inCode)[5]) {
   return static_cast<u32>(static_cast<unsigned char>(inCode[0])) << 24 |

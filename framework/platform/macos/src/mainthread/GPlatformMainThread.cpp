@@ -1,8 +1,9 @@
 // Calls carried to the main thread by objects of the run-time class "RemoteProcedure".
+#include "core/GPlatform.h"
+
 #include <cstdio>
 #include <mutex>
 
-#include "core/GPlatform.h"
 #include "standin/MainThread.h"
 #include "standin/ObjectRuntime.h"
 

@@ -1,4 +1,6 @@
 // The File Manager look-ups of the path names: volumes by name, HFS names of items, items by path.
+#include "platform/PMachOPathNameImp.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUTF8Text.h"
-#include "platform/PMachOPathNameImp.h"
 #include "standin/FileManager.h"
 
 // A reference to an existing item.
@@ -20,7 +21,6 @@ struct FSRef {
 };
 
 namespace {
-
 
 using GUTF8Text::FromUtf8;
 using GUTF8Text::ToUtf8;

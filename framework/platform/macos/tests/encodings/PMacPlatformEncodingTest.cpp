@@ -1,6 +1,7 @@
 // Tests of PMacPlatformEncoding and PMacPlatformEncodingFactory over the CoreFoundation stand-in.
-#include "core/GCharCode.h"
 #include "platform/PMacPlatformEncoding.h"
+
+#include "core/GCharCode.h"
 #include "platform/PMacPlatformEncodingFactory.h"
 #include "standin/CFString.h"
 #include "testing/RowName.h"
