@@ -7,7 +7,7 @@
 
 #include "core/GException.h"
 #include "core/GPathName.h"
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 
 namespace {
 

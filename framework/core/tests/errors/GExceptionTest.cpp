@@ -11,7 +11,7 @@
 
 #include "core/GExceptionContext.h"
 #include "core/GStringTables.h"
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 
 namespace {
 

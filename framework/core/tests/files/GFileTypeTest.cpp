@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 #include "core/GString.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/FrameworkTestSupport.h"
+#include "startup/FrameworkTestSupport.h"
 #include "core/GFramework.h"
 #include "core/GPrefs.h"
 #include "core/GStringID.h"

@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "FileTestSupport.h"
 #include "core/GDateTime.h"
 #include "core/GString.h"
+#include "files/FileTestSupport.h"
 #include "platform/PMacFileSystem.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/GDictText.h"
 #include "core/GFileInStream.h"
 #include "platform/PMacFileSystem.h"
-#include "strings/GStringDumpFixture.h"
+#include "localisation/GStringDumpFixture.h"
 
 namespace {
 

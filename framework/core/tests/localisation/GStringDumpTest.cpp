@@ -14,7 +14,7 @@
 #include "core/GPlatformEncoding.h"
 #include "core/GPrefFileModule.h"
 #include "core/GStringFileReader.h"
-#include "strings/GStringDumpFixture.h"
+#include "localisation/GStringDumpFixture.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/GDateTime.h"
-#include "strings/GStringDumpFixture.h"
+#include "localisation/GStringDumpFixture.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <vector>
 
-#include "TextStreamTest.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GArray.h"
 #include "core/GDecryptInStream.h"
@@ -12,6 +11,7 @@
 #include "core/GString.h"
 #include "core/GStringUtilities.h"
 #include "core/GUnicodeEncoding.h"
+#include "streams/TextStreamTest.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GSpecialFolderID.h"
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 #include "testing/TemporaryFolder.h"
 
 class GStringDumpFixture : public GStringTablesFixture {

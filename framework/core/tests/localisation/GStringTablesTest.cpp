@@ -7,7 +7,7 @@
 
 #include "core/GPlatformEncodingFactory.h"
 #include "core/GStringID.h"
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 #include "testing/RowName.h"
 
 namespace {

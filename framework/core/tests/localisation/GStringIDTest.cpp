@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/GStringTables.h"
-#include "strings/GStringTablesFixture.h"
+#include "localisation/GStringTablesFixture.h"
 #include "testing/RowName.h"
 
 namespace {
