@@ -19,15 +19,13 @@
 #include "core/GPlatform.h"
 #include "core/GSpecialFolderID.h"
 #include "localisation/GStringTablesFixture.h"
-#include "testing/TemporaryFolder.h"
 
-class GStringDumpFixture : public GStringTablesFixture {
+class GStringDumpFixture : public GStringFilesFixture {
 protected:
   void SetUp() override {
-    GStringTablesFixture::SetUp();
-    GPlatform::Init();
-    mFolder = mTemporary.GetPath();
-    ASSERT_FALSE(mFolder.empty());
+    GStringFilesFixture::SetUp();
+    if (HasFatalFailure())
+      return;
     std::filesystem::create_directories(mFolder + "/Host.app/Contents/MacOS");
     GFileSystem::SetSpecialFolder(kApplicationFolder, GPathName((mFolder + "/Host.app").c_str()));
     GStringTables::SetDumpFilePrefix(GString("TVK"));
@@ -36,8 +34,7 @@ protected:
   void TearDown() override {
     GStringTables::SetDumpFilePrefix(GString());
     GFileSystem::ClearSpecialFolders();
-    GPlatform::Terminate();
-    GStringTablesFixture::TearDown();
+    GStringFilesFixture::TearDown();
   }
 
   static std::string ReadBytes(const std::string& inPath) {
@@ -60,9 +57,4 @@ protected:
   }
 
   std::string ControlFile() const { return mFolder + "/VorlundStringFiles.prefs"; }
-
-  std::string mFolder;
-
-private:
-  testsupport::TemporaryFolder mTemporary{"gstringdump"};
 };

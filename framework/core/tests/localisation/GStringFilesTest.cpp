@@ -15,25 +15,16 @@
 #include "core/GPlatform.h"
 #include "core/GStringFileReader.h"
 #include "testing/RowName.h"
-#include "testing/TemporaryFolder.h"
 
 namespace {
 
-// String tables plus the platform (for the system encoding of files without a byte-order mark) and a
-// fresh folder for string files, removed afterwards.
-class GStringFilesTest : public GStringTablesFixture {
+// String tables plus the platform and a fresh folder for string files; the string files are switched off
+// again afterwards.
+class GStringFilesTest : public GStringFilesFixture {
 protected:
-  void SetUp() override {
-    GStringTablesFixture::SetUp();
-    GPlatform::Init();
-    mFolder = mTemporary.GetPath();
-    ASSERT_FALSE(mFolder.empty());
-  }
-
   void TearDown() override {
     GStringTables::ConfigureStringFiles(GPathName(), GString(), 0, 0, 0);
-    GPlatform::Terminate();
-    GStringTablesFixture::TearDown();
+    GStringFilesFixture::TearDown();
   }
 
   std::string Write(const std::string& inName, const std::string& inBytes) {
@@ -62,11 +53,6 @@ protected:
     i32 slot;
     return table->Find(inID, slot) < 0 ? nullptr : table->ValueAt(slot).mEncoding;
   }
-
-  std::string mFolder;
-
-private:
-  testsupport::TemporaryFolder mTemporary{"gstringfiles"};
 };
 
 struct Expected {

@@ -8,8 +8,10 @@
 #include "core/GBuffer.h"
 #include "core/GBufferUtils.h"
 #include "core/GString.h"
+#include "core/GPlatform.h"
 #include "core/GStringTables.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/TemporaryFolder.h"
 #include "testing/TestText.h"
 
 // Installs the encodings the string tables name, sets the CR newline and starts the tables; stops and
@@ -32,6 +34,27 @@ protected:
     const GStringTableItem row{inID, inText};
     GStringTables::RegisterStrings(GBuffer(inLanguage), "WinAnsiEncoding", &row, 1, false);
   }
+};
+
+// GStringTablesFixture with the platform started (the system encoding of files without a byte-order mark) and
+// a fresh folder mFolder for files, removed afterwards.
+class GStringFilesFixture : public GStringTablesFixture {
+protected:
+  void SetUp() override {
+    GStringTablesFixture::SetUp();
+    GPlatform::Init();
+    mFolder = mTemporary.GetPath();
+    ASSERT_FALSE(mFolder.empty());
+  }
+  void TearDown() override {
+    GPlatform::Terminate();
+    GStringTablesFixture::TearDown();
+  }
+
+  std::string mFolder;
+
+private:
+  testsupport::TemporaryFolder mTemporary{"gstringfiles"};
 };
 
 using testsupport::Utf8;

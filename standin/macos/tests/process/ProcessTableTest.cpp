@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "testing/HelperProcess.h"
+#include "testing/ParkedThread.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -98,18 +96,11 @@ TEST(ProcessTable, IsProcessListedAnswersForProcessesNotThreads) {
   EXPECT_TRUE(standin::IsProcessListed(1));
   EXPECT_TRUE(standin::IsProcessListed(getpid()));
 
-  std::atomic<pid_t> tid{0};
-  std::atomic<bool> release{false};
-  std::thread worker([&] {
-    tid = static_cast<pid_t>(syscall(SYS_gettid));
-    while (!release)
-      std::this_thread::yield();
-  });
-  while (tid == 0)
-    std::this_thread::yield();
-  EXPECT_FALSE(standin::IsProcessListed(tid)) << "a thread that is not its process's first is no process";
-  release = true;
-  worker.join();
+  {
+    const testsupport::ParkedThread worker;
+    ASSERT_NE(worker.GetThreadID(), 0);
+    EXPECT_FALSE(standin::IsProcessListed(worker.GetThreadID())) << "a thread that is not its process's first is no process";
+  }
 
   HelperProcess child(PrinterProcessorHelperPath());
   ASSERT_TRUE(child.Ready());

@@ -2,16 +2,14 @@
 #include "platform/PMacXProcessInfo.h"
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
 
 #include "core/GSessionInfo.h"
 #include "core/GString.h"
 #include "testing/EncodingFixtures.h"
 #include "testing/HelperProcess.h"
+#include "testing/ParkedThread.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -91,18 +89,11 @@ TEST_F(ProcessInfoTest, IsProcessRunning) {
   EXPECT_EQ(getpid(), mInfo.GetCurrentProcessID());
   EXPECT_TRUE(mInfo.IsProcessRunning(mInfo.GetCurrentProcessID()));
 
-  std::atomic<pid_t> tid{0};
-  std::atomic<bool> release{false};
-  std::thread worker([&] {
-    tid = static_cast<pid_t>(syscall(SYS_gettid));
-    while (!release)
-      std::this_thread::yield();
-  });
-  while (tid == 0)
-    std::this_thread::yield();
-  EXPECT_FALSE(mInfo.IsProcessRunning(tid)) << "a thread id is no process";
-  release = true;
-  worker.join();
+  {
+    const testsupport::ParkedThread worker;
+    ASSERT_NE(worker.GetThreadID(), 0);
+    EXPECT_FALSE(mInfo.IsProcessRunning(worker.GetThreadID())) << "a thread id is no process";
+  }
 
   HelperProcess child(PrinterProcessorHelperPath());
   ASSERT_TRUE(child.Ready());
