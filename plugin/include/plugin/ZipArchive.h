@@ -1,0 +1,113 @@
+// Vorlund::ZipArchive: reads the entries of a password-protected zip archive into folders or into memory.
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+// minizip's 64-bit information record of an entry.
+struct unz_file_info64_s;
+
+namespace Vorlund {
+
+// A read-only view of one zip archive through minizip, entry by entry: StartIterate opens the archive and goes
+// to the first entry, Next to the following ones; the current entry's name is decoded (from a name block of its
+// own in the entry's extra field, else from the raw name bytes as UTF-8 or Mac OS Roman) and sanitised
+// (GZipNames). Entries are extracted into a folder or read into memory, with a password for the classic
+// (PKWARE) encryption. Texts are translated in the context "Vorlund::ZipArchive".
+//
+// Archives come from another program: the password is checked at open against the check byte of the entry's
+// encryption header (a wrong one fails there), an encrypted entry needs a password, names that are absolute or
+// lead out of the target folder are refused, nothing is written outside the target or through a link, the
+// permissions added from an entry never give group or others write access, and what is read into memory is
+// capped and said to be whole or not.
+//
+// Every failure of the library is reported through GZipDiagnostics; extraction failures also set the last
+// error. The archive is open from the first StartIterate to the destructor. Main thread only.
+class ZipArchive : public QObject {
+  Q_OBJECT
+
+public:
+  // The size of the pieces in which entries are read and written.
+  static constexpr int kChunkSize = 4096;
+  // Longer entry names or extra fields make an entry unreadable (a null name).
+  static constexpr unsigned long kMaxNameSize = 65536;
+  static constexpr unsigned long kMaxExtraSize = 65536;
+  // The most ExtractCurrentToMemory reads: ample for a preset or a preferences file.
+  static constexpr qint64 kMaxMemoryEntrySize = 64LL * 1024 * 1024;
+
+  // Keeps the path with native separators; opens nothing yet.
+  explicit ZipArchive(const QString& inPath, QObject* inParent = nullptr);
+  // Closes the archive when it is open.
+  ~ZipArchive() override;
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // Opens the archive when needed and goes to the first entry; the number of entries, 0 when the archive
+  // cannot be opened or read or holds none (AtEnd is then true).
+  int StartIterate();
+  // True when the current index has reached the entry count.
+  bool AtEnd() const { return mIndex >= mCount; }
+  // The current entry's decoded, sanitised name; null when its information could not be read.
+  QString CurrentName() const { return mCurrentName; }
+  // Goes to the next entry (the index moves on even when this fails); false at the end or when the next
+  // entry or its information cannot be read.
+  bool Next();
+
+  // Writes the current entry below inTargetFolder: a folder entry (a name ending in '/' or the folder attribute)
+  // as that folder, a file entry as a new file with the entry's data, both with missing parent folders made,
+  // '\' taken as a separator. The permissions of the entry's Unix mode (ModeToPermissions, with inExtraModeBits)
+  // are added to what the item has, never group or other write. False, with the last error set, for an entry
+  // without a name, a name that is absolute or leads outside or onto the target folder, a folder that cannot be
+  // made, an item in the way that is no plain file (a link is never written through), an entry that cannot be
+  // opened with inPassword (a wrong one, none for an encrypted entry), and a failed read or write (the file is
+  // then deleted). When only the final close fails (the data's checksum does not match), the written file stays
+  // and the call returns false: such a file must not be used.
+  bool ExtractCurrent(const QString& inTargetFolder, const QString& inPassword, quint32 inExtraModeBits);
+
+  // The current entry's data. A null array when the entry cannot be opened with inPassword or is declared
+  // larger than kMaxMemoryEntrySize. After a failure while reading or at the final close (a checksum that does
+  // not match) the data read before it. outWhole, when given, is set to whether the array holds the entry's
+  // whole, verified data: only such data may be used.
+  QByteArray ExtractCurrentToMemory(const QString& inPassword, bool* outWhole = nullptr);
+
+  // The text of the last extraction failure; initially a text that says there was none.
+  QString GetLastError() const { return mLastError; }
+
+  // The Qt permissions of the Unix mode in the upper 16 bits of inExternalAttributes (owner, group and other
+  // execute when it has none of the nine permission bits), combined with those of inExtraModeBits (laid out
+  // the same way, without that default).
+  static QFile::Permissions ModeToPermissions(quint32 inExternalAttributes, quint32 inExtraModeBits);
+
+  // Reads an extra field as blocks of a 2-byte tag, a 4-byte big-endian signed length and the payload; true,
+  // with outName set, for the first block tagged D3 D7 whose payload begins with the UTF-8 byte-order mark (the
+  // name is the UTF-8 text after the mark). False at the end of the bytes or at a block that does not fit.
+  static bool ParseNameBlocks(const char* inExtra, qint64 inLength, QString& outName);
+
+private:
+  // Opens the archive unless it is open; false, with a report, when it cannot be opened.
+  bool OpenArchive();
+  // Reads the current entry's information and name; false, with a null name, when it cannot be read.
+  bool ReadCurrentEntryInfo();
+  // Opens the current entry for reading: an encrypted one only with a password whose check byte matches.
+  bool OpenCurrentEntry(const QString& inPassword);
+  // Whether inPassword decrypts the check byte of the current entry's encryption header.
+  bool CheckPassword(const QByteArray& inPassword);
+  // Writes the opened current entry into a new file at inPath; see ExtractCurrent.
+  bool ExtractFile(const QString& inPath, const QString& inRelative, QFile::Permissions inAdded);
+
+  QString mPath;
+  QFile mFile;
+  // minizip's archive handle; null while the archive is not open.
+  void* mHandle;
+  int mIndex;
+  int mCount;
+  std::unique_ptr<unz_file_info64_s> mInfo;
+  QString mCurrentName;
+  QString mLastError;
+};
+
+}  // namespace Vorlund

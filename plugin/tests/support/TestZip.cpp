@@ -1,0 +1,132 @@
+// Zip archives for the plug-in's tests.
+#include "TestZip.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <quazip/zip.h>
+#include <zlib.h>
+
+#include "testing/ChildProcess.h"
+#include "zip/ZipCryptoKeys.h"
+
+namespace plugintest {
+
+namespace {
+
+// Version made by: Unix (3), format 3.0.
+constexpr uLong kMadeBy = 0x031E;
+
+std::string Deflate(const std::string& inData) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, static_cast<uLong>(inData.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inData.data()));
+  stream.avail_in = static_cast<uInt>(inData.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string Encrypt(const std::string& inData, const std::string& inPassword, unsigned char inCheck) {
+  ZipCryptoKeys keys(QByteArray::fromStdString(inPassword));
+  std::string out;
+  for (int i = 0; i < ZipCryptoKeys::kHeaderSize - 1; ++i)
+    out.push_back(static_cast<char>(keys.Encrypt(static_cast<unsigned char>(17 * i + 5))));
+  out.push_back(static_cast<char>(keys.Encrypt(inCheck)));
+  for (char byte : inData)
+    out.push_back(static_cast<char>(keys.Encrypt(static_cast<unsigned char>(byte))));
+  return out;
+}
+
+// The general purpose flags the entry starts with: encrypted, and the data-descriptor flag, which the writer sets
+// itself only for deflated entries.
+uLong Flags(const ZipEntry& inEntry) {
+  return (inEntry.mPassword.empty() ? 0 : 0x1) | (inEntry.mDataDescriptor ? 0x8 : 0);
+}
+
+void WriteEntry(zipFile inZip, const ZipEntry& inEntry) {
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(inEntry.mData.data()), static_cast<uInt>(inEntry.mData.size()));
+  std::string stored = inEntry.mDeflate ? Deflate(inEntry.mData) : inEntry.mData;
+  const bool encrypted = !inEntry.mPassword.empty();
+  if (encrypted) {
+    const uLong check = inEntry.mDataDescriptor ? (kEntryDosTime >> 8) & 0xFF : (crc >> 24) & 0xFF;
+    stored = Encrypt(stored, inEntry.mPassword, static_cast<unsigned char>(check));
+  }
+  if (inEntry.mFlipByte && !stored.empty())
+    stored[stored.size() / 2] = static_cast<char>(stored[stored.size() / 2] ^ 0x20);
+  if (inEntry.mDataDescriptor)
+    zipSetFlags(inZip, ZIP_WRITE_DATA_DESCRIPTOR);
+  else
+    zipClearFlags(inZip, ZIP_WRITE_DATA_DESCRIPTOR);
+  zip_fileinfo info{};
+  info.dosDate = kEntryDosTime;
+  info.external_fa = (static_cast<uLong>(inEntry.mMode) << 16) | inEntry.mAttributes;
+  ASSERT_EQ(zipOpenNewFileInZip4_64(inZip, inEntry.mName.c_str(), &info, nullptr, 0,
+                                    inEntry.mExtra.empty() ? nullptr : inEntry.mExtra.data(),
+                                    static_cast<uInt>(inEntry.mExtra.size()), nullptr,
+                                    inEntry.mDeflate ? Z_DEFLATED : 0, inEntry.mDeflate ? 6 : 0, 1, -MAX_WBITS, 8,
+                                    Z_DEFAULT_STRATEGY, nullptr, 0, kMadeBy, Flags(inEntry), 0),
+            ZIP_OK)
+      << inEntry.mName;
+  if (!stored.empty()) {
+    ASSERT_EQ(zipWriteInFileInZip(inZip, stored.data(), static_cast<unsigned>(stored.size())), ZIP_OK);
+  }
+  const quint64 size = inEntry.mDeclaredSize != 0 ? inEntry.mDeclaredSize : inEntry.mData.size();
+  ASSERT_EQ(zipCloseFileInZipRaw64(inZip, size, inEntry.mBadChecksum ? crc ^ 1 : crc), ZIP_OK);
+}
+
+}  // namespace
+
+void WriteZip(const std::string& inPath, const std::vector<ZipEntry>& inEntries) {
+  QFile::remove(QString::fromStdString(inPath));
+  QFile file(QString::fromStdString(inPath));
+  zipFile zip = zipOpen64(&file, APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr) << inPath;
+  for (const ZipEntry& entry : inEntries)
+    WriteEntry(zip, entry);
+  ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::string ExtraBlock(quint16 inTag, qint32 inLength, const std::string& inPayload) {
+  const quint32 length = static_cast<quint32>(inLength);
+  std::string block;
+  block.push_back(static_cast<char>(inTag >> 8));
+  block.push_back(static_cast<char>(inTag & 0xFF));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    block.push_back(static_cast<char>((length >> shift) & 0xFF));
+  return block + inPayload;
+}
+
+std::string NameBlock(const std::string& inName) {
+  const std::string payload = "\xEF\xBB\xBF" + inName;
+  return ExtraBlock(0xD3D7, static_cast<qint32>(payload.size()), payload);
+}
+
+int RunProgram(const std::vector<std::string>& inArguments, const std::string& inFolder) {
+  testsupport::ChildProcess child([&] {
+    if (!inFolder.empty() && chdir(inFolder.c_str()) != 0)
+      return 126;
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    std::vector<char*> arguments;
+    for (const std::string& argument : inArguments)
+      arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    return 127;
+  });
+  return child.Wait(std::chrono::minutes(1));
+}
+
+}  // namespace plugintest

@@ -1,0 +1,44 @@
+// Zip archives for the plug-in's tests, written with the bundled minizip writer or by Info-ZIP's programs.
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+namespace plugintest {
+
+// The modification time of every entry the writer makes, in the MS-DOS form (date in the upper half).
+constexpr quint32 kEntryDosTime = 0x5A2B6A3C;
+
+// One entry of an archive made by WriteZip. Encrypted entries are encrypted here with a fixed header, so that a
+// given wrong password always meets the same check byte.
+struct ZipEntry {
+  std::string mName{};  // the raw name bytes
+  std::string mData{};
+  bool mDeflate = true;          // deflated, else stored
+  std::string mPassword{};       // classic encryption with this password; empty: none
+  bool mDataDescriptor = false;  // sizes and checksum after the data, the check byte from the time (as Info-ZIP
+                                 // and the minizip writer do); else the check byte from the checksum
+  quint32 mMode = 0100644;       // the Unix mode, the upper half of the external attributes
+  quint32 mAttributes = 0;       // their lower half (0x10: a folder)
+  std::string mExtra{};          // the extra field of the central directory
+  bool mBadChecksum = false;     // a declared checksum that does not match the data
+  bool mFlipByte = false;        // the middle byte of the stored (compressed, encrypted) data flipped
+  quint64 mDeclaredSize = 0;     // the uncompressed size declared; 0: the real one
+};
+
+// Writes an archive of the entries, in their order, at inPath (replacing a file there); the test fails when the
+// writer fails.
+void WriteZip(const std::string& inPath, const std::vector<ZipEntry>& inEntries);
+
+// An extra-field block: the 2-byte tag, the 4-byte big-endian length and the payload.
+std::string ExtraBlock(quint16 inTag, qint32 inLength, const std::string& inPayload);
+// The name block of an entry: tag D3 D7, the UTF-8 byte-order mark and inName.
+std::string NameBlock(const std::string& inName);
+
+// Runs a program (looked up in PATH) with the arguments in the folder inFolder (empty: the test's own), its
+// output discarded; its exit code, -1 when it could not run or did not end within a minute.
+int RunProgram(const std::vector<std::string>& inArguments, const std::string& inFolder = std::string());
+
+}  // namespace plugintest

@@ -1,0 +1,455 @@
+// Tests of Vorlund::ZipArchive on archives made at test time by Info-ZIP's zip and by the bundled minizip writer:
+// names, iteration, extraction into folders and into memory, passwords, checksums, modes, the memory cap, and the
+// refusal of names and links that lead out of the target folder.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "plugin/GZipDiagnostics.h"
+#include "plugin/ZipArchive.h"
+#include "support/TestZip.h"
+#include "testing/RowName.h"
+#include "testing/TemporaryFolderTest.h"
+
+namespace {
+
+using namespace plugintest;
+using Vorlund::ZipArchive;
+
+constexpr char kPassword[] = "Sendric-pass";
+constexpr char kWrongPassword[] = "Sendric-wrong";
+
+QString Q(const std::string& inText) { return QString::fromStdString(inText); }
+
+struct Report {
+  int mLevel;
+  QString mMessage;
+  QString mOperation;
+};
+
+// A fresh folder with an archive "test.zip" and a target folder "out" in it; every diagnostic of the test is kept.
+class ZipArchiveTest : public testsupport::TemporaryFolderTest {
+protected:
+  void SetUp() override {
+    TemporaryFolderTest::SetUp();
+    MakeFolder("out");
+    GZipDiagnostics::RegisterSink(QStringLiteral("test"),
+                                  [this](int inLevel, const QString& inMessage, const QString& inOperation) {
+                                    mReports.push_back(Report{inLevel, inMessage, inOperation});
+                                  });
+  }
+
+  void TearDown() override {
+    GZipDiagnostics::RegisterSink(QStringLiteral("test"), GZipDiagnostics::Sink());
+    TemporaryFolderTest::TearDown();
+  }
+
+  std::string Archive() const { return Native("test.zip"); }
+  QString Target() const { return Q(Native("out")); }
+
+  // Every item below inRelative, as relative paths ("a/b/" for a folder), sorted.
+  std::vector<std::string> Tree(const std::string& inRelative) const {
+    std::vector<std::string> items;
+    const std::filesystem::path root = Native(inRelative);
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::end(it); ++it) {
+      const std::string relative = std::filesystem::relative(it->path(), root).string();
+      items.push_back(it->is_directory() && !it->is_symlink() ? relative + "/" : relative);
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+  }
+
+  bool Reported(const QString& inMessage, const QString& inOperation) const {
+    return std::any_of(mReports.begin(), mReports.end(), [&](const Report& inReport) {
+      return inReport.mLevel == GZipDiagnostics::kLevel && inReport.mMessage == inMessage &&
+             inReport.mOperation == inOperation;
+    });
+  }
+
+  std::vector<Report> mReports;
+};
+
+TEST_F(ZipArchiveTest, ArchiveThatCannotBeOpenedHasNoEntries) {
+  WriteFile("not.zip", "PK this is not an archive at all, only text that starts like one");
+  for (const std::string& path : {Native("missing.zip"), Native("not.zip")}) {
+    ZipArchive archive(Q(path));
+    EXPECT_EQ(archive.StartIterate(), 0) << path;
+    EXPECT_TRUE(archive.AtEnd()) << path;
+    EXPECT_FALSE(archive.Next()) << path;
+    EXPECT_FALSE(archive.ExtractCurrent(Target(), QString(), 0)) << path;
+    EXPECT_TRUE(Reported("Can't open zip archive: " + Q(path), "OpenArchive")) << path;
+  }
+  EXPECT_EQ(Tree("out"), std::vector<std::string>());
+}
+
+TEST_F(ZipArchiveTest, IteratesTheEntriesInArchiveOrder) {
+  WriteZip(Archive(), {{"one.txt", "1"}, {"two/", ""}, {"two/three.txt", "3"}});
+  ZipArchive archive(Q(Archive()));
+  EXPECT_EQ(archive.GetLastError(), "No last error, the user should not get this message.");
+  ASSERT_EQ(archive.StartIterate(), 3);
+  std::vector<QString> names;
+  for (bool more = true; more; more = archive.Next()) {
+    ASSERT_FALSE(archive.AtEnd());
+    names.push_back(archive.CurrentName());
+  }
+  EXPECT_TRUE(archive.AtEnd());
+  EXPECT_EQ(names, (std::vector<QString>{"one.txt", "two/", "two/three.txt"}));
+  // A second walk starts again at the first entry.
+  ASSERT_EQ(archive.StartIterate(), 3);
+  EXPECT_EQ(archive.CurrentName(), "one.txt");
+  EXPECT_TRUE(mReports.empty());
+}
+
+// How an entry's name is decoded: raw bytes as UTF-8 when they are valid, else as Mac OS Roman; a name block in
+// the extra field wins; control and replacement characters become '_'; the result is decomposed.
+struct NameRow {
+  const char* name;
+  std::string mRawName;
+  std::string mExtra;
+  QString mExpected;
+};
+
+const NameRow kNameRows[] = {
+    {"PlainAscii", "plain.txt", "", "plain.txt"},
+    {"Utf8IsDecomposed", "caf\xC3\xA9.txt", "", QString::fromUtf8("cafe\xCC\x81.txt")},
+    {"InvalidByteIsMacRoman", "\x8A", "", QString::fromUtf8("a\xCC\x88")},
+    {"CutOffSequenceIsMacRoman", "a\xC3", "", QString::fromUtf8("a\xE2\x88\x9A")},
+    {"TabBecomesUnderscore", "x\ty", "", "x_y"},
+    {"ReplacementCharacterBecomesUnderscore", "x\xEF\xBF\xBDy", "", "x_y"},
+    {"DeleteBecomesUnderscore", "x\x7Fy", "", "x_y"},
+    {"NameBlockWins", "raw.txt",
+     NameBlock("Bl\xC3\xB6"
+               "ck.txt"),
+     QString::fromUtf8("Blo\xCC\x88"
+                       "ck.txt")},
+    {"NameBlockAfterAnotherBlock", "raw.txt", ExtraBlock(0x5455, 5, "\x01\x02\x03\x04\x05") + NameBlock("b.txt"),
+     "b.txt"},
+    {"NameBlockWithoutMarkIsIgnored", "raw.txt", ExtraBlock(0xD3D7, 5, "b.txt"), "raw.txt"},
+    {"NameBlockOfHugeLengthIsIgnored", "raw.txt",
+     ExtraBlock(0xD3D7, -1,
+                "\xEF\xBB\xBF"
+                "b.txt"),
+     "raw.txt"},
+    {"NameBlockLongerThanTheFieldIsIgnored", "raw.txt",
+     ExtraBlock(0xD3D7, 9,
+                "\xEF\xBB\xBF"
+                "b.txt"),
+     "raw.txt"},
+    {"EmptyNameBlockIsIgnored", "raw.txt", NameBlock(""), "raw.txt"},
+};
+
+class ZipArchiveNames : public ZipArchiveTest, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(ZipArchiveNames, DecodesAndSanitisesTheName) {
+  const NameRow& row = GetParam();
+  ZipEntry entry{row.mRawName, "data"};
+  entry.mExtra = row.mExtra;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  EXPECT_EQ(archive.CurrentName(), row.mExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveNames, ::testing::ValuesIn(kNameRows), testsupport::RowName());
+
+TEST(ZipArchiveNameBlocks, StopsAtTheEndOrAtABlockThatDoesNotFit) {
+  QString name;
+  EXPECT_FALSE(ZipArchive::ParseNameBlocks(nullptr, 0, name));
+  const std::string truncatedHeader = "\xD3\xD7\x00";
+  EXPECT_FALSE(ZipArchive::ParseNameBlocks(truncatedHeader.data(), static_cast<qint64>(truncatedHeader.size()), name));
+  const std::string good = NameBlock("n.txt");
+  ASSERT_TRUE(ZipArchive::ParseNameBlocks(good.data(), static_cast<qint64>(good.size()), name));
+  EXPECT_EQ(name, "n.txt");
+  EXPECT_FALSE(ZipArchive::ParseNameBlocks(good.data(), static_cast<qint64>(good.size()) - 1, name));
+}
+
+// Where an entry lands below the target folder, or that it is refused: '\' separates folders, a trailing '/'
+// makes a folder, "." and ".." are resolved, and nothing may leave the target folder or be the folder itself.
+struct PlaceRow {
+  const char* name;
+  std::string mEntryName;
+  bool mExtracts;
+  std::vector<std::string> mTree;  // what the target folder then holds
+};
+
+const PlaceRow kPlaceRows[] = {
+    {"BackslashSeparatesFolders", "a\\b\\c.txt", true, {"a/", "a/b/", "a/b/c.txt"}},
+    {"TrailingSlashMakesOnlyTheFolder", "dir/", true, {"dir/"}},
+    {"DotDotInsideIsResolved", "a/../b", true, {"b"}},
+    {"LeadingDotDotIsRefused", "../x", false, {}},
+    {"DotDotThatEscapesIsRefused", "a/../../x", false, {}},
+    {"BackslashDotDotIsRefused", "..\\x", false, {}},
+    {"TheTargetItselfIsRefused", "a/../", false, {}},
+    {"OverlongSlashIsNoSeparator", "..\xC0\xAF..\xC0\xAFx", true, {"..\xC2\xBF\xC3\x98..\xC2\xBF\xC3\x98x"}},
+};
+
+class ZipArchivePlaces : public ZipArchiveTest, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(ZipArchivePlaces, WritesOnlyBelowTheTarget) {
+  const PlaceRow& row = GetParam();
+  MakeFolder("out/inner");
+  WriteZip(Archive(), {{row.mEntryName, "payload"}});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  // The target is a folder below the test's folder, so that an escape would show beside it.
+  const QString target = Q(Native("out/inner"));
+  EXPECT_EQ(archive.ExtractCurrent(target, QString(), 0), row.mExtracts);
+  EXPECT_EQ(Tree("out/inner"), row.mTree);
+  std::vector<std::string> outside = Tree("");
+  outside.erase(std::remove_if(outside.begin(), outside.end(),
+                               [](const std::string& inItem) { return inItem.rfind("out/inner/", 0) == 0; }),
+                outside.end());
+  EXPECT_EQ(outside, (std::vector<std::string>{"out/", "test.zip"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchivePlaces, ::testing::ValuesIn(kPlaceRows), testsupport::RowName());
+
+TEST_F(ZipArchiveTest, AbsoluteNameIsRefused) {
+  const std::string absolute = Native("elsewhere/x");
+  WriteZip(Archive(), {{absolute, "payload"}});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  EXPECT_FALSE(archive.ExtractCurrent(Target(), QString(), 0));
+  EXPECT_FALSE(Exists("elsewhere"));
+  EXPECT_EQ(Tree("out"), std::vector<std::string>());
+}
+
+TEST_F(ZipArchiveTest, LinkPlantedInTheTargetIsNeverFollowed) {
+  MakeFolder("victim");
+  WriteFile("victim/file.txt", "keep");
+  MakeLink("out/sub", Native("victim"));
+  MakeLink("out/file.txt", Native("victim/file.txt"));
+  WriteZip(Archive(), {{"sub/new.txt", "attack"}, {"file.txt", "attack"}, {"sub/", ""}});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 3);
+  for (bool more = true; more; more = archive.Next())
+    EXPECT_FALSE(archive.ExtractCurrent(Target(), QString(), 0)) << archive.CurrentName().toStdString();
+  EXPECT_EQ(Tree("victim"), std::vector<std::string>{"file.txt"});
+  EXPECT_EQ(ReadFile("victim/file.txt"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(Native("out/sub")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Native("out/file.txt")));
+}
+
+TEST_F(ZipArchiveTest, PlainFileInTheWayIsReplaced) {
+  WriteFile("out/file.txt", "old and longer than the new data");
+  WriteZip(Archive(), {{"file.txt", "new"}});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  EXPECT_TRUE(archive.ExtractCurrent(Target(), QString(), 0));
+  EXPECT_EQ(ReadFile("out/file.txt"), "new");
+}
+
+// Passwords on archives of the minizip writer, whose encryption headers are fixed: the check byte from the
+// checksum, or from the time when a data descriptor follows; stored and deflated.
+struct PasswordRow {
+  const char* name;
+  bool mDeflate;
+  bool mDataDescriptor;
+};
+
+const PasswordRow kPasswordRows[] = {
+    {"StoredCheckedByChecksum", false, false},
+    {"DeflatedCheckedByChecksum", true, false},
+    {"StoredCheckedByTime", false, true},
+    {"DeflatedCheckedByTime", true, true},
+};
+
+class ZipArchivePasswords : public ZipArchiveTest, public ::testing::WithParamInterface<PasswordRow> {};
+
+TEST_P(ZipArchivePasswords, OnlyTheRightPasswordOpensTheEntry) {
+  const PasswordRow& row = GetParam();
+  const std::string data(10000, 'p');
+  ZipEntry entry{"secret.txt", data, row.mDeflate, kPassword, row.mDataDescriptor};
+  WriteZip(Archive(), {entry});
+  ASSERT_EQ(RunProgram({"unzip", "-P", kPassword, "-t", Archive()}), 0) << "Info-ZIP refuses the fixture";
+
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  // A wrong password and a missing one fail at open: no file is made, the data is never read.
+  for (const QString& password : {QString(kWrongPassword), QString()}) {
+    EXPECT_FALSE(archive.ExtractCurrent(Target(), password, 0));
+    EXPECT_EQ(archive.GetLastError(),
+              "Can't read file secret.txt from " + Q(Archive()) + ". " + Q(Archive()) + " is probably corrupt.");
+    EXPECT_EQ(Tree("out"), std::vector<std::string>());
+    bool whole = true;
+    EXPECT_TRUE(archive.ExtractCurrentToMemory(password, &whole).isNull());
+    EXPECT_FALSE(whole);
+  }
+  EXPECT_TRUE(Reported("Error with zipfile in unzOpenCurrentFilePassword", "ExtractCurrentToMemory"));
+
+  EXPECT_TRUE(archive.ExtractCurrent(Target(), kPassword, 0));
+  EXPECT_EQ(ReadFile("out/secret.txt"), data);
+  bool whole = false;
+  EXPECT_EQ(archive.ExtractCurrentToMemory(kPassword, &whole).toStdString(), data);
+  EXPECT_TRUE(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchivePasswords, ::testing::ValuesIn(kPasswordRows), testsupport::RowName());
+
+TEST_F(ZipArchiveTest, ReadsWhatInfoZipEncrypted) {
+  // A text that zip deflates and random bytes that it stores.
+  const std::string text(20000, 't');
+  std::string noise;
+  for (int i = 0; i < 5000; ++i)
+    noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+  WriteFile("in/text.txt", text);
+  WriteFile("in/noise.bin", noise);
+  ASSERT_EQ(RunProgram({"zip", "-q", "-P", kPassword, Archive(), "text.txt", "noise.bin"}, Native("in")), 0);
+
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 2);
+  for (bool more = true; more; more = archive.Next()) {
+    const std::string name = archive.CurrentName().toStdString();
+    const std::string expected = name == "text.txt" ? text : noise;
+    bool whole = false;
+    EXPECT_EQ(archive.ExtractCurrentToMemory(kPassword, &whole).toStdString(), expected) << name;
+    EXPECT_TRUE(whole) << name;
+    EXPECT_TRUE(archive.ExtractCurrent(Target(), kPassword, 0)) << name;
+    EXPECT_EQ(ReadFile("out/" + name), expected) << name;
+    // Info-ZIP's encryption header is random: a wrong password is refused at open, or in one case in 256 by the
+    // data that it then garbles; either way nothing usable comes out.
+    whole = true;
+    archive.ExtractCurrentToMemory(kWrongPassword, &whole);
+    EXPECT_FALSE(whole) << name;
+    EXPECT_FALSE(archive.ExtractCurrent(Q(Native("wrong")), kWrongPassword, 0)) << name;
+  }
+}
+
+TEST_F(ZipArchiveTest, EntryWithoutEncryptionNeedsNoPassword) {
+  WriteZip(Archive(), {{"open.txt", "open"}});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  for (const QString& password : {QString(), QString(kPassword)}) {
+    bool whole = false;
+    EXPECT_EQ(archive.ExtractCurrentToMemory(password, &whole), "open");
+    EXPECT_TRUE(whole);
+  }
+}
+
+TEST_F(ZipArchiveTest, ChecksumMismatchFailsAndKeepsTheWrittenFile) {
+  ZipEntry entry{"bad.txt", "stored data", false};
+  entry.mBadChecksum = true;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  EXPECT_FALSE(archive.ExtractCurrent(Target(), QString(), 0));
+  EXPECT_EQ(archive.GetLastError(), "Can't close current file bad.txt.");
+  EXPECT_EQ(ReadFile("out/bad.txt"), "stored data");
+  bool whole = true;
+  EXPECT_EQ(archive.ExtractCurrentToMemory(QString(), &whole), "stored data");
+  EXPECT_FALSE(whole);
+  EXPECT_TRUE(Reported("Error with zipfile in unzCloseCurrentFile", "ExtractCurrentToMemory"));
+}
+
+TEST_F(ZipArchiveTest, FlippedByteNeverGivesWholeData) {
+  for (bool deflate : {false, true}) {
+    ZipEntry entry{"flipped.txt", std::string(3000, 'f'), deflate, kPassword};
+    entry.mFlipByte = true;
+    WriteZip(Archive(), {entry});
+    ZipArchive archive(Q(Archive()));
+    ASSERT_EQ(archive.StartIterate(), 1);
+    bool whole = true;
+    archive.ExtractCurrentToMemory(kPassword, &whole);
+    EXPECT_FALSE(whole) << deflate;
+    EXPECT_FALSE(archive.ExtractCurrent(Target(), kPassword, 0)) << deflate;
+  }
+}
+
+TEST_F(ZipArchiveTest, EntryDeclaredLargerThanTheCapIsNotReadIntoMemory) {
+  ZipEntry entry{"huge.bin", "small in truth", false};
+  entry.mDeclaredSize = ZipArchive::kMaxMemoryEntrySize + 1;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  bool whole = true;
+  EXPECT_TRUE(archive.ExtractCurrentToMemory(QString(), &whole).isNull());
+  EXPECT_FALSE(whole);
+  EXPECT_TRUE(Reported("The entry huge.bin is larger than 67108864 bytes", "ExtractCurrentToMemory"));
+}
+
+// The permissions a file entry gets: what a new file has (0644 under the mask 022) with the entry's mode added,
+// owner, group and other execute when it has none, never group or other write.
+struct ModeRow {
+  const char* name;
+  quint32 mMode;
+  quint32 mExtraModeBits;
+  mode_t mExpected;
+};
+
+const ModeRow kModeRows[] = {
+    {"NoModeAddsExecute", 0, 0, 0755},
+    {"OwnerReadWriteAddsNothing", 0100600, 0, 0644},
+    {"ExecutableMode", 0100750, 0, 0754},
+    {"GroupAndOtherWriteAreNeverAdded", 0100666, 0, 0644},
+    {"ExtraBitsAreAdded", 0100600, 0100 << 16, 0744},
+    {"ExtraWriteIsNeverAdded", 0100600, 0022 << 16, 0644},
+};
+
+class ZipArchiveModes : public ZipArchiveTest, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(ZipArchiveModes, AddsTheEntrysMode) {
+  const ModeRow& row = GetParam();
+  ZipEntry entry{"file.txt", "data"};
+  entry.mMode = row.mMode;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  ASSERT_TRUE(archive.ExtractCurrent(Target(), QString(), row.mExtraModeBits));
+  EXPECT_EQ(ModeOf("out/file.txt"), row.mExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveModes, ::testing::ValuesIn(kModeRows), testsupport::RowName());
+
+TEST(ZipArchiveModeTable, MapsEveryModeBit) {
+  EXPECT_EQ(ZipArchive::ModeToPermissions(0, 0), QFile::Permissions(0x1011));
+  EXPECT_EQ(ZipArchive::ModeToPermissions(0777u << 16, 0), QFile::Permissions(0x7077));
+  EXPECT_EQ(ZipArchive::ModeToPermissions(0400u << 16, 0001u << 16), QFile::Permissions(0x4001));
+  EXPECT_EQ(ZipArchive::ModeToPermissions(0, 0004u << 16), QFile::Permissions(0x1015));
+}
+
+TEST_F(ZipArchiveTest, FolderAttributeMakesAFolder) {
+  ZipEntry entry{"folder", ""};
+  entry.mMode = 040700;
+  entry.mAttributes = 0x10;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  EXPECT_TRUE(archive.ExtractCurrent(Target(), QString(), 0));
+  EXPECT_EQ(Tree("out"), std::vector<std::string>{"folder/"});
+  EXPECT_EQ(ModeOf("out/folder"), 0755u);
+}
+
+TEST_F(ZipArchiveTest, ArchiveIsOpenedByItsPathAsWritten) {
+  // A composed letter in the folder's name: the decomposed form would name another folder here.
+  const std::string folder = "Caf\xC3\xA9";
+  MakeFolder(folder);
+  const std::string path = Native(folder + "/test.zip");
+  WriteZip(path, {{"a.txt", "a"}});
+  ZipArchive archive(Q(path));
+  EXPECT_EQ(archive.StartIterate(), 1);
+}
+
+TEST_F(ZipArchiveTest, ReportsGoToTheDefaultSinkToo) {
+  std::vector<Report> seen;
+  GZipDiagnostics::SetDefaultSink([&](int inLevel, const QString& inMessage, const QString& inOperation) {
+    seen.push_back(Report{inLevel, inMessage, inOperation});
+  });
+  ZipArchive archive(Q(Native("missing.zip")));
+  archive.StartIterate();
+  GZipDiagnostics::SetDefaultSink(GZipDiagnostics::Sink());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].mLevel, -2);
+  EXPECT_EQ(seen[0].mOperation, "OpenArchive");
+  EXPECT_EQ(mReports.size(), 1u);
+}
+
+}  // namespace
