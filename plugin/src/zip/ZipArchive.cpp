@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <new>
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -369,14 +369,25 @@ QByteArray ZipArchive::ExtractCurrentToMemory(const QString& inPassword, bool* o
     GZipDiagnostics::Report(tr("Error with zipfile in unzOpenCurrentFilePassword"), operation);
     return QByteArray();
   }
+  // The chunks are read straight into the array's storage, reserved at the declared size and one chunk more; a chunk for which no
+  // memory can be had is a write into the buffer that fell short.
   QByteArray data;
-  data.reserve(static_cast<int>(mInfo->uncompressed_size));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  char chunk[kChunkSize];
   bool failed = false;
+  try {
+    data.reserve(static_cast<int>(mInfo->uncompressed_size) + kChunkSize);
+  } catch (const std::bad_alloc&) {
+  }
   for (;;) {
-    const int read = unzReadCurrentFile(mHandle, chunk, kChunkSize);
+    const int filled = data.size();
+    try {
+      data.resize(filled + kChunkSize);
+    } catch (const std::bad_alloc&) {
+      GZipDiagnostics::Report(tr("Error in writing extracted file"), operation);
+      failed = true;
+      break;
+    }
+    const int read = unzReadCurrentFile(mHandle, data.data() + filled, kChunkSize);
+    data.resize(filled + (read > 0 ? read : 0));
     if (read == 0)
       break;
     if (read < 0) {
@@ -384,19 +395,14 @@ QByteArray ZipArchive::ExtractCurrentToMemory(const QString& inPassword, bool* o
       failed = true;
       break;
     }
-    if (buffer.size() + read > kMaxMemoryEntrySize) {
+    if (data.size() > kMaxMemoryEntrySize) {
       GZipDiagnostics::Report(tr("The entry %1 is larger than %2 bytes").arg(mCurrentName).arg(kMaxMemoryEntrySize),
                               operation);
-      failed = true;
-      break;
-    }
-    if (buffer.write(chunk, read) != read) {
-      GZipDiagnostics::Report(tr("Error in writing extracted file"), operation);
+      data.truncate(static_cast<int>(kMaxMemoryEntrySize));
       failed = true;
       break;
     }
   }
-  buffer.close();
   if (failed) {
     unzCloseCurrentFile(mHandle);
     return data;
