@@ -63,15 +63,15 @@ public:
   // are added to what the item has, never group or other write. False, with the last error set, for an entry
   // without a name, a name that is absolute or leads outside or onto the target folder, a folder that cannot be
   // made, an item in the way that is no plain file (a link is never written through), an entry that cannot be
-  // opened with inPassword (a wrong one, none for an encrypted entry), and a failed read or write (the file is
-  // then deleted). When only the final close fails (the data's checksum does not match), the written file stays
+  // opened with inPassword (a wrong one, none for an encrypted entry), and a failed read or write, data that
+  // ends before its declared size among them (the file is then deleted). When only the final close fails (the data's checksum does not match), the written file stays
   // and the call returns false: such a file must not be used.
   bool ExtractCurrent(const QString& inTargetFolder, const QString& inPassword, quint32 inExtraModeBits);
 
   // The current entry's data. A null array when the entry cannot be opened with inPassword or is declared
   // larger than kMaxMemoryEntrySize. After a failure while reading or at the final close (a checksum that does
-  // not match) the data read before it. outWhole, when given, is set to whether the array holds the entry's
-  // whole, verified data: only such data may be used.
+  // not match, or data that ends before its declared size) the data read before it. outWhole, when given, is set
+  // to whether the array holds the entry's whole, verified data: only such data may be used.
   QByteArray ExtractCurrentToMemory(const QString& inPassword, bool* outWhole = nullptr);
 
   // The text of the last extraction failure; initially a text that says there was none.

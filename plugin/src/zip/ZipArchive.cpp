@@ -15,6 +15,7 @@
 
 #include <quazip/unzip.h>
 
+#include "core/GConsumeError.h"
 #include "core/GFileSystem.h"
 #include "core/GPathName.h"
 #include "plugin/GZipDiagnostics.h"
@@ -327,10 +328,18 @@ bool ZipArchive::ExtractFile(const QString& inPath, const QString& inRelative, Q
   }
   char chunk[kChunkSize];
   bool copied = true;
+  ZPOS64_T total = 0;
   for (;;) {
     const int read = unzReadCurrentFile(mHandle, chunk, kChunkSize);
-    if (read == 0)
+    if (read == 0) {
+      // Data that ends before its declared size escapes the library's checksum test: it is a failed read.
+      if (total != mInfo->uncompressed_size) {
+        mLastError = tr("Can't read from %1").arg(mPath);
+        copied = false;
+      }
       break;
+    }
+    total += static_cast<ZPOS64_T>(read > 0 ? read : 0);
     if (read < 0) {
       mLastError = tr("Can't read from %1").arg(mPath);
       copied = false;
@@ -373,10 +382,9 @@ QByteArray ZipArchive::ExtractCurrentToMemory(const QString& inPassword, bool* o
   // memory can be had is a write into the buffer that fell short.
   QByteArray data;
   bool failed = false;
-  try {
+  GConsumeError<std::bad_alloc>("the array grows chunk by chunk without it", [&] {
     data.reserve(static_cast<int>(mInfo->uncompressed_size) + kChunkSize);
-  } catch (const std::bad_alloc&) {
-  }
+  });
   for (;;) {
     const int filled = data.size();
     try {
@@ -407,7 +415,9 @@ QByteArray ZipArchive::ExtractCurrentToMemory(const QString& inPassword, bool* o
     unzCloseCurrentFile(mHandle);
     return data;
   }
-  if (unzCloseCurrentFile(mHandle) != UNZ_OK) {
+  // The library checks the data's checksum only when the declared size was read: data that ends early (a
+  // damaged stream that happens to end) is never whole.
+  if (unzCloseCurrentFile(mHandle) != UNZ_OK || static_cast<ZPOS64_T>(data.size()) != mInfo->uncompressed_size) {
     GZipDiagnostics::Report(tr("Error with zipfile in unzCloseCurrentFile"), operation);
     return data;
   }

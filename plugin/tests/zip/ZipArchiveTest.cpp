@@ -364,6 +364,23 @@ TEST_F(ZipArchiveTest, FlippedByteNeverGivesWholeData) {
   }
 }
 
+TEST_F(ZipArchiveTest, DataThatEndsBeforeItsDeclaredSizeIsNeverWhole) {
+  // A deflated stream that ends early: the library tests the checksum only once the declared size is read, so
+  // such data would pass unchecked.
+  ZipEntry entry{"short.txt", "short data", true, kPassword};
+  entry.mDeclaredSize = entry.mData.size() + 10;
+  WriteZip(Archive(), {entry});
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 1);
+  bool whole = true;
+  EXPECT_EQ(archive.ExtractCurrentToMemory(kPassword, &whole), "short data");
+  EXPECT_FALSE(whole);
+  EXPECT_TRUE(Reported("Error with zipfile in unzCloseCurrentFile", "ExtractCurrentToMemory"));
+  EXPECT_FALSE(archive.ExtractCurrent(Target(), kPassword, 0));
+  EXPECT_EQ(archive.GetLastError(), "Can't read from " + Q(Archive()));
+  EXPECT_EQ(Tree("out"), std::vector<std::string>());
+}
+
 TEST_F(ZipArchiveTest, EntryDeclaredLargerThanTheCapIsNotReadIntoMemory) {
   ZipEntry entry{"huge.bin", "small in truth", false};
   entry.mDeclaredSize = ZipArchive::kMaxMemoryEntrySize + 1;
