@@ -13,20 +13,16 @@
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPMutexBase.h"
 #include "pplink/PUNIXIPMutexImp.h"
-#include "testing/ChildProcess.h"
 #include "testing/BenchMain.h"
+#include "testing/ChildProcess.h"
 
 namespace {
 
 using Mutex = GIPMutexBase<PUNIXIPMutexImp>;
 
-GBuffer BlockName()
-{
-  return GBuffer(("B" + std::to_string(getpid())).c_str());
-}
+GBuffer BlockName() { return GBuffer(("B" + std::to_string(getpid())).c_str()); }
 
-pthread_mutex_t* MakeSharedPthreadMutex()
-{
+pthread_mutex_t* MakeSharedPthreadMutex() {
   void* address = mmap(nullptr, sizeof(pthread_mutex_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   auto* mutex = static_cast<pthread_mutex_t*>(address);
   pthread_mutexattr_t attributes;
@@ -39,16 +35,14 @@ pthread_mutex_t* MakeSharedPthreadMutex()
 
 // A second process that takes and releases a lock in a loop until it is killed, when the rival goes.
 template <class Body>
-std::unique_ptr<testsupport::ChildProcess> StartRival(Body inBody)
-{
+std::unique_ptr<testsupport::ChildProcess> StartRival(Body inBody) {
   return std::make_unique<testsupport::ChildProcess>([&]() -> int {
     for (;;)
       inBody();
   });
 }
 
-void GIPMutexUncontended(benchmark::State& state)
-{
+void GIPMutexUncontended(benchmark::State& state) {
   Mutex mutex(3, BlockName());
   for (auto _ : state) {
     mutex.Lock();
@@ -56,8 +50,7 @@ void GIPMutexUncontended(benchmark::State& state)
   }
 }
 
-void PthreadUncontended(benchmark::State& state)
-{
+void PthreadUncontended(benchmark::State& state) {
   pthread_mutex_t* mutex = MakeSharedPthreadMutex();
   for (auto _ : state) {
     pthread_mutex_lock(mutex);
@@ -67,8 +60,7 @@ void PthreadUncontended(benchmark::State& state)
   munmap(mutex, sizeof(pthread_mutex_t));
 }
 
-void GIPMutexContended(benchmark::State& state)
-{
+void GIPMutexContended(benchmark::State& state) {
   Mutex mutex(3, BlockName());
   const auto rival = StartRival([&] {
     mutex.Lock();
@@ -80,8 +72,7 @@ void GIPMutexContended(benchmark::State& state)
   }
 }
 
-void PthreadContended(benchmark::State& state)
-{
+void PthreadContended(benchmark::State& state) {
   pthread_mutex_t* mutex = MakeSharedPthreadMutex();
   auto rival = StartRival([&] {
     pthread_mutex_lock(mutex);

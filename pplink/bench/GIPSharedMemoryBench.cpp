@@ -7,22 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "core/GPlatform.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GIPSharedMemory.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
 constexpr u32 kUserSize = 32768;
 
-std::string BlockName()
-{
-  return "S" + std::to_string(getpid());
-}
+std::string BlockName() { return "S" + std::to_string(getpid()); }
 
-void GIPSharedMemoryCycle(benchmark::State& state)
-{
+void GIPSharedMemoryCycle(benchmark::State& state) {
   const GBuffer name(BlockName().c_str());
   for (auto _ : state) {
     bool created = false;
@@ -31,8 +27,7 @@ void GIPSharedMemoryCycle(benchmark::State& state)
   }
 }
 
-void RawShmCycle(benchmark::State& state)
-{
+void RawShmCycle(benchmark::State& state) {
   const std::string name = "/VorShD" + BlockName();
   const size_t size = kUserSize + 4108;
   for (auto _ : state) {
@@ -49,17 +44,16 @@ void RawShmCycle(benchmark::State& state)
 
 }  // namespace
 
-const BenchProgram kBenchProgram{"GIPSharedMemory",
-                                 [] {
-                                   benchmark::RegisterBenchmark("CreateAndClose/GIPSharedMemory", GIPSharedMemoryCycle)
-                                       ->Repetitions(3);
-                                   benchmark::RegisterBenchmark("CreateAndClose/shm_open_mmap", RawShmCycle)
-                                       ->Repetitions(3);
-                                   GPlatform::Init();
-                                   GIPCModule::Init();
-                                   return true;
-                                 },
-                                 [] {
-                                   GIPCModule::Terminate();
-                                   GPlatform::Terminate();
-                                 }};
+const BenchProgram kBenchProgram{
+    "GIPSharedMemory",
+    [] {
+      benchmark::RegisterBenchmark("CreateAndClose/GIPSharedMemory", GIPSharedMemoryCycle)->Repetitions(3);
+      benchmark::RegisterBenchmark("CreateAndClose/shm_open_mmap", RawShmCycle)->Repetitions(3);
+      GPlatform::Init();
+      GIPCModule::Init();
+      return true;
+    },
+    [] {
+      GIPCModule::Terminate();
+      GPlatform::Terminate();
+    }};

@@ -28,27 +28,24 @@
 #include "pplink/GPPJobSender.h"
 #include "pplink/testing/ReceiverSide.h"
 #include "pplink/testing/SharedObjects.h"
-#include "testing/ChildProcess.h"
 #include "testing/BenchMain.h"
+#include "testing/ChildProcess.h"
 
 namespace {
 
-const GPPJob& Job()
-{
+const GPPJob& Job() {
   static const GPPJob kJob(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1,
                            GString(""));
   return kJob;
 }
 
-std::string JobBytes()
-{
+std::string JobBytes() {
   GString text;
   Job().ToText(text);
   return GUTF8Text::ToUtf8(text);
 }
 
-double ThreadCPUSeconds()
-{
+double ThreadCPUSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
@@ -57,8 +54,7 @@ double ThreadCPUSeconds()
 // A forked "PrinterProcessor" with a listed mailbox that it empties every millisecond until told to stop.
 class Receiver {
 public:
-  Receiver()
-  {
+  Receiver() {
     mStop = static_cast<std::atomic<u32>*>(
         mmap(nullptr, sizeof(std::atomic<u32>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     new (mStop) std::atomic<u32>(0);
@@ -75,8 +71,7 @@ public:
     mListed = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
   }
-  ~Receiver()
-  {
+  ~Receiver() {
     *mStop = 1;
     if (mChild != nullptr)
       mChild->Wait();
@@ -87,8 +82,7 @@ public:
   pid_t GetPid() const { return mPid; }
 
 private:
-  int Run(int inReady)
-  {
+  int Run(int inReady) {
     try {
       const i32 pid = static_cast<i32>(getpid());
       if (!ipctest::TakeCommandName("PrinterProcessor"))
@@ -124,8 +118,7 @@ struct SenderTimes {
   double mWallSeconds = 0;
   i64 mJobs = 0;
 
-  void Print(const char* inWhat) const
-  {
+  void Print(const char* inWhat) const {
     if (mJobs == 0)
       return;
     std::printf("%s per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n", inWhat,
@@ -138,8 +131,7 @@ SenderTimes sPosts;
 
 // Runs inSend once per iteration against a reading receiver, adding the sender's times to ioTimes.
 template <class Send>
-void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend)
-{
+void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend) {
   GPPIPCManager::CreateInstance();
   {
     Receiver receiver;
@@ -159,15 +151,13 @@ void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend)
 }
 
 // The whole submission: the process table, the probe and the post with its wait.
-void SubmitJob(benchmark::State& state)
-{
+void SubmitJob(benchmark::State& state) {
   GPPJobSender sender(&Job());
   TimeJobs(state, sSubmissions, [&](pid_t) { return sender.Send(); });
 }
 
 // The post with its wait alone, to the receiver's pid.
-void PostJob(benchmark::State& state)
-{
+void PostJob(benchmark::State& state) {
   TimeJobs(state, sPosts, [](pid_t inPid) {
     return GPPIPCManager::GetInstance()->SendJob(static_cast<i32>(inPid), GPPJob::kMessageKind, Job());
   });
@@ -175,8 +165,7 @@ void PostJob(benchmark::State& state)
 
 // A child that echoes what it reads until it reads nothing; inCloseInChild is a descriptor the child does not use.
 template <class Read, class Write>
-std::unique_ptr<testsupport::ChildProcess> StartEcho(Read inRead, Write inWrite, int inCloseInChild = -1)
-{
+std::unique_ptr<testsupport::ChildProcess> StartEcho(Read inRead, Write inWrite, int inCloseInChild = -1) {
   return std::make_unique<testsupport::ChildProcess>([&] {
     if (inCloseInChild >= 0)
       close(inCloseInChild);
@@ -189,8 +178,7 @@ std::unique_ptr<testsupport::ChildProcess> StartEcho(Read inRead, Write inWrite,
   });
 }
 
-void MessageQueueRoundTrip(benchmark::State& state)
-{
+void MessageQueueRoundTrip(benchmark::State& state) {
   const std::string bytes = JobBytes();
   const std::string name = "/sendric_bench_" + std::to_string(getpid());
   mq_attr attributes{};
@@ -205,9 +193,9 @@ void MessageQueueRoundTrip(benchmark::State& state)
     return;
   }
   const auto echo = StartEcho([&](char* ioData, size_t inSize) { return mq_receive(out, ioData, inSize, nullptr); },
-                               [&](const char* inData, size_t inSize) {
-                                 return mq_send(in, inData, inSize, 0) == 0 ? static_cast<ssize_t>(inSize) : -1;
-                               });
+                              [&](const char* inData, size_t inSize) {
+                                return mq_send(in, inData, inSize, 0) == 0 ? static_cast<ssize_t>(inSize) : -1;
+                              });
   char buffer[8192];
   for (auto _ : state) {
     mq_send(out, bytes.data(), bytes.size(), 0);
@@ -221,8 +209,7 @@ void MessageQueueRoundTrip(benchmark::State& state)
   mq_unlink(back.c_str());
 }
 
-void PipeRoundTrip(benchmark::State& state)
-{
+void PipeRoundTrip(benchmark::State& state) {
   const std::string bytes = JobBytes();
   int there[2];
   int back[2];
@@ -230,9 +217,9 @@ void PipeRoundTrip(benchmark::State& state)
     state.SkipWithError("pipe");
     return;
   }
-  const auto echo = StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
-                               [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); },
-                               there[1]);
+  const auto echo =
+      StartEcho([&](char* ioData, size_t inSize) { return read(there[0], ioData, inSize); },
+                [&](const char* inData, size_t inSize) { return write(back[1], inData, inSize); }, there[1]);
   close(there[0]);
   close(back[1]);
   char buffer[8192];
@@ -257,9 +244,17 @@ void PipeRoundTrip(benchmark::State& state)
 namespace {
 
 bool SetUp() {
-  benchmark::RegisterBenchmark("OneJob/GPPJobSender", SubmitJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("OneJobToAKnownPid/GPPIPCManager", PostJob)->Iterations(5)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("OneJob/mq_round_trip", MessageQueueRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OneJob/GPPJobSender", SubmitJob)
+      ->Iterations(5)
+      ->Repetitions(3)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OneJobToAKnownPid/GPPIPCManager", PostJob)
+      ->Iterations(5)
+      ->Repetitions(3)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OneJob/mq_round_trip", MessageQueueRoundTrip)
+      ->Repetitions(3)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("OneJob/pipe_round_trip", PipeRoundTrip)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   GIPCModule::Init();
   return true;

@@ -7,22 +7,19 @@ namespace GIPCBlockAccess {
 
 CorruptBlock::~CorruptBlock() = default;
 
-u32 ReadWord(GIPSharedMemory& ioBlock, u32 inOffset)
-{
+u32 ReadWord(GIPSharedMemory& ioBlock, u32 inOffset) {
   ioBlock.SetCursor(inOffset);
   u32 value = 0;
   ioBlock.ReadUInt32(value);
   return value;
 }
 
-void WriteWord(GIPSharedMemory& ioBlock, u32 inOffset, u32 inValue)
-{
+void WriteWord(GIPSharedMemory& ioBlock, u32 inOffset, u32 inValue) {
   ioBlock.SetCursor(inOffset);
   ioBlock.WriteUInt32(inValue);
 }
 
-GBuffer GetSessionName()
-{
+GBuffer GetSessionName() {
   GSessionInfo* info = GSessionInfo::GetInstance();
   return info != nullptr ? info->GetSessionName() : GBuffer();
 }

@@ -26,15 +26,13 @@ constexpr u32 kLockPrefix = 3;
 constexpr u32 kMailboxField = 4;
 constexpr u32 kPendingField = 8;
 
-i32 GetOwnSession()
-{
+i32 GetOwnSession() {
   GSessionInfo* info = GSessionInfo::GetInstance();
   return info != nullptr ? info->GetSessionID() : -1;
 }
 
 // The end offset, which must lie on a record boundary inside the user area.
-u32 ReadEnd(GIPSharedMemory& ioBlock)
-{
+u32 ReadEnd(GIPSharedMemory& ioBlock) {
   const u32 end = ReadWord(ioBlock, GIPCDirectory::kEndOffset);
   if (end < GIPCDirectory::kFirstRecord || end > static_cast<u32>(ioBlock.GetUserSize()) ||
       (end - GIPCDirectory::kFirstRecord) % GIPCDirectory::kRecordSize != 0)
@@ -43,8 +41,7 @@ u32 ReadEnd(GIPSharedMemory& ioBlock)
 }
 
 // The offset of the first record of inPid and mailbox inQueue; 0 when there is none. The caller holds the lock.
-u32 FindRecord(GIPSharedMemory& ioBlock, i32 inPid, i32 inQueue)
-{
+u32 FindRecord(GIPSharedMemory& ioBlock, i32 inPid, i32 inQueue) {
   const u32 end = ReadEnd(ioBlock);
   for (u32 offset = GIPCDirectory::kFirstRecord; offset < end; offset += GIPCDirectory::kRecordSize) {
     if (ReadWord(ioBlock, offset) == static_cast<u32>(inPid) &&
@@ -56,30 +53,26 @@ u32 FindRecord(GIPSharedMemory& ioBlock, i32 inPid, i32 inQueue)
 
 }  // namespace
 
-void GIPCDirectory::BlockRef::Borrow(GIPSharedMemory& inBlock)
-{
+void GIPCDirectory::BlockRef::Borrow(GIPSharedMemory& inBlock) {
   mOwned.reset();
   mBlock = &inBlock;
 }
 
-void GIPCDirectory::BlockRef::Adopt(std::unique_ptr<GIPSharedMemory> inBlock)
-{
+void GIPCDirectory::BlockRef::Adopt(std::unique_ptr<GIPSharedMemory> inBlock) {
   mOwned = std::move(inBlock);
   mBlock = mOwned.get();
 }
 
-void GIPCDirectory::BlockRef::Reset()
-{
+void GIPCDirectory::BlockRef::Reset() {
   mOwned.reset();
   mBlock = nullptr;
 }
 
 GIPCDirectory::GIPCDirectory(bool inGlobal, i32 inVariant)
-    : mGlobal(inGlobal), mVariant(inVariant), mSession(inGlobal ? -1 : GetOwnSession())
-{
+    : mGlobal(inGlobal), mVariant(inVariant), mSession(inGlobal ? -1 : GetOwnSession()) {
   bool created = false;
-  mBlock = std::make_unique<GIPSharedMemory>(GIPCBlockAccess::GetSessionName(), MakeName(inVariant), kUserSize,
-                                             created, true);
+  mBlock = std::make_unique<GIPSharedMemory>(GIPCBlockAccess::GetSessionName(), MakeName(inVariant), kUserSize, created,
+                                             true);
   // The open left its hold of the lock in place, so no other process sees a new directory without its header.
   Hold hold(*mBlock, Hold::kAdopt);
   if (created) {
@@ -93,14 +86,12 @@ GIPCDirectory::GIPCDirectory(bool inGlobal, i32 inVariant)
 
 GIPCDirectory::~GIPCDirectory() = default;
 
-GBuffer GIPCDirectory::MakeName(i32 inVariant)
-{
+GBuffer GIPCDirectory::MakeName(i32 inVariant) {
   const GIPCIdentifier& directory = GIPCModule::GetName(inVariant == 0 ? 201 : 202);
   return (directory + GIPCIdentifier("_PP")).GetBuffer();
 }
 
-bool GIPCDirectory::HasProcess(i32 inPid)
-{
+bool GIPCDirectory::HasProcess(i32 inPid) {
   bool found = false;
   GConsumeError("a directory that cannot be read lists no process", [&] {
     Hold hold(*mBlock);
@@ -111,8 +102,7 @@ bool GIPCDirectory::HasProcess(i32 inPid)
   return found;
 }
 
-void GIPCDirectory::FindQueues(i32 inPid, i32& outSession, GArray<i32>& outQueues)
-{
+void GIPCDirectory::FindQueues(i32 inPid, i32& outSession, GArray<i32>& outQueues) {
   outQueues.RemoveAll();
   GConsumeError("an error ends the search with the mailboxes found so far", [&] {
     GArray<i32> sessions;
@@ -140,19 +130,16 @@ void GIPCDirectory::FindQueues(i32 inPid, i32& outSession, GArray<i32>& outQueue
   });
 }
 
-void GIPCDirectory::SetPending(i32 inPid, i32 inQueue, bool inPending)
-{
-  GConsumeError("the pending flag only tells receivers to hurry; a directory that cannot be written keeps none",
-                [&] {
-                  Hold hold(*mBlock);
-                  const u32 offset = FindRecord(*mBlock, inPid, inQueue);
-                  if (offset != 0)
-                    WriteWord(*mBlock, offset + kPendingField, inPending ? 1 : 0);
-                });
+void GIPCDirectory::SetPending(i32 inPid, i32 inQueue, bool inPending) {
+  GConsumeError("the pending flag only tells receivers to hurry; a directory that cannot be written keeps none", [&] {
+    Hold hold(*mBlock);
+    const u32 offset = FindRecord(*mBlock, inPid, inQueue);
+    if (offset != 0)
+      WriteWord(*mBlock, offset + kPendingField, inPending ? 1 : 0);
+  });
 }
 
-bool GIPCDirectory::IsPending(i32 inPid, i32 inQueue)
-{
+bool GIPCDirectory::IsPending(i32 inPid, i32 inQueue) {
   try {
     Hold hold(*mBlock);
     const u32 offset = FindRecord(*mBlock, inPid, inQueue);
@@ -162,8 +149,7 @@ bool GIPCDirectory::IsPending(i32 inPid, i32 inQueue)
   }
 }
 
-void GIPCDirectory::RemoveProcess(i32 inPid)
-{
+void GIPCDirectory::RemoveProcess(i32 inPid) {
   GConsumeError("a directory that cannot be written keeps the records, which name a process that is gone", [&] {
     Hold hold(*mBlock);
     u32 end = ReadEnd(*mBlock);
@@ -187,8 +173,7 @@ void GIPCDirectory::RemoveProcess(i32 inPid)
   });
 }
 
-bool GIPCDirectory::OpenSessionDirectory(i32 inSession, BlockRef& outBlock)
-{
+bool GIPCDirectory::OpenSessionDirectory(i32 inSession, BlockRef& outBlock) {
   outBlock.Reset();
   if (inSession == mSession) {
     outBlock.Borrow(*mBlock);
@@ -202,8 +187,7 @@ bool GIPCDirectory::OpenSessionDirectory(i32 inSession, BlockRef& outBlock)
   return true;
 }
 
-bool GIPCDirectory::Exists(const GBuffer& inSessionName, const GBuffer& inBlockName)
-{
+bool GIPCDirectory::Exists(const GBuffer& inSessionName, const GBuffer& inBlockName) {
   GIPMutexBase<PUNIXIPMutexImp> mutex(kLockPrefix, inBlockName);
   mutex.Lock();
   mutex.SetLocked(true);

@@ -22,19 +22,12 @@ using GIPCBlockAccess::WriteWord;
 constexpr u32 kRecordPrefixSize = 8;
 constexpr u32 kMessageFieldsSize = 12;
 
-u32 GetOwnProcessID()
-{
-  return static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
-}
+u32 GetOwnProcessID() { return static_cast<u32>(PUNIXSharedObject::GetOwnProcessID()); }
 
-u32 PayloadLength(const GBuffer& inPayload)
-{
-  return inPayload.IsEmpty() ? 0 : static_cast<u32>(inPayload.mLength);
-}
+u32 PayloadLength(const GBuffer& inPayload) { return inPayload.IsEmpty() ? 0 : static_cast<u32>(inPayload.mLength); }
 
 // The end offset, which must lie inside the user area and not before the first record.
-u32 ReadEnd(GIPSharedMemory& ioBlock)
-{
+u32 ReadEnd(GIPSharedMemory& ioBlock) {
   const u32 end = ReadWord(ioBlock, GIPCMessageQueue::kEndOffset);
   if (end < GIPCMessageQueue::kFirstRecord || end > static_cast<u32>(ioBlock.GetUserSize()))
     throw CorruptBlock();
@@ -52,8 +45,7 @@ struct MessageRecord {
 // Visits the message records from the first to the end offset, under the caller's hold of the lock; a visit
 // that returns true ends the walk. An impossible record throws CorruptBlock before it is visited.
 template <class Visit>
-void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit)
-{
+void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit) {
   const u32 end = ReadEnd(ioBlock);
   u32 offset = GIPCMessageQueue::kFirstRecord;
   while (offset < end) {
@@ -81,8 +73,7 @@ void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit)
 }
 
 // The payload bytes of a record found by a walk.
-GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord)
-{
+GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord) {
   GBuffer payload;
   if (inRecord.mPayloadLength == 0)
     return payload;
@@ -96,17 +87,15 @@ GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord)
 }  // namespace
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
-    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), inPid)
-{
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), inPid) {
   Hold hold(*this);
   if (ReadWord(*this, kFormatOffset) != kFormat)
     throw GSimpleException(GIPCError::kUnknownVersion);
 }
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& outCreated)
-    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize,
-                      outCreated, true, inPid)
-{
+    : GIPSharedMemory(GIPCBlockAccess::GetSessionName(), MakeName(inPid, inQueue).GetBuffer(), kUserSize, outCreated,
+                      true, inPid) {
   // The open left its hold of the lock in place, so no other process sees a new mailbox without its header.
   Hold hold(*this, Hold::kAdopt);
   if (outCreated) {
@@ -117,14 +106,12 @@ GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue, bool& 
   }
 }
 
-GIPCIdentifier GIPCMessageQueue::MakeName(i32 inPid, i32 inQueue)
-{
+GIPCIdentifier GIPCMessageQueue::MakeName(i32 inPid, i32 inQueue) {
   return GIPCModule::GetName(1) + GIPCIdentifier(GString(inPid)) + GIPCModule::GetName(101) +
          GIPCIdentifier(GString(inQueue));
 }
 
-bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPayload)
-{
+bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   try {
     Hold hold(*this);
     const u32 end = ReadEnd(*this);
@@ -146,8 +133,7 @@ bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPaylo
   }
 }
 
-bool GIPCMessageQueue::Post(u32 inKind, const GBuffer& inPayload)
-{
+bool GIPCMessageQueue::Post(u32 inKind, const GBuffer& inPayload) {
   u32 sender = 0;
   try {
     sender = GetOwnProcessID();
@@ -157,21 +143,18 @@ bool GIPCMessageQueue::Post(u32 inKind, const GBuffer& inPayload)
   return PostFrom(sender, inKind, inPayload);
 }
 
-bool GIPCMessageQueue::PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload)
-{
+bool GIPCMessageQueue::PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   Hold hold(*this);
   if (Contains(inKind, inPayload))
     return true;
   return PostFrom(inSender, inKind, inPayload);
 }
 
-bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload)
-{
+bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload) {
   return PostIfAbsentFrom(GetOwnProcessID(), inKind, inPayload);
 }
 
-bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload)
-{
+bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload) {
   Hold hold(*this);
   const u32 length = PayloadLength(inPayload);
   bool found = false;
@@ -184,8 +167,7 @@ bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload)
   return found;
 }
 
-void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages)
-{
+void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages) {
   outMessages.RemoveAll();
   Hold hold(*this);
   // A corrupt mailbox passes on with nothing taken out; another failure ends the read with what was read.
@@ -193,8 +175,8 @@ void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages)
   GConsumeError("another failure ends the read with the messages read so far", [&] {
     try {
       WalkMessages(*this, [&](const MessageRecord& inRecord) {
-        outMessages.Append(std::make_shared<GIPCMessage>(inRecord.mSender, inRecord.mKind,
-                                                         ReadPayload(*this, inRecord)));
+        outMessages.Append(
+            std::make_shared<GIPCMessage>(inRecord.mSender, inRecord.mKind, ReadPayload(*this, inRecord)));
         return false;
       });
       WriteWord(*this, kEndOffset, kFirstRecord);
@@ -208,7 +190,4 @@ void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages)
   }
 }
 
-bool GIPCMessageQueue::Fits(const GBuffer& inPayload)
-{
-  return PayloadLength(inPayload) <= kMaxPayload;
-}
+bool GIPCMessageQueue::Fits(const GBuffer& inPayload) { return PayloadLength(inPayload) <= kMaxPayload; }

@@ -25,19 +25,16 @@ const GStringTableItem kTexts[] = {
 
 }  // namespace
 
-bool GIPCModule::Init()
-{
+bool GIPCModule::Init() {
   if (sUseCount++ > 0)
     return true;
   GFramework::Init();
   FillNameTable();
-  GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
-                                 false);
+  GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]), false);
   return true;
 }
 
-void GIPCModule::Terminate()
-{
+void GIPCModule::Terminate() {
   if (sUseCount == 0)
     return;
   if (--sUseCount > 0)
@@ -46,15 +43,13 @@ void GIPCModule::Terminate()
   GFramework::Terminate();
 }
 
-const char* GIPCModule::GetObjectPrefix(u32 inIndex)
-{
+const char* GIPCModule::GetObjectPrefix(u32 inIndex) {
   if (inIndex >= sizeof(kObjectPrefixes) / sizeof(kObjectPrefixes[0]))
     return nullptr;
   return kObjectPrefixes[inIndex];
 }
 
-const GIPCIdentifier& GIPCModule::GetName(i32 inId)
-{
+const GIPCIdentifier& GIPCModule::GetName(i32 inId) {
   static const GIPCIdentifier kNone;
   i32 slot = 0;
   if (sNames == nullptr || sNames->Find(inId, slot) < 0)
@@ -62,8 +57,7 @@ const GIPCIdentifier& GIPCModule::GetName(i32 inId)
   return sNames->ValueAt(slot);
 }
 
-void GIPCModule::FillNameTable()
-{
+void GIPCModule::FillNameTable() {
   if (sNames == nullptr)
     sNames = new NameTable;
   const GIPCIdentifier directory("G");
@@ -76,8 +70,7 @@ void GIPCModule::FillNameTable()
   sNames->Insert(202, directory + GIPCIdentifier("IPCTest"));
 }
 
-void GIPCModule::ClearNameTable()
-{
+void GIPCModule::ClearNameTable() {
   delete sNames;
   sNames = nullptr;
 }

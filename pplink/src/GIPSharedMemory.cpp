@@ -15,8 +15,7 @@ namespace {
 constexpr u32 kDataPrefix = 2;
 constexpr u32 kLockPrefix = 3;
 
-GIPCIdentifier MakeDataIdentifier(const GBuffer& inBlockName)
-{
+GIPCIdentifier MakeDataIdentifier(const GBuffer& inBlockName) {
   return GIPCIdentifier(GIPCModule::GetObjectPrefix(kDataPrefix)) + GIPCIdentifier(inBlockName);
 }
 
@@ -35,25 +34,22 @@ private:
 }  // namespace
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, i32 inOwnerPid)
-    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr)
-{
+    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr) {
   BlockHold hold(*this);
   mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inOwnerPid);
 }
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize,
                                  bool& outCreated, bool inStayLocked, i32 inOwnerPid)
-    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr)
-{
+    : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr) {
   BlockHold hold(*this);
-  mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated,
-                                        inOwnerPid);
+  mSegment =
+      new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated, inOwnerPid);
   if (inStayLocked)
     Lock();
 }
 
-GIPSharedMemory::~GIPSharedMemory()
-{
+GIPSharedMemory::~GIPSharedMemory() {
   GConsumeError("a lock that cannot be taken does not stop the close", [this] { Lock(); });
   delete mSegment;
   mLockCount = 0;
@@ -63,8 +59,7 @@ GIPSharedMemory::~GIPSharedMemory()
   }
 }
 
-void GIPSharedMemory::Lock()
-{
+void GIPSharedMemory::Lock() {
   if (mLockCount == 0) {
     mMutex.Lock();
     mMutex.SetLocked(true);
@@ -78,8 +73,7 @@ void GIPSharedMemory::Lock()
   ++mLockCount;
 }
 
-void GIPSharedMemory::Unlock()
-{
+void GIPSharedMemory::Unlock() {
   if (mLockCount == 0)
     return;
   if (--mLockCount > 0)
@@ -88,14 +82,12 @@ void GIPSharedMemory::Unlock()
   mMutex.SetLocked(false);
 }
 
-i32 GIPSharedMemory::GetUserSize()
-{
+i32 GIPSharedMemory::GetUserSize() {
   BlockHold hold(*this);
   return mSegment->GetUserSize();
 }
 
-i32 GIPSharedMemory::ReadRaw(void* outData, i32 inSize)
-{
+i32 GIPSharedMemory::ReadRaw(void* outData, i32 inSize) {
   BlockHold hold(*this);
   const i64 left = GetBytesLeft();
   if (left <= 0 || inSize <= 0)
@@ -106,8 +98,7 @@ i32 GIPSharedMemory::ReadRaw(void* outData, i32 inSize)
   return count;
 }
 
-i32 GIPSharedMemory::WriteRaw(const void* inData, i32 inSize)
-{
+i32 GIPSharedMemory::WriteRaw(const void* inData, i32 inSize) {
   BlockHold hold(*this);
   const i64 left = GetBytesLeft();
   if (left <= 0 || inSize <= 0)
@@ -118,8 +109,7 @@ i32 GIPSharedMemory::WriteRaw(const void* inData, i32 inSize)
   return count;
 }
 
-i32 GIPSharedMemory::ReadBytes(GBuffer& outBytes, i32 inSize)
-{
+i32 GIPSharedMemory::ReadBytes(GBuffer& outBytes, i32 inSize) {
   BlockHold hold(*this);
   if (inSize <= 0) {
     outBytes.SetLength(0);
@@ -131,16 +121,14 @@ i32 GIPSharedMemory::ReadBytes(GBuffer& outBytes, i32 inSize)
   return count;
 }
 
-i32 GIPSharedMemory::WriteBytes(const GBuffer& inBytes)
-{
+i32 GIPSharedMemory::WriteBytes(const GBuffer& inBytes) {
   BlockHold hold(*this);
   if (inBytes.IsEmpty())
     return 0;
   return WriteRaw(inBytes.mData, inBytes.mLength);
 }
 
-void GIPSharedMemory::ReadUInt32(u32& outValue)
-{
+void GIPSharedMemory::ReadUInt32(u32& outValue) {
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   if (GetBytesLeft() < 4)
@@ -153,8 +141,7 @@ void GIPSharedMemory::ReadUInt32(u32& outValue)
   outValue = value;
 }
 
-void GIPSharedMemory::WriteUInt32(const u32& inValue)
-{
+void GIPSharedMemory::WriteUInt32(const u32& inValue) {
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   if (GetBytesLeft() < 4)
@@ -165,8 +152,7 @@ void GIPSharedMemory::WriteUInt32(const u32& inValue)
   }
 }
 
-void GIPSharedMemory::WriteSizedBytes(const GBuffer& inBytes)
-{
+void GIPSharedMemory::WriteSizedBytes(const GBuffer& inBytes) {
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   const i32 length = inBytes.IsEmpty() ? 0 : inBytes.mLength;
@@ -179,8 +165,7 @@ void GIPSharedMemory::WriteSizedBytes(const GBuffer& inBytes)
   }
 }
 
-void GIPSharedMemory::ReadSizedBytes(GBuffer& outBytes)
-{
+void GIPSharedMemory::ReadSizedBytes(GBuffer& outBytes) {
   BlockHold hold(*this);
   const u32 cursor = mCursor;
   u32 length = 0;
@@ -195,7 +180,4 @@ void GIPSharedMemory::ReadSizedBytes(GBuffer& outBytes)
   }
 }
 
-i64 GIPSharedMemory::GetBytesLeft()
-{
-  return static_cast<i64>(mSegment->GetUserSize()) - static_cast<i64>(mCursor);
-}
+i64 GIPSharedMemory::GetBytesLeft() { return static_cast<i64>(mSegment->GetUserSize()) - static_cast<i64>(mCursor); }

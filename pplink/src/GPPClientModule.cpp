@@ -13,17 +13,13 @@ namespace {
 i32 sUseCount = 0;
 
 const GStringTableItem kTexts[] = {
-    {30050004, "Launch"},
-    {30050005, "Delete"},
-    {30050006, "Make Drop"},
-    {30050007, "Manual Reset"},
-    {30050008, "Reset"},
+    {30050004, "Launch"},       {30050005, "Delete"}, {30050006, "Make Drop"},
+    {30050007, "Manual Reset"}, {30050008, "Reset"},
 };
 
 }  // namespace
 
-bool GPPClientModule::Init()
-{
+bool GPPClientModule::Init() {
   if (sUseCount > 0) {
     ++sUseCount;
     return true;
@@ -34,8 +30,8 @@ bool GPPClientModule::Init()
     try {
       GPPIPCManager::CreateInstance();
       try {
-        GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts,
-                                       sizeof(kTexts) / sizeof(kTexts[0]), false);
+        GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
+                                       false);
       } catch (...) {
         GPPIPCManager::ReleaseInstance();
         throw;
@@ -52,8 +48,7 @@ bool GPPClientModule::Init()
   return true;
 }
 
-void GPPClientModule::Terminate()
-{
+void GPPClientModule::Terminate() {
   if (sUseCount == 0)
     return;
   if (--sUseCount > 0)

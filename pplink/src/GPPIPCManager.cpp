@@ -24,8 +24,7 @@ i32 sUseCount = 0;
 class PendingFlag {
 public:
   PendingFlag(GIPCDirectory& inDirectory, i32 inPid, i32 inQueue)
-      : mDirectory(inDirectory), mPid(inPid), mQueue(inQueue)
-  {
+      : mDirectory(inDirectory), mPid(inPid), mQueue(inQueue) {
     mDirectory.SetPending(mPid, mQueue, true);
   }
   ~PendingFlag() { mDirectory.SetPending(mPid, mQueue, false); }
@@ -42,15 +41,13 @@ private:
 
 GPPIPCMessageHandler::~GPPIPCMessageHandler() = default;
 
-void GPPIPCManager::CreateInstance()
-{
+void GPPIPCManager::CreateInstance() {
   if (sUseCount == 0)
     sInstance = new GPPIPCManager;
   ++sUseCount;
 }
 
-void GPPIPCManager::ReleaseInstance()
-{
+void GPPIPCManager::ReleaseInstance() {
   if (sUseCount == 0)
     return;
   if (--sUseCount > 0)
@@ -60,23 +57,18 @@ void GPPIPCManager::ReleaseInstance()
   delete manager;
 }
 
-GPPIPCManager* GPPIPCManager::GetInstance()
-{
-  return sInstance;
-}
+GPPIPCManager* GPPIPCManager::GetInstance() { return sInstance; }
 
 GPPIPCManager::GPPIPCManager() : mSessionDirectory(new GIPCDirectory(false, 0)) {}
 
-GPPIPCManager::~GPPIPCManager()
-{
+GPPIPCManager::~GPPIPCManager() {
   GConsumeError("a manager that goes drops what it could not deliver", [this] {
     FlushPendingMessages();
     ReceiveMessages();
   });
 }
 
-i32 GPPIPCManager::ProbeProcess(i32 inPid)
-{
+i32 GPPIPCManager::ProbeProcess(i32 inPid) {
   try {
     i32 session = GSessionInfo::GetInstance()->GetSessionID();
     GArray<i32> queues;
@@ -97,8 +89,7 @@ i32 GPPIPCManager::ProbeProcess(i32 inPid)
   }
 }
 
-bool GPPIPCManager::SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload)
-{
+bool GPPIPCManager::SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload) {
   if (!mSessionDirectory->HasProcess(inPid))
     return false;
   i32 session = GSessionInfo::GetInstance()->GetSessionID();
@@ -112,15 +103,13 @@ bool GPPIPCManager::SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayloa
   return delivered;
 }
 
-bool GPPIPCManager::SendJob(i32 inPid, u32 inKind, const GPPJob& inJob)
-{
+bool GPPIPCManager::SendJob(i32 inPid, u32 inKind, const GPPJob& inJob) {
   GString text;
   inJob.ToText(text);
   return SendToProcess(inPid, inKind, text.GetBytes(GUTF8Encoding::GetInstance()));
 }
 
-bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload)
-{
+bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload) {
   bool tooLarge = false;
   bool delivered = true;
   try {
@@ -144,8 +133,7 @@ bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKin
   return delivered;
 }
 
-void GPPIPCManager::PurgeDeadProcesses()
-{
+void GPPIPCManager::PurgeDeadProcesses() {
   for (i32 i = mGoneProcesses.mCount - 1; i >= 0; --i) {
     const i32 pid = mGoneProcesses[i];
     mSessionDirectory->RemoveProcess(pid);
@@ -156,8 +144,7 @@ void GPPIPCManager::PurgeDeadProcesses()
   mGoneProcesses.RemoveAll();
 }
 
-void GPPIPCManager::FlushPendingMessages()
-{
+void GPPIPCManager::FlushPendingMessages() {
   GArray<PendingRef> messages(mPendingMessages);
   mPendingMessages.RemoveAll();
   for (i32 i = 0; i < messages.mCount; ++i) {
@@ -176,8 +163,7 @@ void GPPIPCManager::FlushPendingMessages()
   }
 }
 
-void GPPIPCManager::ReceiveMessages()
-{
+void GPPIPCManager::ReceiveMessages() {
   const i32 pid = GProcessInfo::GetInstance()->GetCurrentProcessID();
   if (!mSessionDirectory->IsPending(pid, kOwnQueue))
     return;
@@ -194,16 +180,14 @@ void GPPIPCManager::ReceiveMessages()
   }
 }
 
-void GPPIPCManager::Receive(u32 inSignalID, const GEmptyMessage&)
-{
+void GPPIPCManager::Receive(u32 inSignalID, const GEmptyMessage&) {
   if (inSignalID != kIdleSignal)
     return;
   FlushPendingMessages();
   ReceiveMessages();
 }
 
-void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler)
-{
+void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler) {
   HandlerList* handlers = mHandlers.Get(inKind);
   if (handlers == nullptr) {
     handlers = new HandlerList;
@@ -212,8 +196,7 @@ void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler)
   handlers->Append(inHandler);
 }
 
-bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload)
-{
+bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload) {
   for (i32 check = 0; check < kWaitChecks; ++check) {
     if (!inQueue.Contains(inKind, inPayload))
       return true;
@@ -222,8 +205,7 @@ bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 in
   return GProcessInfo::GetInstance()->IsProcessRunning(inPid);
 }
 
-void GPPIPCManager::MarkGone(i32 inPid)
-{
+void GPPIPCManager::MarkGone(i32 inPid) {
   for (i32 i = 0; i < mGoneProcesses.mCount; ++i)
     if (mGoneProcesses[i] == inPid)
       return;

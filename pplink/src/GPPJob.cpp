@@ -6,13 +6,14 @@
 
 GPPJob::GPPJob(const GString& inUserName, const GPathName& inJobPath, const GString& inPrinterName,
                const GString& inPortName, i32 inCopyCount, const GString& inPrinterID)
-    : mUserName(inUserName), mJobPath(inJobPath), mPrinterName(inPrinterName), mPortName(inPortName),
-      mCopyCount(inCopyCount), mPrinterID(inPrinterID)
-{
-}
+    : mUserName(inUserName),
+      mJobPath(inJobPath),
+      mPrinterName(inPrinterName),
+      mPortName(inPortName),
+      mCopyCount(inCopyCount),
+      mPrinterID(inPrinterID) {}
 
-void GPPJob::ToText(GString& outText) const
-{
+void GPPJob::ToText(GString& outText) const {
   // Inserted in field order: the Printer Processor's reader and the key order of the text both follow from
   // the map as it stands after these six inserts.
   GHashMap<GBuffer, GString> dict;

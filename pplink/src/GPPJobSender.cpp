@@ -16,8 +16,7 @@ constexpr i32 kRunningWithMailboxes = 2;
 
 }  // namespace
 
-bool GPPJobSender::Send()
-{
+bool GPPJobSender::Send() {
   GPPIPCManager* manager = GPPIPCManager::GetInstance();
   if (manager == nullptr)
     return false;

@@ -14,27 +14,23 @@ namespace {
 
 using Dictionary = GHashMap<GBuffer, GString>;
 
-const GBuffer& SectionKey()
-{
+const GBuffer& SectionKey() {
   static const GBuffer key(GPPRegistry::kSectionName);
   return key;
 }
 
-const GBuffer& ActorNameKey()
-{
+const GBuffer& ActorNameKey() {
   static const GBuffer key(GPPRegistry::kActorNameKey);
   return key;
 }
 
-const GString& TrueText()
-{
+const GString& TrueText() {
   static const GString text("true");
   return text;
 }
 
 // The value of inKey, or null when the dictionary lacks it.
-const GString* FindValue(const Dictionary& inDict, const char* inKey)
-{
+const GString* FindValue(const Dictionary& inDict, const char* inKey) {
   i32 slot;
   if (inDict.Find(GBuffer(inKey), slot) < 0)
     return nullptr;
@@ -42,15 +38,13 @@ const GString* FindValue(const Dictionary& inDict, const char* inKey)
 }
 
 // The entry's "ActorName", else its key as text.
-GString EntryName(const GBuffer& inKey, const Dictionary& inDict)
-{
+GString EntryName(const GBuffer& inKey, const Dictionary& inDict) {
   if (const GString* actor = FindValue(inDict, GPPRegistry::kActorNameKey))
     return *actor;
   return GDictText::KeyToText(inKey);
 }
 
-bool Matches(const GBuffer& inKey, const Dictionary& inDict, const GString& inName)
-{
+bool Matches(const GBuffer& inKey, const Dictionary& inDict, const GString& inName) {
   if (GDictText::KeyToText(inKey) == inName)
     return true;
   const GString* actor = FindValue(inDict, GPPRegistry::kActorNameKey);
@@ -58,8 +52,7 @@ bool Matches(const GBuffer& inKey, const Dictionary& inDict, const GString& inNa
 }
 
 // The first entry of the section, in key order, that reads and matches inName: its key and dictionary.
-bool FindMatch(GPrefSharedFileModule& inModule, const GString& inName, GBuffer& outKey, Dictionary& outDict)
-{
+bool FindMatch(GPrefSharedFileModule& inModule, const GString& inName, GBuffer& outKey, Dictionary& outDict) {
   GArray<GBuffer> keys;
   inModule.GetKeys(SectionKey(), keys);
   for (i32 index = 0; index < keys.mCount; ++index) {
@@ -73,8 +66,7 @@ bool FindMatch(GPrefSharedFileModule& inModule, const GString& inName, GBuffer& 
   return false;
 }
 
-void ReadPath(const Dictionary& inDict, const char* inKey, GPathName& outPath)
-{
+void ReadPath(const Dictionary& inDict, const char* inKey, GPathName& outPath) {
   const GString* text = FindValue(inDict, inKey);
   if (text == nullptr || text->IsEmpty()) {
     outPath.Clear();
@@ -83,20 +75,17 @@ void ReadPath(const Dictionary& inDict, const char* inKey, GPathName& outPath)
   outPath.SetString(*text);
 }
 
-void ReadText(const Dictionary& inDict, const char* inKey, GString& ioText)
-{
+void ReadText(const Dictionary& inDict, const char* inKey, GString& ioText) {
   if (const GString* text = FindValue(inDict, inKey))
     ioText = *text;
 }
 
-bool ReadFlag(const Dictionary& inDict, const char* inKey, bool inMissing)
-{
+bool ReadFlag(const Dictionary& inDict, const char* inKey, bool inMissing) {
   const GString* text = FindValue(inDict, inKey);
   return text == nullptr ? inMissing : *text == TrueText();
 }
 
-void WriteFlag(Dictionary& ioDict, const char* inKey, bool inValue)
-{
+void WriteFlag(Dictionary& ioDict, const char* inKey, bool inValue) {
   ioDict.Insert(GBuffer(inKey), GString(inValue ? "true" : "false"));
 }
 
@@ -104,8 +93,7 @@ void WriteFlag(Dictionary& ioDict, const char* inKey, bool inValue)
 
 GPPRegistryEntry::GPPRegistryEntry() : IsVirtualPrinter(false), IsPlugin(false), IsActive(true) {}
 
-GPPRegistry::GPPRegistry() : mModule(nullptr)
-{
+GPPRegistry::GPPRegistry() : mModule(nullptr) {
   GPathName path;
   GetPrefsFilePath(path);
   const GPathName folder = path.GetParent();
@@ -114,20 +102,15 @@ GPPRegistry::GPPRegistry() : mModule(nullptr)
   mModule = new GPrefSharedFileModule(path, GUnicodeEncoding::GetInstance());
 }
 
-GPPRegistry::~GPPRegistry()
-{
-  delete mModule;
-}
+GPPRegistry::~GPPRegistry() { delete mModule; }
 
-void GPPRegistry::GetPrefsFilePath(GPathName& outPath)
-{
+void GPPRegistry::GetPrefsFilePath(GPathName& outPath) {
   outPath = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
   outPath.AppendString(GString(kFolderName));
   outPath.AppendString(GString(kFileName));
 }
 
-bool GPPRegistry::ParseEntryText(GHashMap<GBuffer, GString>& outDict, const GString& inText)
-{
+bool GPPRegistry::ParseEntryText(GHashMap<GBuffer, GString>& outDict, const GString& inText) {
   GEncoding* unicode = GUnicodeEncoding::GetInstance();
   const GBuffer bytes = inText.GetBytes(unicode);
   GMemoryInStream memory(&bytes);
@@ -136,8 +119,7 @@ bool GPPRegistry::ParseEntryText(GHashMap<GBuffer, GString>& outDict, const GStr
   return GDictText::Read(outDict, text);
 }
 
-bool GPPRegistry::GetEntryNames(GArray<GString>& outNames)
-{
+bool GPPRegistry::GetEntryNames(GArray<GString>& outNames) {
   outNames.RemoveAll();
   GArray<GBuffer> keys;
   mModule->GetKeys(SectionKey(), keys);
@@ -148,8 +130,7 @@ bool GPPRegistry::GetEntryNames(GArray<GString>& outNames)
   return keys.mCount > 0;
 }
 
-bool GPPRegistry::FindEntry(const GString& inName, GPPRegistryEntry& outEntry)
-{
+bool GPPRegistry::FindEntry(const GString& inName, GPPRegistryEntry& outEntry) {
   GBuffer key;
   Dictionary dict;
   if (!FindMatch(*mModule, inName, key, dict))
@@ -165,8 +146,7 @@ bool GPPRegistry::FindEntry(const GString& inName, GPPRegistryEntry& outEntry)
   return true;
 }
 
-bool GPPRegistry::UpdateEntry(const GString& inName, const GPPRegistryEntry& inEntry)
-{
+bool GPPRegistry::UpdateEntry(const GString& inName, const GPPRegistryEntry& inEntry) {
   // The change is made to the file as it is under the exclusive lock, not to the copy read at construction.
   return mModule->Update([&]() {
     GBuffer key;

@@ -26,16 +26,12 @@ constexpr u32 kLockOffset = 12;
 constexpr u32 kHeaderLockOffset = 16;
 constexpr i32 kMaxIdentifierLength = 29;
 
-void Release(u32* inWord)
-{
-  __atomic_store_n(inWord, 0u, __ATOMIC_RELEASE);
-}
+void Release(u32* inWord) { __atomic_store_n(inWord, 0u, __ATOMIC_RELEASE); }
 
 }  // namespace
 
 PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwnerPid)
-    : mName("/"), mDescriptor(-1), mSegment(nullptr), mOwnerPid(inOwnerPid)
-{
+    : mName("/"), mDescriptor(-1), mSegment(nullptr), mOwnerPid(inOwnerPid) {
   if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
     throw GSimpleException(GError::kMutexIdentifier);
   mName += inIdentifier.GetBuffer();
@@ -79,8 +75,7 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
 // The holder is looked at each time the whole number of seconds waited changes, so first about one second after
 // the wait began.
 // The object's size is looked at before every touch of the word, since another process may cut it down.
-bool PUNIXIPMutexImp::AcquireWord(u32 inOffset)
-{
+bool PUNIXIPMutexImp::AcquireWord(u32 inOffset) {
   u32* word = Field(inOffset);
   GStopwatch stopwatch;
   stopwatch.Start();
@@ -107,29 +102,18 @@ bool PUNIXIPMutexImp::AcquireWord(u32 inOffset)
   }
 }
 
-bool PUNIXIPMutexImp::IsWhole() const
-{
-  return PUNIXSharedObject::HoldsAtLeast(mDescriptor, kSegmentSize);
-}
+bool PUNIXIPMutexImp::IsWhole() const { return PUNIXSharedObject::HoldsAtLeast(mDescriptor, kSegmentSize); }
 
-PUNIXIPMutexImp::~PUNIXIPMutexImp()
-{
-  Detach();
-}
+PUNIXIPMutexImp::~PUNIXIPMutexImp() { Detach(); }
 
-void PUNIXIPMutexImp::Lock()
-{
+void PUNIXIPMutexImp::Lock() {
   if (!AcquireWord(kLockOffset))
     throw GSimpleException(GIPCError::kMapFailed);
 }
 
-void PUNIXIPMutexImp::Unlock()
-{
-  Release(Field(kLockOffset));
-}
+void PUNIXIPMutexImp::Unlock() { Release(Field(kLockOffset)); }
 
-void PUNIXIPMutexImp::Detach()
-{
+void PUNIXIPMutexImp::Detach() {
   if (mSegment != nullptr && IsWhole() && *Field(kVersionOffset) == kVersion && AcquireWord(kHeaderLockOffset)) {
     u32* count = Field(kCountOffset);
     if (*count >= 2) {
@@ -143,8 +127,7 @@ void PUNIXIPMutexImp::Detach()
   Close();
 }
 
-bool PUNIXIPMutexImp::OpenSegment()
-{
+bool PUNIXIPMutexImp::OpenSegment() {
   const char* name = mName.GetCString();
   mDescriptor = shm_open(name, O_RDWR, 0);
   if (mDescriptor >= 0)
@@ -165,16 +148,14 @@ bool PUNIXIPMutexImp::OpenSegment()
   return false;
 }
 
-void PUNIXIPMutexImp::MapSegment()
-{
+void PUNIXIPMutexImp::MapSegment() {
   void* address = mmap(nullptr, kSegmentSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
   if (address == MAP_FAILED)
     Fail(GIPCError::kMapFailed);
   mSegment = static_cast<u32*>(address);
 }
 
-void PUNIXIPMutexImp::InitializeSegment()
-{
+void PUNIXIPMutexImp::InitializeSegment() {
   *Field(kHeaderLockOffset) = 0;
   *Field(kVersionOffset) = kVersion;
   *Field(kCountOffset) = 1;
@@ -182,8 +163,7 @@ void PUNIXIPMutexImp::InitializeSegment()
   __atomic_store_n(Field(kMagicOffset), kMagic, __ATOMIC_RELEASE);
 }
 
-bool PUNIXIPMutexImp::WaitUntilReady() const
-{
+bool PUNIXIPMutexImp::WaitUntilReady() const {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
   for (;;) {
@@ -197,8 +177,7 @@ bool PUNIXIPMutexImp::WaitUntilReady() const
   }
 }
 
-void PUNIXIPMutexImp::Close()
-{
+void PUNIXIPMutexImp::Close() {
   if (mSegment != nullptr) {
     munmap(mSegment, kSegmentSize);
     mSegment = nullptr;
@@ -209,8 +188,7 @@ void PUNIXIPMutexImp::Close()
   }
 }
 
-void PUNIXIPMutexImp::Fail(u32 inCode)
-{
+void PUNIXIPMutexImp::Fail(u32 inCode) {
   Detach();
   throw GSimpleException(inCode);
 }

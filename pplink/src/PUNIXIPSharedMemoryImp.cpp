@@ -22,31 +22,24 @@ constexpr u32 kListOffset = 12;
 constexpr i32 kMaxNameLength = 29;
 constexpr u32 kMaxTotalSize = 0x7FFFFFFF;
 
-u32* HeaderField(u8* inHeader, u32 inOffset)
-{
-  return reinterpret_cast<u32*>(inHeader + inOffset);
-}
+u32* HeaderField(u8* inHeader, u32 inOffset) { return reinterpret_cast<u32*>(inHeader + inOffset); }
 
-bool IsListLengthValid(u32 inLength)
-{
-  return inLength <= PUNIXIPSharedMemoryImp::kMaxListBytes && inLength % 4 == 0;
-}
+bool IsListLengthValid(u32 inLength) { return inLength <= PUNIXIPSharedMemoryImp::kMaxListBytes && inLength % 4 == 0; }
 
 enum class HeaderState { kReady, kUnfinished, kUnmappable };
 
 // Maps the header of the object open on inDescriptor once the object is whole: at least as long as the header,
 // with a version written. The size is looked at before the header is touched, so that an object not yet sized
 // is never read. kUnfinished when it stays unfinished for the ready time-out.
-HeaderState MapHeaderWhenReady(int inDescriptor, u8*& outHeader)
-{
+HeaderState MapHeaderWhenReady(int inDescriptor, u8*& outHeader) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
   outHeader = nullptr;
   for (;;) {
     if (PUNIXSharedObject::GetObjectSize(inDescriptor) >= PUNIXIPSharedMemoryImp::kHeaderSize) {
       if (outHeader == nullptr) {
-        void* address = mmap(nullptr, PUNIXIPSharedMemoryImp::kHeaderSize, PROT_READ | PROT_WRITE, MAP_SHARED,
-                             inDescriptor, 0);
+        void* address =
+            mmap(nullptr, PUNIXIPSharedMemoryImp::kHeaderSize, PROT_READ | PROT_WRITE, MAP_SHARED, inDescriptor, 0);
         if (address == MAP_FAILED)
           return HeaderState::kUnmappable;
         outHeader = static_cast<u8*>(address);
@@ -73,8 +66,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
       mTotalSize(0),
       mSegment(nullptr),
       mAttached(false),
-      mOwnerPid(inOwnerPid)
-{
+      mOwnerPid(inOwnerPid) {
   Prepare(inIdentifier);
   mDescriptor = shm_open(mName.GetCString(), O_RDWR, 0);
   if (mDescriptor < 0)
@@ -89,8 +81,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
       mTotalSize(0),
       mSegment(nullptr),
       mAttached(false),
-      mOwnerPid(inOwnerPid)
-{
+      mOwnerPid(inOwnerPid) {
   outCreated = false;
   if (inUserSize > kMaxTotalSize - kHeaderSize)
     throw GSimpleException(GIPCError::kResizeFailed);
@@ -109,13 +100,9 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
   outCreated = true;
 }
 
-PUNIXIPSharedMemoryImp::~PUNIXIPSharedMemoryImp()
-{
-  Detach();
-}
+PUNIXIPSharedMemoryImp::~PUNIXIPSharedMemoryImp() { Detach(); }
 
-void PUNIXIPSharedMemoryImp::Detach()
-{
+void PUNIXIPSharedMemoryImp::Detach() {
   if (mSegment != nullptr && mAttached && IsWhole() && *Field(kVersionOffset) == kVersion) {
     u32* length = Field(kListLengthOffset);
     const u32 listLength = *length;
@@ -142,28 +129,21 @@ void PUNIXIPSharedMemoryImp::Detach()
   }
 }
 
-i32 PUNIXIPSharedMemoryImp::GetUserSize() const
-{
-  return static_cast<i32>(mTotalSize - kHeaderSize);
-}
+i32 PUNIXIPSharedMemoryImp::GetUserSize() const { return static_cast<i32>(mTotalSize - kHeaderSize); }
 
-bool PUNIXIPSharedMemoryImp::IsWhole() const
-{
+bool PUNIXIPSharedMemoryImp::IsWhole() const {
   return mDescriptor >= 0 && PUNIXSharedObject::HoldsAtLeast(mDescriptor, mTotalSize);
 }
 
-void PUNIXIPSharedMemoryImp::ReadAt(i32 inOffset, void* outData, i32 inSize) const
-{
+void PUNIXIPSharedMemoryImp::ReadAt(i32 inOffset, void* outData, i32 inSize) const {
   std::memcpy(outData, mSegment + kHeaderSize + inOffset, static_cast<size_t>(inSize));
 }
 
-void PUNIXIPSharedMemoryImp::WriteAt(i32 inOffset, const void* inData, i32 inSize)
-{
+void PUNIXIPSharedMemoryImp::WriteAt(i32 inOffset, const void* inData, i32 inSize) {
   std::memcpy(mSegment + kHeaderSize + inOffset, inData, static_cast<size_t>(inSize));
 }
 
-bool PUNIXIPSharedMemoryImp::Exists(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier)
-{
+bool PUNIXIPSharedMemoryImp::Exists(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier) {
   try {
     PUNIXIPSharedMemoryImp segment(inSessionName, inIdentifier);
     return true;
@@ -172,8 +152,7 @@ bool PUNIXIPSharedMemoryImp::Exists(const GBuffer& inSessionName, const GIPCIden
   }
 }
 
-bool PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid)
-{
+bool PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid) {
   const char* name = inName.GetCString();
   const int descriptor = shm_open(name, O_RDWR, 0);
   if (descriptor < 0)
@@ -210,8 +189,7 @@ bool PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName, i32 inOwn
   return true;
 }
 
-void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier)
-{
+void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier) {
   mName = "/";
   mName += inIdentifier.GetBuffer();
   if (inIdentifier.IsEmpty() || mName.mLength > kMaxNameLength)
@@ -220,8 +198,7 @@ void PUNIXIPSharedMemoryImp::Prepare(const GIPCIdentifier& inIdentifier)
     throw GSimpleException(GIPCError::kMapFailed);
 }
 
-void PUNIXIPSharedMemoryImp::AttachExisting(u32 inExpectedSize)
-{
+void PUNIXIPSharedMemoryImp::AttachExisting(u32 inExpectedSize) {
   u8* header = nullptr;
   if (MapHeaderWhenReady(mDescriptor, header) != HeaderState::kReady)
     Fail(GIPCError::kMapFailed);
@@ -243,8 +220,7 @@ void PUNIXIPSharedMemoryImp::AttachExisting(u32 inExpectedSize)
   AppendOwnProcess();
 }
 
-void PUNIXIPSharedMemoryImp::InitializeNew(u32 inTotalSize)
-{
+void PUNIXIPSharedMemoryImp::InitializeNew(u32 inTotalSize) {
   if (ftruncate(mDescriptor, inTotalSize) != 0) {
     shm_unlink(mName.GetCString());
     Fail(GIPCError::kResizeFailed);
@@ -263,8 +239,7 @@ void PUNIXIPSharedMemoryImp::InitializeNew(u32 inTotalSize)
   __atomic_store_n(Field(kVersionOffset), kVersion, __ATOMIC_RELEASE);
 }
 
-void PUNIXIPSharedMemoryImp::Map(u32 inSize)
-{
+void PUNIXIPSharedMemoryImp::Map(u32 inSize) {
   void* address = mmap(nullptr, inSize, PROT_READ | PROT_WRITE, MAP_SHARED, mDescriptor, 0);
   if (address == MAP_FAILED)
     Fail(GIPCError::kMapFailed);
@@ -272,24 +247,21 @@ void PUNIXIPSharedMemoryImp::Map(u32 inSize)
   mTotalSize = inSize;
 }
 
-void PUNIXIPSharedMemoryImp::Unmap()
-{
+void PUNIXIPSharedMemoryImp::Unmap() {
   if (mSegment == nullptr)
     return;
   munmap(mSegment, mTotalSize);
   mSegment = nullptr;
 }
 
-void PUNIXIPSharedMemoryImp::AppendOwnProcess()
-{
+void PUNIXIPSharedMemoryImp::AppendOwnProcess() {
   u32* length = Field(kListLengthOffset);
   *Field(kListOffset + *length) = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
   *length += 4;
   mAttached = true;
 }
 
-void PUNIXIPSharedMemoryImp::Fail(u32 inCode)
-{
+void PUNIXIPSharedMemoryImp::Fail(u32 inCode) {
   Detach();
   throw GSimpleException(inCode);
 }

@@ -11,23 +11,13 @@
 
 namespace PUNIXSharedObject {
 
-i32 GetOwnProcessID()
-{
-  return GProcessInfo::GetInstance()->GetCurrentProcessID();
-}
+i32 GetOwnProcessID() { return GProcessInfo::GetInstance()->GetCurrentProcessID(); }
 
-bool IsProcessRunning(i32 inPid)
-{
-  return GProcessInfo::GetInstance()->IsProcessRunning(inPid);
-}
+bool IsProcessRunning(i32 inPid) { return GProcessInfo::GetInstance()->IsProcessRunning(inPid); }
 
-void SleepStep()
-{
-  GPlatform::Sleep(1);
-}
+void SleepStep() { GPlatform::Sleep(1); }
 
-void UnlinkIfSame(const char* inName, int inDescriptor)
-{
+void UnlinkIfSame(const char* inName, int inDescriptor) {
   struct stat own;
   if (fstat(inDescriptor, &own) != 0)
     return;
@@ -41,21 +31,16 @@ void UnlinkIfSame(const char* inName, int inDescriptor)
     shm_unlink(inName);
 }
 
-i64 GetObjectSize(int inDescriptor)
-{
+i64 GetObjectSize(int inDescriptor) {
   struct stat info;
   if (fstat(inDescriptor, &info) != 0)
     return -1;
   return info.st_size;
 }
 
-bool HoldsAtLeast(int inDescriptor, i64 inSize)
-{
-  return GetObjectSize(inDescriptor) >= inSize;
-}
+bool HoldsAtLeast(int inDescriptor, i64 inSize) { return GetObjectSize(inDescriptor) >= inSize; }
 
-bool IsOtherRunningOwner(i32 inOwnerPid)
-{
+bool IsOtherRunningOwner(i32 inOwnerPid) {
   return inOwnerPid > 0 && inOwnerPid != GetOwnProcessID() && IsProcessRunning(inOwnerPid);
 }
 

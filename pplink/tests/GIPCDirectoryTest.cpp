@@ -37,34 +37,29 @@ struct Record {
   u32 pid;
   u32 mailbox;
   u32 pending;
-  bool operator==(const Record& inOther) const
-  {
+  bool operator==(const Record& inOther) const {
     return pid == inOther.pid && mailbox == inOther.mailbox && pending == inOther.pending;
   }
 };
 
-void PrintTo(const Record& inRecord, std::ostream* outStream)
-{
+void PrintTo(const Record& inRecord, std::ostream* outStream) {
   *outStream << "{" << inRecord.pid << ", " << inRecord.mailbox << ", " << inRecord.pending << "}";
 }
 
-std::vector<i32> Values(const GArray<i32>& inArray)
-{
+std::vector<i32> Values(const GArray<i32>& inArray) {
   return std::vector<i32>(inArray.mData, inArray.mData + inArray.mCount);
 }
 
 // The test variant's directory ("GIPCTest_PP"), removed before and after each test.
 class GIPCDirectoryTest : public IPCTest {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     IPCTest::SetUp();
     mBlock = "GIPCTest_PP";
     RemoveObjects();
   }
 
-  std::vector<u8> Area() const
-  {
+  std::vector<u8> Area() const {
     const std::vector<u8> object = ReadObject(DataName());
     return object.size() < kUserArea ? std::vector<u8>() : std::vector<u8>(object.begin() + kUserArea, object.end());
   }
@@ -73,8 +68,7 @@ protected:
   void SetEnd(u32 inEnd) const { WriteObjectWord(DataName(), kUserArea + GIPCDirectory::kEndOffset, inEnd); }
 
   // Lists the records as a receiving process would, packed from offset 12.
-  void SetRecords(const std::vector<Record>& inRecords) const
-  {
+  void SetRecords(const std::vector<Record>& inRecords) const {
     u32 offset = GIPCDirectory::kFirstRecord;
     for (const Record& record : inRecords) {
       WriteObjectWord(DataName(), kUserArea + offset, record.pid);
@@ -84,8 +78,7 @@ protected:
     }
     SetEnd(offset);
   }
-  std::vector<Record> Records() const
-  {
+  std::vector<Record> Records() const {
     std::vector<Record> records;
     const std::vector<u8> area = Area();
     const u32 end = End();
@@ -100,8 +93,7 @@ protected:
 
 // A new directory: 4108 bytes of segment header and 3084 of user area, which starts empty with format 1 and
 // end 12; the last user removes it.
-TEST_F(GIPCDirectoryTest, NewDirectoryHasItsHeader)
-{
+TEST_F(GIPCDirectoryTest, NewDirectoryHasItsHeader) {
   {
     GIPCDirectory directory(false, kTestVariant);
     EXPECT_FALSE(directory.IsGlobal());
@@ -117,8 +109,7 @@ TEST_F(GIPCDirectoryTest, NewDirectoryHasItsHeader)
 
 // The link's own directory is the block "GIPC_PP". Other programs may have it open, so nothing is removed and
 // only its fixed shape is looked at.
-TEST_F(GIPCDirectoryTest, LinkDirectoryIsGIPC_PP)
-{
+TEST_F(GIPCDirectoryTest, LinkDirectoryIsGIPC_PP) {
   GIPCDirectory directory(false, 0);
   const std::vector<u8> object = ReadObject("/VorShDGIPC_PP");
   ASSERT_EQ(object.size(), 7192u);
@@ -127,8 +118,7 @@ TEST_F(GIPCDirectoryTest, LinkDirectoryIsGIPC_PP)
   EXPECT_EQ(format, 1u);
 }
 
-TEST_F(GIPCDirectoryTest, ExistingDirectoryKeepsItsRecords)
-{
+TEST_F(GIPCDirectoryTest, ExistingDirectoryKeepsItsRecords) {
   GIPCDirectory first(false, kTestVariant);
   SetRecords({{4242, 0, 0}});
   const u32 clock = Word(GIPCDirectory::kClockOffset);
@@ -138,8 +128,7 @@ TEST_F(GIPCDirectoryTest, ExistingDirectoryKeepsItsRecords)
   EXPECT_EQ(End(), 24u);
 }
 
-TEST_F(GIPCDirectoryTest, AnotherFormatIsRefused)
-{
+TEST_F(GIPCDirectoryTest, AnotherFormatIsRefused) {
   GIPCDirectory first(false, kTestVariant);
   WriteObjectWord(DataName(), kUserArea + GIPCDirectory::kFormatOffset, 2);
   EXPECT_THROWS_CODE(GIPCDirectory second(false, kTestVariant), 40154u);
@@ -147,8 +136,7 @@ TEST_F(GIPCDirectoryTest, AnotherFormatIsRefused)
   EXPECT_EQ(ReadObjectWord(DataName(), 8), 4u);
 }
 
-TEST_F(GIPCDirectoryTest, EmptyDirectoryListsNothing)
-{
+TEST_F(GIPCDirectoryTest, EmptyDirectoryListsNothing) {
   GIPCDirectory directory(false, kTestVariant);
   EXPECT_FALSE(directory.HasProcess(4242));
   i32 session = 99;
@@ -160,8 +148,7 @@ TEST_F(GIPCDirectoryTest, EmptyDirectoryListsNothing)
   EXPECT_FALSE(directory.IsPending(4242, 0));
 }
 
-TEST_F(GIPCDirectoryTest, FindQueuesGivesTheMailboxesInRecordOrder)
-{
+TEST_F(GIPCDirectoryTest, FindQueuesGivesTheMailboxesInRecordOrder) {
   GIPCDirectory directory(false, kTestVariant);
   SetRecords({{4242, 1, 0}, {77, 3, 0}, {4242, 0, 0}});
   EXPECT_TRUE(directory.HasProcess(4242));
@@ -174,8 +161,7 @@ TEST_F(GIPCDirectoryTest, FindQueuesGivesTheMailboxesInRecordOrder)
   EXPECT_EQ(session, -1);
 }
 
-TEST_F(GIPCDirectoryTest, PendingFlagOfOneMailbox)
-{
+TEST_F(GIPCDirectoryTest, PendingFlagOfOneMailbox) {
   GIPCDirectory directory(false, kTestVariant);
   SetRecords({{4242, 0, 0}, {4242, 1, 0}, {77, 1, 0}});
   directory.SetPending(4242, 1, true);
@@ -201,16 +187,12 @@ struct RemoveRow {
   std::vector<Record> left;
 };
 
-void PrintTo(const RemoveRow& inRow, std::ostream* outStream)
-{
-  *outStream << inRow.name;
-}
+void PrintTo(const RemoveRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GIPCDirectoryRemove : public GIPCDirectoryTest, public ::testing::WithParamInterface<RemoveRow> {};
 
 // Each removed record takes the last record into its place, and that slot is looked at again.
-TEST_P(GIPCDirectoryRemove, RecordsOfTheProcessGoAndTheRestStayPacked)
-{
+TEST_P(GIPCDirectoryRemove, RecordsOfTheProcessGoAndTheRestStayPacked) {
   const RemoveRow& row = GetParam();
   GIPCDirectory directory(false, kTestVariant);
   SetRecords(row.records);
@@ -235,13 +217,11 @@ const RemoveRow kRemoveRows[] = {
     {"NoneOfTheProcess", {kX, kY}, {kX, kY}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GIPCDirectoryRemove, ::testing::ValuesIn(kRemoveRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCDirectoryRemove, ::testing::ValuesIn(kRemoveRows), testsupport::RowName());
 
 // A receiving process lists its mailbox in its own directory object; another process sees the record, raises
 // its pending flag for the receiver to see, and removes it once the receiver has gone.
-TEST_F(GIPCDirectoryTest, RecordsCrossProcesses)
-{
+TEST_F(GIPCDirectoryTest, RecordsCrossProcesses) {
   GIPCDirectory directory(false, kTestVariant);
   Notice listed;
   Notice pendingSeen;
@@ -290,8 +270,7 @@ class GIPCDirectoryCorrupt : public GIPCDirectoryTest, public ::testing::WithPar
 
 // An end offset that no directory can have: the directory reads as listing nothing and no byte of it is
 // written, so the records another program keeps there are all still in place.
-TEST_P(GIPCDirectoryCorrupt, ImpossibleEndListsNothingAndChangesNothing)
-{
+TEST_P(GIPCDirectoryCorrupt, ImpossibleEndListsNothingAndChangesNothing) {
   GIPCDirectory directory(false, kTestVariant);
   SetRecords({{4242, 0, 0}, {4242, 1, 1}});
   SetEnd(GetParam());
@@ -310,8 +289,7 @@ TEST_P(GIPCDirectoryCorrupt, ImpossibleEndListsNothingAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Ends, GIPCDirectoryCorrupt, ::testing::Values(0u, 8u, 13u, 35u, 3096u, 0xFFFFFFF4u));
 
-TEST_F(GIPCDirectoryTest, ExistsLooksUnderTheBlocksLockAndLeavesNothing)
-{
+TEST_F(GIPCDirectoryTest, ExistsLooksUnderTheBlocksLockAndLeavesNothing) {
   const GBuffer name("GIPCTest_PP");
   EXPECT_FALSE(GIPCDirectory::Exists(GBuffer(), name));
   EXPECT_FALSE(ObjectExists(DataName()));
@@ -324,8 +302,7 @@ TEST_F(GIPCDirectoryTest, ExistsLooksUnderTheBlocksLockAndLeavesNothing)
   EXPECT_FALSE(GIPCDirectory::Exists(GBuffer(), name));
 }
 
-TEST_F(GIPCDirectoryTest, OwnSessionBorrowsTheOwnBlockOtherSessionsOpenTheirs)
-{
+TEST_F(GIPCDirectoryTest, OwnSessionBorrowsTheOwnBlockOtherSessionsOpenTheirs) {
   GIPCDirectory directory(false, kTestVariant);
   GIPCDirectory::BlockRef ref;
   ASSERT_TRUE(directory.OpenSessionDirectory(-1, ref));

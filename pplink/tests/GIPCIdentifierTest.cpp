@@ -18,8 +18,7 @@ struct IdentifierRow {
 
 class GIPCIdentifierText : public ::testing::Test, public ::testing::WithParamInterface<IdentifierRow> {};
 
-TEST_P(GIPCIdentifierText, EveryByteIsALetterDigitOrUnderscore)
-{
+TEST_P(GIPCIdentifierText, EveryByteIsALetterDigitOrUnderscore) {
   const IdentifierRow& row = GetParam();
   for (int form = 0; form < 3; ++form) {
     const auto make = [&] {
@@ -33,26 +32,20 @@ TEST_P(GIPCIdentifierText, EveryByteIsALetterDigitOrUnderscore)
 }
 
 const IdentifierRow kIdentifierRows[] = {
-    {"AllClasses", "Az09_", 0},
-    {"Empty", "", 0},
-    {"Hyphen", "a-b", 40162},
-    {"Slash", "/VorShD", 40162},
-    {"Space", "a b", 40162},
-    {"HighByte", "caf\xE9", 40162},
+    {"AllClasses", "Az09_", 0},  {"Empty", "", 0},        {"Hyphen", "a-b", 40162},
+    {"Slash", "/VorShD", 40162}, {"Space", "a b", 40162}, {"HighByte", "caf\xE9", 40162},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPCIdentifierText, ::testing::ValuesIn(kIdentifierRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GIPCIdentifier, TextOutsideAsciiFailsTheRoundTrip)
-{
+TEST(GIPCIdentifier, TextOutsideAsciiFailsTheRoundTrip) {
   GBuffer units;
   units.AppendUnit(0x00E9);
   EXPECT_THROWS_CODE(GIPCIdentifier id{GString(units, GUnicodeEncoding::GetInstance(), false)}, 40162u);
 }
 
-TEST(GIPCIdentifier, ConcatenationJoinsTheBytes)
-{
+TEST(GIPCIdentifier, ConcatenationJoinsTheBytes) {
   EXPECT_EQ((GIPCIdentifier("VorShD") + GIPCIdentifier("GIPC_PP")).GetBuffer(), GBuffer("VorShDGIPC_PP"));
   EXPECT_EQ((GIPCIdentifier("") + GIPCIdentifier("")).GetBuffer(), GBuffer());
 }

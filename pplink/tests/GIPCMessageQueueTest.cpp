@@ -30,27 +30,19 @@ using namespace testsupport;
 constexpr u32 kUserArea = 4108;
 constexpr u32 kJobKind = 145;
 
-u32 OwnPid()
-{
-  return static_cast<u32>(getpid());
-}
+u32 OwnPid() { return static_cast<u32>(getpid()); }
 
-GBuffer Payload(size_t inLength, char inFill = 'x')
-{
+GBuffer Payload(size_t inLength, char inFill = 'x') {
   const std::string text(inLength, inFill);
   return GBuffer(text.data(), static_cast<i32>(text.size()));
 }
 
-std::vector<u8> BytesOf(const std::string& inText)
-{
-  return std::vector<u8>(inText.begin(), inText.end());
-}
+std::vector<u8> BytesOf(const std::string& inText) { return std::vector<u8>(inText.begin(), inText.end()); }
 
 // A mailbox of this test process with a queue number of its own, removed before and after the test.
 class GIPCMessageQueueTest : public IPCTest {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     IPCTest::SetUp();
     static std::atomic<i32> counter{0};
     mQueue = counter++;
@@ -58,8 +50,7 @@ protected:
     RemoveObjects();
   }
 
-  std::unique_ptr<GIPCMessageQueue> Create(bool* outCreated = nullptr) const
-  {
+  std::unique_ptr<GIPCMessageQueue> Create(bool* outCreated = nullptr) const {
     bool created = false;
     auto queue = std::make_unique<GIPCMessageQueue>(-1, getpid(), mQueue, created);
     if (outCreated != nullptr)
@@ -68,15 +59,13 @@ protected:
   }
 
   // The user area as another process sees it.
-  std::vector<u8> Area() const
-  {
+  std::vector<u8> Area() const {
     const std::vector<u8> object = ReadObject(DataName());
     if (object.size() < kUserArea)
       return {};
     return std::vector<u8>(object.begin() + kUserArea, object.end());
   }
-  std::vector<u8> Used() const
-  {
+  std::vector<u8> Used() const {
     std::vector<u8> area = Area();
     u32 end = 0;
     std::memcpy(&end, area.data() + GIPCMessageQueue::kEndOffset, 4);
@@ -86,8 +75,7 @@ protected:
   u32 End() const { return ReadObjectWord(DataName(), kUserArea + GIPCMessageQueue::kEndOffset); }
   void SetEnd(u32 inEnd) const { WriteObjectWord(DataName(), kUserArea + GIPCMessageQueue::kEndOffset, inEnd); }
   // Writes words into the user area at inOffset.
-  void Put(u32 inOffset, const std::vector<u32>& inWords) const
-  {
+  void Put(u32 inOffset, const std::vector<u32>& inWords) const {
     for (size_t i = 0; i < inWords.size(); ++i)
       WriteObjectWord(DataName(), kUserArea + inOffset + static_cast<u32>(4 * i), inWords[i]);
   }
@@ -95,8 +83,7 @@ protected:
   i32 mQueue = 0;
 };
 
-TEST_F(GIPCMessageQueueTest, RecordsAreLaidOutByteForByte)
-{
+TEST_F(GIPCMessageQueueTest, RecordsAreLaidOutByteForByte) {
   bool created = false;
   auto queue = Create(&created);
   EXPECT_TRUE(created);
@@ -106,21 +93,19 @@ TEST_F(GIPCMessageQueueTest, RecordsAreLaidOutByteForByte)
 
   ASSERT_TRUE(queue->Post(kJobKind, GBuffer("abc")));
   ASSERT_TRUE(queue->PostFrom(4242, 7, GBuffer()));
-  EXPECT_EQ(Used(), Join({Bytes(1), Bytes(51),                                                   // header
-                          Bytes(1), Bytes(15), Bytes(OwnPid()), Bytes(kJobKind), Bytes(3), BytesOf("abc"),
-                          Bytes(1), Bytes(12), Bytes(4242), Bytes(7), Bytes(0)}));
+  EXPECT_EQ(Used(), Join({Bytes(1), Bytes(51),  // header
+                          Bytes(1), Bytes(15), Bytes(OwnPid()), Bytes(kJobKind), Bytes(3), BytesOf("abc"), Bytes(1),
+                          Bytes(12), Bytes(4242), Bytes(7), Bytes(0)}));
 }
 
-TEST_F(GIPCMessageQueueTest, EachRecordTakesTwentyBytesAndItsPayload)
-{
+TEST_F(GIPCMessageQueueTest, EachRecordTakesTwentyBytesAndItsPayload) {
   auto queue = Create();
   ASSERT_TRUE(queue->Post(1, Payload(100)));
   ASSERT_TRUE(queue->Post(2, Payload(200)));
   EXPECT_EQ(End(), 8u + 120u + 220u);
 }
 
-TEST_F(GIPCMessageQueueTest, AnExistingMailboxIsOpenedWithItsContents)
-{
+TEST_F(GIPCMessageQueueTest, AnExistingMailboxIsOpenedWithItsContents) {
   auto first = Create();
   ASSERT_TRUE(first->Post(3, GBuffer("kept")));
   bool created = true;
@@ -131,15 +116,13 @@ TEST_F(GIPCMessageQueueTest, AnExistingMailboxIsOpenedWithItsContents)
   EXPECT_EQ(End(), 8u + 24u);
 }
 
-TEST_F(GIPCMessageQueueTest, OpeningNoMailboxFails)
-{
+TEST_F(GIPCMessageQueueTest, OpeningNoMailboxFails) {
   EXPECT_THROWS_CODE(GIPCMessageQueue queue(-1, getpid(), mQueue), 40165u);
   EXPECT_FALSE(ObjectExists(DataName()));
 }
 
 // Another program left format 2: both opens fail and the mailbox is released again (no attach stays).
-TEST_F(GIPCMessageQueueTest, AnotherFormatIsRefusedAndReleased)
-{
+TEST_F(GIPCMessageQueueTest, AnotherFormatIsRefusedAndReleased) {
   auto owner = Create();
   Put(GIPCMessageQueue::kFormatOffset, {2});
   const u32 attached = ReadObjectWord(DataName(), 8);
@@ -157,17 +140,13 @@ struct FitRow {
   bool posted;
 };
 
-void PrintTo(const FitRow& inRow, std::ostream* outStream)
-{
-  *outStream << inRow.name;
-}
+void PrintTo(const FitRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GIPCMessageQueueFit : public GIPCMessageQueueTest, public ::testing::WithParamInterface<FitRow> {};
 
 // A post needs the record's 20 bytes and its payload between the end offset and the end of the 32768 bytes;
 // a post that does not fit changes nothing.
-TEST_P(GIPCMessageQueueFit, PostNeedsRoomForTheWholeRecord)
-{
+TEST_P(GIPCMessageQueueFit, PostNeedsRoomForTheWholeRecord) {
   const FitRow& row = GetParam();
   auto queue = Create();
   if (row.before != 0) {
@@ -191,18 +170,15 @@ const FitRow kFitRows[] = {
     {"EmptyPayload", 0, 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueFit, ::testing::ValuesIn(kFitRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueFit, ::testing::ValuesIn(kFitRows), testsupport::RowName());
 
-TEST(GIPCMessageQueueFits, OnlyAgainstAnEmptyMailbox)
-{
+TEST(GIPCMessageQueueFits, OnlyAgainstAnEmptyMailbox) {
   EXPECT_TRUE(GIPCMessageQueue::Fits(GBuffer()));
   EXPECT_TRUE(GIPCMessageQueue::Fits(Payload(32740)));
   EXPECT_FALSE(GIPCMessageQueue::Fits(Payload(32741)));
 }
 
-TEST_F(GIPCMessageQueueTest, ContainsMatchesKindAndExactPayloadFromAnySender)
-{
+TEST_F(GIPCMessageQueueTest, ContainsMatchesKindAndExactPayloadFromAnySender) {
   auto queue = Create();
   ASSERT_TRUE(queue->PostFrom(4242, kJobKind, GBuffer("job")));
   EXPECT_TRUE(queue->Contains(kJobKind, GBuffer("job")));
@@ -212,8 +188,7 @@ TEST_F(GIPCMessageQueueTest, ContainsMatchesKindAndExactPayloadFromAnySender)
   EXPECT_FALSE(queue->Contains(kJobKind, GBuffer("jox")));
 }
 
-TEST_F(GIPCMessageQueueTest, PostIfAbsentAppendsOnlyWhatIsMissing)
-{
+TEST_F(GIPCMessageQueueTest, PostIfAbsentAppendsOnlyWhatIsMissing) {
   auto queue = Create();
   ASSERT_TRUE(queue->PostFrom(4242, kJobKind, GBuffer("job")));
   const std::vector<u8> before = Area();
@@ -225,16 +200,14 @@ TEST_F(GIPCMessageQueueTest, PostIfAbsentAppendsOnlyWhatIsMissing)
   EXPECT_TRUE(queue->Contains(kJobKind, GBuffer("other")));
 }
 
-TEST_F(GIPCMessageQueueTest, PostIfAbsentIntoAFullMailboxFails)
-{
+TEST_F(GIPCMessageQueueTest, PostIfAbsentIntoAFullMailboxFails) {
   auto queue = Create();
   ASSERT_TRUE(queue->Post(1, Payload(32700)));
   EXPECT_FALSE(queue->PostIfAbsent(2, Payload(100)));
   EXPECT_TRUE(queue->PostIfAbsent(1, Payload(32700)));
 }
 
-TEST_F(GIPCMessageQueueTest, ReadAllTakesEverythingOutInOrder)
-{
+TEST_F(GIPCMessageQueueTest, ReadAllTakesEverythingOutInOrder) {
   auto queue = Create();
   ASSERT_TRUE(queue->PostFrom(11, kJobKind, GBuffer("first")));
   ASSERT_TRUE(queue->PostFrom(22, 9, GBuffer()));
@@ -260,8 +233,7 @@ TEST_F(GIPCMessageQueueTest, ReadAllTakesEverythingOutInOrder)
 }
 
 // A record of another type between two messages: the searches skip it and reading removes it with the rest.
-TEST_F(GIPCMessageQueueTest, RecordsOfOtherTypesAreSkippedAndRemoved)
-{
+TEST_F(GIPCMessageQueueTest, RecordsOfOtherTypesAreSkippedAndRemoved) {
   auto queue = Create();
   ASSERT_TRUE(queue->PostFrom(11, 1, GBuffer("a")));
   const u32 other = End();
@@ -279,8 +251,7 @@ TEST_F(GIPCMessageQueueTest, RecordsOfOtherTypesAreSkippedAndRemoved)
 }
 
 // A message from another process carries that process's pid.
-TEST_F(GIPCMessageQueueTest, MessagesCrossProcesses)
-{
+TEST_F(GIPCMessageQueueTest, MessagesCrossProcesses) {
   auto queue = Create();
   const i32 pid = getpid();
   const i32 number = mQueue;
@@ -299,8 +270,7 @@ TEST_F(GIPCMessageQueueTest, MessagesCrossProcesses)
 }
 
 // A creating open that keeps its lock holds the lock word until the caller gives its hold up.
-TEST_F(GIPCMessageQueueTest, CreatingOpenCanKeepItsLock)
-{
+TEST_F(GIPCMessageQueueTest, CreatingOpenCanKeepItsLock) {
   bool created = false;
   GIPSharedMemory block(GBuffer(), GBuffer(mBlock.c_str()), 64, created, true);
   EXPECT_TRUE(created);
@@ -317,17 +287,13 @@ struct CorruptRow {
   u32 end;
 };
 
-void PrintTo(const CorruptRow& inRow, std::ostream* outStream)
-{
-  *outStream << inRow.name;
-}
+void PrintTo(const CorruptRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GIPCMessageQueueCorrupt : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CorruptRow> {};
 
 // A mailbox whose end offset or record lengths cannot be right: the searches and the read stop with 40167,
 // nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there.
-TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing)
-{
+TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
   const CorruptRow& row = GetParam();
   auto queue = Create();
   ASSERT_TRUE(queue->PostFrom(11, 1, GBuffer("sound")));
@@ -355,12 +321,10 @@ const CorruptRow kCorruptRows[] = {
     {"TailTooShortForARecord", {1}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCorrupt, ::testing::ValuesIn(kCorruptRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCorrupt, ::testing::ValuesIn(kCorruptRows), testsupport::RowName());
 
 // A post into a mailbox whose end offset is impossible fails and writes nothing.
-TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing)
-{
+TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing) {
   auto queue = Create();
   for (u32 end : {0u, 7u, 32769u, 0xFFFFFFF0u}) {
     SetEnd(end);
@@ -375,18 +339,14 @@ struct CutDownRow {
   bool lockObject;  // the lock object is cut down, else the data object
 };
 
-void PrintTo(const CutDownRow& inRow, std::ostream* outStream)
-{
-  *outStream << inRow.name;
-}
+void PrintTo(const CutDownRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GIPCMessageQueueCutDown : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CutDownRow> {};
 
 // Another process cuts the mailbox's data object or lock object down to nothing while a child has the mailbox
 // mapped. Touching it would end the child with a bus error; instead its read fails with 40167 taking nothing,
 // a post fails quietly, and closing the mailbox touches nothing. The child exits 0 when it saw all that.
-TEST_P(GIPCMessageQueueCutDown, NextAccessFailsInsteadOfFaulting)
-{
+TEST_P(GIPCMessageQueueCutDown, NextAccessFailsInsteadOfFaulting) {
   const CutDownRow& row = GetParam();
   const i32 owner = getpid();
   const i32 number = mQueue;
@@ -418,19 +378,15 @@ const CutDownRow kCutDownRows[] = {
     {"LockObject", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCutDown, ::testing::ValuesIn(kCutDownRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GIPCMessageQueueCutDown, ::testing::ValuesIn(kCutDownRows), testsupport::RowName());
 
 struct UnfinishedRow {
   const char* name;
-  bool lockObject;     // the lock object is left unfinished, else the data object
-  bool ownerRuns;      // the mailbox's owner still runs
+  bool lockObject;  // the lock object is left unfinished, else the data object
+  bool ownerRuns;   // the mailbox's owner still runs
 };
 
-void PrintTo(const UnfinishedRow& inRow, std::ostream* outStream)
-{
-  *outStream << inRow.name;
-}
+void PrintTo(const UnfinishedRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GIPCMessageQueueUnfinished : public GIPCMessageQueueTest, public ::testing::WithParamInterface<UnfinishedRow> {};
 
@@ -438,8 +394,7 @@ class GIPCMessageQueueUnfinished : public GIPCMessageQueueTest, public ::testing
 // magic) is made anew after the wait only when it was left by a creator that died: while the owner of the
 // mailbox runs, its object is left exactly as it is and the open fails with 40167, so no message goes into a
 // mailbox that the owner never reads.
-TEST_P(GIPCMessageQueueUnfinished, IsMadeAnewOnlyWhenItsOwnerIsGone)
-{
+TEST_P(GIPCMessageQueueUnfinished, IsMadeAnewOnlyWhenItsOwnerIsGone) {
   const UnfinishedRow& row = GetParam();
   Notice end;
   ChildProcess owner([&] { return end.WaitFor() ? 0 : 1; });

@@ -23,8 +23,7 @@ const NameRow kNameRows[] = {
     {1, "P"}, {2, "G"}, {3, "M"}, {101, "MQ"}, {102, "PS"}, {201, "GIPC"}, {202, "GIPCTest"}, {4, ""}, {0, ""},
 };
 
-TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate)
-{
+TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate) {
   EXPECT_TRUE(GIPCModule::GetName(1).IsEmpty()) << "before Init";
   EXPECT_TRUE(GIPCModule::Init());
   EXPECT_TRUE(GIPCModule::Init());
@@ -41,8 +40,7 @@ TEST(GIPCModule, NameTableLivesFromTheFirstInitToTheLastTerminate)
   EXPECT_TRUE(GIPCModule::GetName(101).IsEmpty());
 }
 
-TEST(GIPCModule, HoldsOneFrameworkStartFromTheFirstInitToTheLastTerminate)
-{
+TEST(GIPCModule, HoldsOneFrameworkStartFromTheFirstInitToTheLastTerminate) {
   const i32 before = GFramework::GetUseCountForTesting();
   GIPCModule::Init();
   GIPCModule::Init();
@@ -53,8 +51,7 @@ TEST(GIPCModule, HoldsOneFrameworkStartFromTheFirstInitToTheLastTerminate)
   EXPECT_EQ(GFramework::GetUseCountForTesting(), before);
 }
 
-TEST(GIPCModule, InitRegistersTheModuleTexts)
-{
+TEST(GIPCModule, InitRegistersTheModuleTexts) {
   GIPCModule::Init();
   const char* const texts[] = {
       "Could not create the semaphore (common resources lock)",
@@ -70,8 +67,7 @@ TEST(GIPCModule, InitRegistersTheModuleTexts)
   GIPCModule::Terminate();
 }
 
-TEST(GIPCModule, ObjectPrefixes)
-{
+TEST(GIPCModule, ObjectPrefixes) {
   EXPECT_STREQ(GIPCModule::GetObjectPrefix(0), "VorDef");
   EXPECT_STREQ(GIPCModule::GetObjectPrefix(1), "VorMtx");
   EXPECT_STREQ(GIPCModule::GetObjectPrefix(2), "VorShD");
@@ -79,8 +75,7 @@ TEST(GIPCModule, ObjectPrefixes)
   EXPECT_EQ(GIPCModule::GetObjectPrefix(4), nullptr);
 }
 
-TEST(GIPCMessageQueue, MakeNameFormsTheMailboxName)
-{
+TEST(GIPCMessageQueue, MakeNameFormsTheMailboxName) {
   GIPCModule::Init();
   EXPECT_EQ(GIPCMessageQueue::MakeName(4242, 0).GetBuffer(), GBuffer("P4242MQ0"));
   EXPECT_EQ(GIPCMessageQueue::MakeName(7, 12).GetBuffer(), GBuffer("P7MQ12"));
@@ -89,13 +84,11 @@ TEST(GIPCMessageQueue, MakeNameFormsTheMailboxName)
   EXPECT_EQ(GIPCMessageQueue::MakeName(42, 3).GetBuffer(), GBuffer("423")) << "without the table only numbers";
 }
 
-TEST(GIPCDirectory, MakeNameFormsTheDirectoryName)
-{
+TEST(GIPCDirectory, MakeNameFormsTheDirectoryName) {
   GIPCModule::Init();
   EXPECT_EQ(GIPCDirectory::MakeName(0), GBuffer("GIPC_PP"));
   EXPECT_EQ(GIPCDirectory::MakeName(7), GBuffer("GIPCTest_PP"));
-  EXPECT_EQ((GIPCIdentifier(GIPCModule::GetObjectPrefix(2)) + GIPCIdentifier(GIPCDirectory::MakeName(0)))
-                .GetBuffer(),
+  EXPECT_EQ((GIPCIdentifier(GIPCModule::GetObjectPrefix(2)) + GIPCIdentifier(GIPCDirectory::MakeName(0))).GetBuffer(),
             GBuffer("VorShDGIPC_PP"));
   GIPCModule::Terminate();
 }

@@ -38,22 +38,17 @@ constexpr u32 kLockOffset = 12;
 constexpr u32 kHeaderLockOffset = 16;
 
 // The 80 bytes of a lock segment with the given attach count and free words.
-std::vector<u8> LockSegment(u32 inCount, u32 inVersion = 1, u32 inMagic = 0x4D555458)
-{
+std::vector<u8> LockSegment(u32 inCount, u32 inVersion = 1, u32 inMagic = 0x4D555458) {
   std::vector<u8> bytes = Join({Bytes(inMagic), Bytes(inVersion), Bytes(inCount), Bytes(0), Bytes(0)});
   bytes.resize(80, 0);
   return bytes;
 }
 
-double SecondsSince(Clock::time_point inStart)
-{
-  return std::chrono::duration<double>(Clock::now() - inStart).count();
-}
+double SecondsSince(Clock::time_point inStart) { return std::chrono::duration<double>(Clock::now() - inStart).count(); }
 
 // Memory shared with forked children.
 template <class T>
-T* MapShared()
-{
+T* MapShared() {
   void* address = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   return new (address) T();
 }
@@ -63,8 +58,7 @@ protected:
   GBuffer Block() const { return GBuffer(mBlock.c_str()); }
 };
 
-TEST_F(GIPMutexBaseTest, SegmentIsByteExactAfterOneAndTwoAttaches)
-{
+TEST_F(GIPMutexBaseTest, SegmentIsByteExactAfterOneAndTwoAttaches) {
   {
     Mutex first(kLockPrefix, Block());
     const std::vector<u8> one = {0x58, 0x54, 0x55, 0x4D, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -98,8 +92,7 @@ TEST_F(GIPMutexBaseTest, SegmentIsByteExactAfterOneAndTwoAttaches)
   EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u);
 }
 
-TEST_F(GIPMutexBaseTest, DestroyingALockedMutexUnlocksIt)
-{
+TEST_F(GIPMutexBaseTest, DestroyingALockedMutexUnlocksIt) {
   Mutex keeper(kLockPrefix, Block());
   {
     Mutex mutex(kLockPrefix, Block());
@@ -119,8 +112,7 @@ struct IdentifierRow {
 
 class PUNIXIPMutexImpIdentifier : public GIPMutexBaseTest, public ::testing::WithParamInterface<IdentifierRow> {};
 
-TEST_P(PUNIXIPMutexImpIdentifier, LengthIsChecked)
-{
+TEST_P(PUNIXIPMutexImpIdentifier, LengthIsChecked) {
   const IdentifierRow& row = GetParam();
   std::string text = row.length == 0 ? std::string() : "VorShL" + mBlock;
   text.resize(static_cast<size_t>(row.length), 'x');
@@ -141,8 +133,7 @@ const IdentifierRow kIdentifierRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, PUNIXIPMutexImpIdentifier, ::testing::ValuesIn(kIdentifierRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GIPMutexBaseTest, FourProcessesCountToExactlyFortyThousand)
-{
+TEST_F(GIPMutexBaseTest, FourProcessesCountToExactlyFortyThousand) {
   struct Shared {
     u32 ready;
     u32 go;
@@ -182,8 +173,7 @@ TEST_F(GIPMutexBaseTest, FourProcessesCountToExactlyFortyThousand)
   munmap(shared, sizeof(Shared));
 }
 
-TEST_F(GIPMutexBaseTest, LockIsTakenOverFromADeadHolder)
-{
+TEST_F(GIPMutexBaseTest, LockIsTakenOverFromADeadHolder) {
   Mutex keeper(kLockPrefix, Block());
   Notice locked;
   ChildProcess holder([&]() -> int {
@@ -211,8 +201,7 @@ TEST_F(GIPMutexBaseTest, LockIsTakenOverFromADeadHolder)
   munmap(waited, sizeof(double));
 }
 
-TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder)
-{
+TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder) {
   Mutex keeper(kLockPrefix, Block());
   WriteObjectWord(LockName(), kHeaderLockOffset, static_cast<u32>(MakeDeadPid()));
   ChildProcess opener([&] {
@@ -226,15 +215,11 @@ TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder)
 
 // A test clock that moves on one second at every reading.
 int sClockReadings = 0;
-double OneSecondPerReading()
-{
-  return static_cast<double>(++sClockReadings);
-}
+double OneSecondPerReading() { return static_cast<double>(++sClockReadings); }
 
 // The wait is timed by the framework's stopwatch: with a clock that shows a new second at every reading, the
 // dead holder is looked at on the first pass, without a second of real waiting.
-TEST_F(GIPMutexBaseTest, DeadHolderIsLookedAtWhenTheStopwatchShowsANewSecond)
-{
+TEST_F(GIPMutexBaseTest, DeadHolderIsLookedAtWhenTheStopwatchShowsANewSecond) {
   Mutex mutex(kLockPrefix, Block());
   WriteObjectWord(LockName(), kLockOffset, static_cast<u32>(MakeDeadPid()));
   sClockReadings = 0;
@@ -255,8 +240,7 @@ struct LateCreatorRow {
 
 class GIPMutexBaseLateCreator : public GIPMutexBaseTest, public ::testing::WithParamInterface<LateCreatorRow> {};
 
-TEST_P(GIPMutexBaseLateCreator, OpenerWaitsUntilTheSegmentIsWhole)
-{
+TEST_P(GIPMutexBaseLateCreator, OpenerWaitsUntilTheSegmentIsWhole) {
   WriteObject(LockName(), GetParam().before);
   const u64 inode = ObjectInode(LockName());
   // Set by the creator just before it makes the segment whole: an opener that returns before then did not wait.
@@ -292,8 +276,7 @@ const LateCreatorRow kLateCreatorRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, GIPMutexBaseLateCreator, ::testing::ValuesIn(kLateCreatorRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GIPMutexBaseTest, SegmentLeftUnfinishedIsMadeAnew)
-{
+TEST_F(GIPMutexBaseTest, SegmentLeftUnfinishedIsMadeAnew) {
   WriteObject(LockName(), std::vector<u8>(80, 0));
   const u64 inode = ObjectInode(LockName());
   Mutex mutex(kLockPrefix, Block());
@@ -301,8 +284,7 @@ TEST_F(GIPMutexBaseTest, SegmentLeftUnfinishedIsMadeAnew)
   EXPECT_EQ(ReadObject(LockName()), LockSegment(1));
 }
 
-TEST_F(GIPMutexBaseTest, SegmentWithCountZeroIsMadeAnew)
-{
+TEST_F(GIPMutexBaseTest, SegmentWithCountZeroIsMadeAnew) {
   WriteObject(LockName(), LockSegment(0));
   const u64 inode = ObjectInode(LockName());
   Mutex mutex(kLockPrefix, Block());
@@ -310,15 +292,13 @@ TEST_F(GIPMutexBaseTest, SegmentWithCountZeroIsMadeAnew)
   EXPECT_EQ(ReadObject(LockName()), LockSegment(1));
 }
 
-TEST_F(GIPMutexBaseTest, UnknownVersionFailsAndLeavesTheSegment)
-{
+TEST_F(GIPMutexBaseTest, UnknownVersionFailsAndLeavesTheSegment) {
   WriteObject(LockName(), LockSegment(1, 2));
   EXPECT_THROWS_CODE(Mutex mutex(kLockPrefix, Block()), 40154u);
   EXPECT_EQ(ReadObject(LockName()), LockSegment(1, 2));
 }
 
-TEST_F(GIPMutexBaseTest, LastDetachLeavesASegmentMadeAnewUnderTheSameName)
-{
+TEST_F(GIPMutexBaseTest, LastDetachLeavesASegmentMadeAnewUnderTheSameName) {
   auto mutex = std::make_unique<Mutex>(kLockPrefix, Block());
   shm_unlink(LockName().c_str());
   WriteObject(LockName(), LockSegment(1));

@@ -28,14 +28,10 @@ constexpr u32 kListLengthOffset = 8;
 constexpr u32 kLockCountOffset = 8;
 constexpr u32 kLockWordOffset = 12;
 
-u32 OwnPid()
-{
-  return static_cast<u32>(getpid());
-}
+u32 OwnPid() { return static_cast<u32>(getpid()); }
 
 // A data segment: the header fields, the pids of the list and a zero user area of inUserSize bytes.
-std::vector<u8> DataSegment(u32 inUserSize, std::vector<u32> inPids, u32 inTotal = 0, u32 inVersion = 1)
-{
+std::vector<u8> DataSegment(u32 inUserSize, std::vector<u32> inPids, u32 inTotal = 0, u32 inVersion = 1) {
   std::vector<u8> bytes = Join({Bytes(inTotal != 0 ? inTotal : kHeaderSize + inUserSize), Bytes(inVersion),
                                 Bytes(static_cast<u32>(inPids.size() * 4))});
   for (u32 pid : inPids)
@@ -44,8 +40,7 @@ std::vector<u8> DataSegment(u32 inUserSize, std::vector<u32> inPids, u32 inTotal
   return bytes;
 }
 
-std::vector<u32> AttachList(const std::vector<u8>& inSegment)
-{
+std::vector<u32> AttachList(const std::vector<u8>& inSegment) {
   std::vector<u32> pids;
   if (inSegment.size() < kHeaderSize)
     return pids;
@@ -64,8 +59,7 @@ protected:
   GBuffer Block() const { return GBuffer(mBlock.c_str()); }
   std::vector<u32> List() const { return AttachList(ReadObject(DataName())); }
 
-  std::unique_ptr<GIPSharedMemory> Create(u32 inUserSize, bool* outCreated = nullptr) const
-  {
+  std::unique_ptr<GIPSharedMemory> Create(u32 inUserSize, bool* outCreated = nullptr) const {
     bool created = false;
     auto block = std::make_unique<GIPSharedMemory>(GBuffer(), Block(), inUserSize, created);
     if (outCreated != nullptr)
@@ -74,8 +68,7 @@ protected:
   }
 };
 
-TEST_F(GIPSharedMemoryTest, HeaderIsByteExactAndTheListFollowsEveryOpenAndClose)
-{
+TEST_F(GIPSharedMemoryTest, HeaderIsByteExactAndTheListFollowsEveryOpenAndClose) {
   bool created = false;
   {
     auto block = Create(3084, &created);
@@ -106,8 +99,7 @@ TEST_F(GIPSharedMemoryTest, HeaderIsByteExactAndTheListFollowsEveryOpenAndClose)
   EXPECT_FALSE(PUNIXIPSharedMemoryImp::Exists(GBuffer(), GIPCIdentifier(("VorShD" + mBlock).c_str())));
 }
 
-TEST_F(GIPSharedMemoryTest, ValuesWrittenInOneProcessAreReadInAnother)
-{
+TEST_F(GIPSharedMemoryTest, ValuesWrittenInOneProcessAreReadInAnother) {
   auto block = Create(64);
   block->WriteUInt32(0xDEADBEEF);
   block->WriteSizedBytes(GBuffer("hello"));
@@ -122,8 +114,7 @@ TEST_F(GIPSharedMemoryTest, ValuesWrittenInOneProcessAreReadInAnother)
   EXPECT_EQ(reader.Wait(), 0);
 }
 
-TEST_F(GIPSharedMemoryTest, SegmentWhoseOnlyProcessDiedIsSweptAway)
-{
+TEST_F(GIPSharedMemoryTest, SegmentWhoseOnlyProcessDiedIsSweptAway) {
   ChildProcess owner([&]() -> int {
     bool created = false;
     GIPSharedMemory block(GBuffer(), Block(), 16, created);
@@ -140,8 +131,7 @@ TEST_F(GIPSharedMemoryTest, SegmentWhoseOnlyProcessDiedIsSweptAway)
   EXPECT_EQ(List(), std::vector<u32>{OwnPid()});
 }
 
-TEST_F(GIPSharedMemoryTest, DeadProcessesAreSweptFromTheListOnOpen)
-{
+TEST_F(GIPSharedMemoryTest, DeadProcessesAreSweptFromTheListOnOpen) {
   auto first = Create(16);
   const u32 dead1 = static_cast<u32>(MakeDeadPid());
   const u32 dead2 = static_cast<u32>(MakeDeadPid());
@@ -153,8 +143,7 @@ TEST_F(GIPSharedMemoryTest, DeadProcessesAreSweptFromTheListOnOpen)
   EXPECT_EQ(List(), (std::vector<u32>{OwnPid(), OwnPid()}));
 }
 
-TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment)
-{
+TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment) {
   auto first = Create(200);
   EXPECT_THROWS_CODE(Create(100), 40168u);
   EXPECT_EQ(List(), std::vector<u32>{OwnPid()});
@@ -162,8 +151,7 @@ TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment)
   EXPECT_EQ(first->GetUserSize(), 200);
 }
 
-TEST_F(GIPSharedMemoryTest, ListHoldsExactly1024Entries)
-{
+TEST_F(GIPSharedMemoryTest, ListHoldsExactly1024Entries) {
   auto first = Create(8);
   WriteObject(DataName(), DataSegment(8, std::vector<u32>(1023, OwnPid())));
   auto last = std::make_unique<GIPSharedMemory>(GBuffer(), Block());
@@ -184,8 +172,7 @@ struct NameLengthRow {
 
 class GIPSharedMemoryNameLength : public GIPSharedMemoryTest, public ::testing::WithParamInterface<NameLengthRow> {};
 
-TEST_P(GIPSharedMemoryNameLength, DataNameMustStayBelowThirtyCharacters)
-{
+TEST_P(GIPSharedMemoryNameLength, DataNameMustStayBelowThirtyCharacters) {
   std::string name = mBlock;
   name.resize(GetParam().length, 'x');
   bool created = false;
@@ -217,8 +204,7 @@ struct CorruptHeaderRow {
 class GIPSharedMemoryCorruptHeader : public GIPSharedMemoryTest,
                                      public ::testing::WithParamInterface<CorruptHeaderRow> {};
 
-TEST_P(GIPSharedMemoryCorruptHeader, OpenFailsWithoutHarm)
-{
+TEST_P(GIPSharedMemoryCorruptHeader, OpenFailsWithoutHarm) {
   const CorruptHeaderRow& row = GetParam();
   const std::vector<u8> segment = row.make();
   WriteObject(DataName(), segment);
@@ -230,8 +216,7 @@ TEST_P(GIPSharedMemoryCorruptHeader, OpenFailsWithoutHarm)
   EXPECT_FALSE(ObjectExists(LockName()));
 }
 
-std::vector<u8> WithListLength(u32 inLength)
-{
+std::vector<u8> WithListLength(u32 inLength) {
   std::vector<u8> segment = DataSegment(8, {OwnPid()});
   std::memcpy(segment.data() + kListLengthOffset, &inLength, 4);
   return segment;
@@ -250,8 +235,7 @@ const CorruptHeaderRow kCorruptHeaderRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, GIPSharedMemoryCorruptHeader, ::testing::ValuesIn(kCorruptHeaderRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GIPSharedMemoryTest, NestedHoldsTakeTheMutexOnce)
-{
+TEST_F(GIPSharedMemoryTest, NestedHoldsTakeTheMutexOnce) {
   auto block = Create(8);
   block->Lock();
   block->Lock();
@@ -282,8 +266,7 @@ struct CursorRow {
 
 class GIPSharedMemoryCursor : public GIPSharedMemoryTest, public ::testing::WithParamInterface<CursorRow> {};
 
-TEST_P(GIPSharedMemoryCursor, OperationMovesOrKeepsTheCursor)
-{
+TEST_P(GIPSharedMemoryCursor, OperationMovesOrKeepsTheCursor) {
   const CursorRow& row = GetParam();
   auto block = Create(8);
   const u8 area[8] = {4, 0, 0, 0, 'a', 'b', 'c', 'd'};
@@ -299,27 +282,23 @@ TEST_P(GIPSharedMemoryCursor, OperationMovesOrKeepsTheCursor)
   EXPECT_EQ(block->GetCursor(), row.cursorAfter);
 }
 
-i32 WriteWord(GIPSharedMemory& ioBlock)
-{
+i32 WriteWord(GIPSharedMemory& ioBlock) {
   ioBlock.WriteUInt32(7);
   return 0;
 }
 
-i32 ReadWord(GIPSharedMemory& ioBlock)
-{
+i32 ReadWord(GIPSharedMemory& ioBlock) {
   u32 value = 0;
   ioBlock.ReadUInt32(value);
   return static_cast<i32>(value);
 }
 
-i32 WriteThreeSized(GIPSharedMemory& ioBlock)
-{
+i32 WriteThreeSized(GIPSharedMemory& ioBlock) {
   ioBlock.WriteSizedBytes(GBuffer("xyz"));
   return 0;
 }
 
-i32 ReadSized(GIPSharedMemory& ioBlock)
-{
+i32 ReadSized(GIPSharedMemory& ioBlock) {
   GBuffer bytes;
   ioBlock.ReadSizedBytes(bytes);
   return bytes == GBuffer("abcd") ? 1 : 0;

@@ -29,8 +29,7 @@ using namespace testsupport;
 class GPPClientModuleTest : public ManagerTest {};
 
 // The English text registered under inId, or "" when there is none.
-std::string EnglishText(u32 inId)
-{
+std::string EnglishText(u32 inId) {
   GStringTable* table = GStringTables::FindTable(GString("enUS"));
   i32 slot = 0;
   if (table == nullptr || table->Find(inId, slot) < 0)
@@ -38,8 +37,7 @@ std::string EnglishText(u32 inId)
   return table->ValueAt(slot).mText.ToStdString(GASCIIEncoding::GetInstance());
 }
 
-TEST_F(GPPClientModuleTest, TheFirstStartMakesTheManagerAndTheLastStopReleasesIt)
-{
+TEST_F(GPPClientModuleTest, TheFirstStartMakesTheManagerAndTheLastStopReleasesIt) {
   ChildProcess child([] {
     const i32 frameworkStarts = GFramework::GetUseCountForTesting();
     if (!GPPClientModule::Init() || !GPPClientModule::Init())
@@ -63,8 +61,7 @@ TEST_F(GPPClientModuleTest, TheFirstStartMakesTheManagerAndTheLastStopReleasesIt
   EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST_F(GPPClientModuleTest, AStartWhoseManagerFailsUndoesTheFrameworkStartAndKeepsTheCountAtZero)
-{
+TEST_F(GPPClientModuleTest, AStartWhoseManagerFailsUndoesTheFrameworkStartAndKeepsTheCountAtZero) {
   // A directory of an unknown format, held by this (running) process so that it is not swept away.
   const u32 userSize = 3084;
   std::vector<u8> segment = Join({Bytes(4108 + userSize), Bytes(1), Bytes(4), Bytes(static_cast<u32>(getpid()))});

@@ -32,21 +32,16 @@ constexpr u32 kKind = 145;
 // The manager's longest wait: 11 checks, each followed by 300 ms of sleep while the message is still there.
 constexpr auto kFullWait = std::chrono::milliseconds(11 * 300);
 
-i32 Session()
-{
-  return GSessionInfo::GetInstance()->GetSessionID();
-}
+i32 Session() { return GSessionInfo::GetInstance()->GetSessionID(); }
 
 // The end offset of a mailbox, read from its data segment.
-u32 MailboxEnd(pid_t inPid)
-{
+u32 MailboxEnd(pid_t inPid) {
   return ReadObjectWord("/VorShDP" + std::to_string(inPid) + "MQ0", 4108 + GIPCMessageQueue::kEndOffset);
 }
 
 class GPPIPCManagerTest : public ManagerTest {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ManagerTest::SetUp();
     GPPIPCManager::CreateInstance();
     mManager = GPPIPCManager::GetInstance();
@@ -54,13 +49,11 @@ protected:
   }
 
   // A directory object of the test's own, beside the manager's.
-  bool IsPending(pid_t inPid)
-  {
+  bool IsPending(pid_t inPid) {
     GIPCDirectory directory(false, 0);
     return directory.IsPending(inPid, 0);
   }
-  bool IsListed(pid_t inPid)
-  {
+  bool IsListed(pid_t inPid) {
     GIPCDirectory directory(false, 0);
     return directory.HasProcess(inPid);
   }
@@ -68,8 +61,7 @@ protected:
   GPPIPCManager* mManager = nullptr;
 };
 
-TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRaised)
-{
+TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRaised) {
   MailboxReceiver receiver({Reading::kAtOnce});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
 
@@ -86,8 +78,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRa
   EXPECT_TRUE(IsListed(receiver.GetPid()));
 }
 
-TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWait)
-{
+TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWait) {
   MailboxReceiver receiver({Reading::kNever});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const GBuffer payload("never read");
@@ -112,8 +103,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWai
   EXPECT_TRUE(receiver.SawPending());
 }
 
-TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingTheMessageAndIsPurged)
-{
+TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingTheMessageAndIsPurged) {
   MailboxReceiver receiver({Reading::kDieWhenPending});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
 
@@ -124,8 +114,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingThe
   EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
 }
 
-TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenTheManagerGoes)
-{
+TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenTheManagerGoes) {
   ReceiverOptions options;
   options.mReading = Reading::kAfterGo;
   options.mPrefillBytes = 32600;  // leaves 140 bytes: a 200-byte message does not fit
@@ -150,8 +139,7 @@ TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenThe
   EXPECT_EQ(receiver.GetLastPayload(), std::string(200, 'q'));
 }
 
-TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued)
-{
+TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued) {
   MailboxReceiver receiver({Reading::kAtOnce});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const GBuffer payload(std::string(GIPCMessageQueue::kMaxPayload + 1, 'x').c_str());
@@ -164,8 +152,7 @@ TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued)
   EXPECT_EQ(receiver.GetMessageCount(), 0u) << "the release had nothing to flush";
 }
 
-TEST_F(GPPIPCManagerTest, TheProbeTellsUnlistedFromDeadFromRunning)
-{
+TEST_F(GPPIPCManagerTest, TheProbeTellsUnlistedFromDeadFromRunning) {
   MailboxReceiver receiver({Reading::kNever});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const pid_t dead = MakeDeadPid();
@@ -178,12 +165,10 @@ TEST_F(GPPIPCManagerTest, TheProbeTellsUnlistedFromDeadFromRunning)
   RemoveMailboxObjects(dead, 0);
 }
 
-TEST_F(GPPIPCManagerTest, ReceivingHandsTheOwnMailboxesMessagesToTheHandlersOfTheirKind)
-{
+TEST_F(GPPIPCManagerTest, ReceivingHandsTheOwnMailboxesMessagesToTheHandlersOfTheirKind) {
   struct Handler : GPPIPCMessageHandler {
     void HandleMessage(const GIPCMessage& inMessage) override { mPayloads.push_back(ToString(inMessage)); }
-    static std::string ToString(const GIPCMessage& inMessage)
-    {
+    static std::string ToString(const GIPCMessage& inMessage) {
       const GBuffer& payload = inMessage.GetPayload();
       return std::string(reinterpret_cast<const char*>(payload.mData), static_cast<size_t>(payload.mLength));
     }
@@ -211,8 +196,7 @@ TEST_F(GPPIPCManagerTest, ReceivingHandsTheOwnMailboxesMessagesToTheHandlersOfTh
 
 class GPPIPCManagerInstance : public ManagerTest {};
 
-TEST_F(GPPIPCManagerInstance, IsMadeByTheFirstCreateAndDeletedByTheLastRelease)
-{
+TEST_F(GPPIPCManagerInstance, IsMadeByTheFirstCreateAndDeletedByTheLastRelease) {
   GPPIPCManager::ReleaseInstance();  // nothing to release: the count stays at 0
   GPPIPCManager::CreateInstance();
   GPPIPCManager* first = GPPIPCManager::GetInstance();

@@ -29,8 +29,7 @@ const char kExampleText[] =
     "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"
     "\"JobPath\" \"/tmp/Doc.pdf\"\r\"PortName\" \"10987\"\r#ENDDICT\r";
 
-ReceiverOptions PrinterProcessor(Reading inReading, bool inListMailbox = true)
-{
+ReceiverOptions PrinterProcessor(Reading inReading, bool inListMailbox = true) {
   ReceiverOptions options;
   options.mReading = inReading;
   options.mListMailbox = inListMailbox;
@@ -40,18 +39,16 @@ ReceiverOptions PrinterProcessor(Reading inReading, bool inListMailbox = true)
 
 class GPPJobSenderTest : public ManagerTest {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ManagerTest::SetUp();
-    mJob.reset(new GPPJob(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1,
-                          GString("")));
+    mJob.reset(
+        new GPPJob(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1, GString("")));
   }
 
   std::unique_ptr<GPPJob> mJob;
 };
 
-TEST_F(GPPJobSenderTest, WithoutAManagerNothingIsSent)
-{
+TEST_F(GPPJobSenderTest, WithoutAManagerNothingIsSent) {
   MailboxReceiver receiver(PrinterProcessor(Reading::kAtOnce));
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   ASSERT_EQ(GPPIPCManager::GetInstance(), nullptr);
@@ -60,8 +57,7 @@ TEST_F(GPPJobSenderTest, WithoutAManagerNothingIsSent)
   EXPECT_EQ(receiver.GetMessageCount(), 0u);
 }
 
-TEST_F(GPPJobSenderTest, AListedProcessOfAnotherNameGetsNothing)
-{
+TEST_F(GPPJobSenderTest, AListedProcessOfAnotherNameGetsNothing) {
   GPPIPCManager::CreateInstance();
   MailboxReceiver receiver({Reading::kAtOnce});
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
@@ -70,8 +66,7 @@ TEST_F(GPPJobSenderTest, AListedProcessOfAnotherNameGetsNothing)
   EXPECT_EQ(receiver.GetMessageCount(), 0u);
 }
 
-TEST_F(GPPJobSenderTest, OfTwoPrinterProcessorsTheOneListingAMailboxGetsTheJobText)
-{
+TEST_F(GPPJobSenderTest, OfTwoPrinterProcessorsTheOneListingAMailboxGetsTheJobText) {
   GPPIPCManager::CreateInstance();
   MailboxReceiver unlisted(PrinterProcessor(Reading::kAtOnce, false));
   MailboxReceiver listed(PrinterProcessor(Reading::kAtOnce));
@@ -86,8 +81,7 @@ TEST_F(GPPJobSenderTest, OfTwoPrinterProcessorsTheOneListingAMailboxGetsTheJobTe
   EXPECT_EQ(listed.GetLastPayload(), kExampleText);
 }
 
-TEST_F(GPPJobSenderTest, APrinterProcessorThatDiesBeforeReadingIsNotCountedAsHavingTheJob)
-{
+TEST_F(GPPJobSenderTest, APrinterProcessorThatDiesBeforeReadingIsNotCountedAsHavingTheJob) {
   GPPIPCManager::CreateInstance();
   MailboxReceiver receiver(PrinterProcessor(Reading::kDieWhenPending));
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
@@ -99,8 +93,7 @@ TEST_F(GPPJobSenderTest, APrinterProcessorThatDiesBeforeReadingIsNotCountedAsHav
 // The name of a running Printer Processor's mailbox comes to name an object shorter than its header (its own
 // object stays mapped in the receiver). That object is not the creator's unfinished work to take over: it is
 // left exactly as it is, and since the job cannot reach the mailbox it is not counted as sent.
-TEST_F(GPPJobSenderTest, APrinterProcessorWhoseMailboxIsDamagedIsNotCountedAsHavingTheJob)
-{
+TEST_F(GPPJobSenderTest, APrinterProcessorWhoseMailboxIsDamagedIsNotCountedAsHavingTheJob) {
   GPPIPCManager::CreateInstance();
   MailboxReceiver receiver(PrinterProcessor(Reading::kAtOnce));
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
@@ -116,8 +109,7 @@ TEST_F(GPPJobSenderTest, APrinterProcessorWhoseMailboxIsDamagedIsNotCountedAsHav
   EXPECT_EQ(receiver.GetMessageCount(), 0u);
 }
 
-TEST_F(GPPJobSenderTest, TheSendersOwnProcessIsLeftOutEvenWhenNamedPrinterProcessor)
-{
+TEST_F(GPPJobSenderTest, TheSendersOwnProcessIsLeftOutEvenWhenNamedPrinterProcessor) {
   // A child that is itself a listed "PrinterProcessor" with a mailbox sends: were it not left out, it would
   // post into its own mailbox, which nobody reads.
   ChildProcess child([this] {

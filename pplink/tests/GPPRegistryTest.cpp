@@ -38,14 +38,12 @@ using std::chrono::milliseconds;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Dictionary = GHashMap<GBuffer, GString>;
 
-GString Text(const std::string& inUtf8)
-{
+GString Text(const std::string& inUtf8) {
   return GString(inUtf8.data(), static_cast<i32>(inUtf8.size()), GUTF8Encoding::GetInstance(), true);
 }
 
 // The text in double quotes with the dictionary escapes.
-std::string Quoted(const std::string& inText)
-{
+std::string Quoted(const std::string& inText) {
   std::string quoted = "\"";
   for (char c : inText) {
     if (c == '"' || c == '\\')
@@ -59,8 +57,7 @@ std::string Quoted(const std::string& inText)
   return quoted + "\"";
 }
 
-std::string Block(const Pairs& inPairs)
-{
+std::string Block(const Pairs& inPairs) {
   std::string block = "#BEGINDICT\n";
   for (const auto& [key, value] : inPairs)
     block += Quoted(key) + " " + Quoted(value) + "\n";
@@ -68,8 +65,7 @@ std::string Block(const Pairs& inPairs)
 }
 
 // A preferences text with the sections in the order given, LF line ends, UTF-8.
-std::string PrefsText(const std::vector<std::pair<std::string, Pairs>>& inSections)
-{
+std::string PrefsText(const std::vector<std::pair<std::string, Pairs>>& inSections) {
   std::string text = "#BEGINPREFS\n";
   for (const auto& [name, pairs] : inSections)
     text += "\n" + Quoted(name) + "\n" + Block(pairs);
@@ -79,8 +75,7 @@ std::string PrefsText(const std::vector<std::pair<std::string, Pairs>>& inSectio
 const std::pair<std::string, Pairs> kOtherSection{"HTTPServerSettings", {{"Port", "8080"}}};
 
 // A registry file of the entries (key, entry pairs) and the Printer Processor's own section.
-std::string RegistryText(const std::vector<std::pair<std::string, Pairs>>& inEntries)
-{
+std::string RegistryText(const std::vector<std::pair<std::string, Pairs>>& inEntries) {
   Pairs section;
   for (const auto& [key, entry] : inEntries)
     section.emplace_back(key, Block(entry));
@@ -91,34 +86,30 @@ std::string RegistryText(const std::vector<std::pair<std::string, Pairs>>& inEnt
 // that runs for the whole program.
 class GPPRegistryTest : public EncodingSuite<TemporaryFolderTest> {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TemporaryFolderTest::SetUp();
     mFolder = mRoot + "/Preferences/Vorlund Prefs Folder/Printer Processor";
     mFile = mFolder + "/VorlundPrinterProcessor.prefs";
-    GFileSystem::SetSpecialFolder(kUserVorlundPrefsFolder, GPathName((mRoot + "/Preferences/Vorlund Prefs Folder").c_str()));
+    GFileSystem::SetSpecialFolder(kUserVorlundPrefsFolder,
+                                  GPathName((mRoot + "/Preferences/Vorlund Prefs Folder").c_str()));
   }
   void TearDown() override { GFileSystem::ClearSpecialFolders(); }
 
-  void WriteRegistry(const std::string& inBytes) const
-  {
+  void WriteRegistry(const std::string& inBytes) const {
     std::filesystem::create_directories(mFolder);
     std::ofstream(mFile, std::ios::binary) << inBytes;
   }
-  std::string ReadRegistry() const
-  {
+  std::string ReadRegistry() const {
     std::ifstream in(mFile, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // The entry under inKey as the file holds it now; false when it is missing or does not read.
-  bool ReadBack(const char* inKey, Dictionary& outDict) const
-  {
+  bool ReadBack(const char* inKey, Dictionary& outDict) const {
     GPrefSharedFileModule module(GPathName(mFile.c_str()), nullptr);
     return GPPRegistry::ParseEntryText(outDict, module.GetValue(GBuffer(GPPRegistry::kSectionName), GBuffer(inKey)));
   }
   // The registry's keys in the module's order.
-  std::vector<std::string> KeyOrder() const
-  {
+  std::vector<std::string> KeyOrder() const {
     GPrefSharedFileModule module(GPathName(mFile.c_str()), nullptr);
     GArray<GBuffer> keys;
     module.GetKeys(GBuffer(GPPRegistry::kSectionName), keys);
@@ -128,8 +119,7 @@ protected:
     return order;
   }
 
-  static std::string Value(const Dictionary& inDict, const char* inKey)
-  {
+  static std::string Value(const Dictionary& inDict, const char* inKey) {
     i32 slot;
     return inDict.Find(GBuffer(inKey), slot) < 0 ? "<missing>" : Utf8(inDict.ValueAt(slot));
   }
@@ -138,15 +128,13 @@ protected:
   std::string mFile;
 };
 
-TEST_F(GPPRegistryTest, PathLiesInThePrinterProcessorsFolder)
-{
+TEST_F(GPPRegistryTest, PathLiesInThePrinterProcessorsFolder) {
   GPathName path;
   GPPRegistry::GetPrefsFilePath(path);
   EXPECT_EQ(Utf8(path.GetString()), mFile);
 }
 
-TEST_F(GPPRegistryTest, MissingFolderIsMadeButNotTheFile)
-{
+TEST_F(GPPRegistryTest, MissingFolderIsMadeButNotTheFile) {
   GPPRegistry registry;
   EXPECT_TRUE(std::filesystem::is_directory(mFolder));
   EXPECT_FALSE(std::filesystem::exists(mFile));
@@ -154,8 +142,7 @@ TEST_F(GPPRegistryTest, MissingFolderIsMadeButNotTheFile)
   EXPECT_FALSE(registry.GetEntryNames(names));
 }
 
-TEST_F(GPPRegistryTest, FileWithoutTheSectionHasNoEntries)
-{
+TEST_F(GPPRegistryTest, FileWithoutTheSectionHasNoEntries) {
   const std::string text = PrefsText({kOtherSection});
   WriteRegistry(text);
   GPPRegistry registry;
@@ -171,8 +158,7 @@ TEST_F(GPPRegistryTest, FileWithoutTheSectionHasNoEntries)
   EXPECT_EQ(ReadRegistry(), text);
 }
 
-TEST_F(GPPRegistryTest, MalformedEntriesAreSkipped)
-{
+TEST_F(GPPRegistryTest, MalformedEntriesAreSkipped) {
   Pairs section{{"Bad1", "not a dictionary"}, {"Bad2", "#BEGINDICT\n\"ActorName\"\n#ENDDICT\n"}};
   WriteRegistry(PrefsText({{GPPRegistry::kSectionName, section}}));
   GPPRegistry registry;
@@ -185,8 +171,7 @@ TEST_F(GPPRegistryTest, MalformedEntriesAreSkipped)
 }
 
 // Names come from "ActorName", else from the key, and every listed name finds its entry again.
-TEST_F(GPPRegistryTest, ListedNamesFindTheirEntries)
-{
+TEST_F(GPPRegistryTest, ListedNamesFindTheirEntries) {
   WriteRegistry("\xEF\xBB\xBF" + RegistryText({{"S1", {{"ActorName", "Proof Press"}, {"PDFSettings", "one"}}},
                                                {"S2", {{"PDFSettings", "two"}}},
                                                {"S3", {{"ActorName", "Gr\xC3\xBCn"}, {"PDFSettings", "three"}}}}));
@@ -219,8 +204,7 @@ struct FieldsRow {
 class GPPRegistryFieldsTest : public GPPRegistryTest, public ::testing::WithParamInterface<FieldsRow> {};
 
 // The record is filled key by key; a missing PDFSettings keeps what the record held.
-TEST_P(GPPRegistryFieldsTest, EntryFillsTheRecord)
-{
+TEST_P(GPPRegistryFieldsTest, EntryFillsTheRecord) {
   const FieldsRow& row = GetParam();
   WriteRegistry(RegistryText({{"S1", row.entry}}));
   GPPRegistry registry;
@@ -239,12 +223,27 @@ TEST_P(GPPRegistryFieldsTest, EntryFillsTheRecord)
 
 const FieldsRow kFieldsRows[] = {
     {"AllKeys",
-     {{"ApplicationPath", "/cache/12/app"}, {"ContextFilePath", "/cache/12/settings/s.zip"},
-      {"IsVirtualPrinter", "false"}, {"IsPlugin", "true"}, {"PDFSettings", "Press"}, {"IsActive", "true"}},
-     "/cache/12/app", "/cache/12/settings/s.zip", false, true, "Press", true},
+     {{"ApplicationPath", "/cache/12/app"},
+      {"ContextFilePath", "/cache/12/settings/s.zip"},
+      {"IsVirtualPrinter", "false"},
+      {"IsPlugin", "true"},
+      {"PDFSettings", "Press"},
+      {"IsActive", "true"}},
+     "/cache/12/app",
+     "/cache/12/settings/s.zip",
+     false,
+     true,
+     "Press",
+     true},
     {"NoKeysAtAll", {{"Other", "x"}}, "", "", false, false, "prefilled", true},
-    {"ContextPathMissingBesideApplicationPath", {{"ApplicationPath", "/cache/1/app"}}, "/cache/1/app", "", false,
-     false, "prefilled", true},
+    {"ContextPathMissingBesideApplicationPath",
+     {{"ApplicationPath", "/cache/1/app"}},
+     "/cache/1/app",
+     "",
+     false,
+     false,
+     "prefilled",
+     true},
     {"IsPluginMissingBesideVirtualPrinter", {{"IsVirtualPrinter", "true"}}, "", "", true, false, "prefilled", true},
     {"FlagsAreExactText", {{"IsPlugin", "True"}, {"IsActive", "TRUE"}}, "", "", false, false, "prefilled", false},
 };
@@ -254,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GPPRegistryFieldsTest, ::testing::ValuesIn(kField
 
 // Three entries with the same "ActorName": finding and updating take the first in the module's key order, which
 // is not the file's order.
-TEST_F(GPPRegistryTest, SharedActorNameTakesTheFirstInKeyOrder)
-{
+TEST_F(GPPRegistryTest, SharedActorNameTakesTheFirstInKeyOrder) {
   WriteRegistry(RegistryText({{"S1", {{"ActorName", "Proof"}, {"PDFSettings", "S1"}}},
                               {"S2", {{"ActorName", "Proof"}, {"PDFSettings", "S2"}}},
                               {"S3", {{"ActorName", "Proof"}, {"PDFSettings", "S3"}}}}));
@@ -277,12 +275,11 @@ TEST_F(GPPRegistryTest, SharedActorNameTakesTheFirstInKeyOrder)
 
 // An update rewrites the whole file in UTF-16 whatever it was written in, keeps the Printer Processor's own
 // section and the entry's unknown keys, and leaves the entry with all nine keys.
-TEST_F(GPPRegistryTest, UpdateKeepsOtherSectionsAndUnknownKeysAndWritesUTF16)
-{
-  WriteRegistry("\xEF\xBB\xBF" + RegistryText({{"S1", {{"ActorName", "Proof \xC3\xA9"},
-                                                       {"PDFSettings", "Pr\xC3\xA9sse"},
-                                                       {"Foo", "bar \"q\""}}},
-                                               {"S2", {{"ActorName", "Other"}}}}));
+TEST_F(GPPRegistryTest, UpdateKeepsOtherSectionsAndUnknownKeysAndWritesUTF16) {
+  WriteRegistry(
+      "\xEF\xBB\xBF" +
+      RegistryText({{"S1", {{"ActorName", "Proof \xC3\xA9"}, {"PDFSettings", "Pr\xC3\xA9sse"}, {"Foo", "bar \"q\""}}},
+                    {"S2", {{"ActorName", "Other"}}}}));
   GPPRegistry registry;
   GPPRegistryEntry entry;
   ASSERT_TRUE(registry.FindEntry(Text("Proof \xC3\xA9"), entry));
@@ -313,8 +310,7 @@ TEST_F(GPPRegistryTest, UpdateKeepsOtherSectionsAndUnknownKeysAndWritesUTF16)
   EXPECT_TRUE(again.FindEntry(Text("Proof \xC3\xA9"), entry));
 }
 
-TEST_F(GPPRegistryTest, UpdateOfANameThatMatchesNothingLeavesTheFile)
-{
+TEST_F(GPPRegistryTest, UpdateOfANameThatMatchesNothingLeavesTheFile) {
   const std::string text = RegistryText({{"S1", {{"ActorName", "Proof"}}}});
   WriteRegistry(text);
   GPPRegistry registry;
@@ -323,8 +319,7 @@ TEST_F(GPPRegistryTest, UpdateOfANameThatMatchesNothingLeavesTheFile)
 }
 
 // A file whose Printer Processor section does not read is not rewritten: the update would drop that section.
-TEST_F(GPPRegistryTest, UpdateRefusesAFileItCannotReadWhole)
-{
+TEST_F(GPPRegistryTest, UpdateRefusesAFileItCannotReadWhole) {
   const std::string text = "#BEGINPREFS\n" + Quoted(GPPRegistry::kSectionName) + "\n" +
                            Block({{"S1", Block({{"ActorName", "Proof"}})}}) +
                            "\"Broken\"\n#BEGINDICT\n\"key without value\"\n#ENDDICT\n#ENDPREFS\n";
@@ -338,8 +333,7 @@ TEST_F(GPPRegistryTest, UpdateRefusesAFileItCannotReadWhole)
 
 // The Printer Processor (a second process) holds the lock file while it rewrites the file, after this registry
 // was read: the update waits for it and then changes the file as the Printer Processor left it.
-TEST_F(GPPRegistryTest, UpdateWaitsForAWriterAndKeepsWhatItWrote)
-{
+TEST_F(GPPRegistryTest, UpdateWaitsForAWriterAndKeepsWhatItWrote) {
   WriteRegistry(RegistryText({{"S1", {{"ActorName", "Proof"}, {"IsPlugin", "true"}}}}));
   GPPRegistry registry;
   GPPRegistryEntry entry;

@@ -15,8 +15,7 @@ public:
   // inOwnerPid names the block's owner (0: none), whose unfinished segment is left alone while it runs.
   GIPMutexBase(u32 inPrefixIndex, const GBuffer& inName, i32 inOwnerPid = 0)
       : Imp(GIPCIdentifier(GIPCModule::GetObjectPrefix(inPrefixIndex)) + GIPCIdentifier(inName), inOwnerPid) {}
-  ~GIPMutexBase() override
-  {
+  ~GIPMutexBase() override {
     if (mLocked)
       Imp::Unlock();
   }

@@ -23,8 +23,8 @@ public:
   // The message kind of a job.
   static constexpr u32 kMessageKind = 145;
 
-  GPPJob(const GString& inUserName, const GPathName& inJobPath, const GString& inPrinterName,
-         const GString& inPortName, i32 inCopyCount, const GString& inPrinterID);
+  GPPJob(const GString& inUserName, const GPathName& inJobPath, const GString& inPrinterName, const GString& inPortName,
+         i32 inCopyCount, const GString& inPrinterID);
   GPPJob(const GPPJob& inOther) = default;
   GPPJob& operator=(const GPPJob& inOther) = default;
 

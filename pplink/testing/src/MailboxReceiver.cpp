@@ -42,8 +42,7 @@ struct MailboxReceiver::Shared {
   u8 mLastPayload[kMaxKeptPayload];
 };
 
-MailboxReceiver::MailboxReceiver(const ReceiverOptions& inOptions) : mShared(nullptr), mPid(-1)
-{
+MailboxReceiver::MailboxReceiver(const ReceiverOptions& inOptions) : mShared(nullptr), mPid(-1) {
   void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED)
     return;
@@ -61,8 +60,7 @@ MailboxReceiver::MailboxReceiver(const ReceiverOptions& inOptions) : mShared(nul
   });
 }
 
-MailboxReceiver::~MailboxReceiver()
-{
+MailboxReceiver::~MailboxReceiver() {
   if (mPid > 0) {
     if (!Stop())
       kill(mPid, SIGKILL);
@@ -73,8 +71,7 @@ MailboxReceiver::~MailboxReceiver()
     munmap(mShared, sizeof(Shared));
 }
 
-int MailboxReceiver::RunChild(const ReceiverOptions& inOptions)
-{
+int MailboxReceiver::RunChild(const ReceiverOptions& inOptions) {
   const i32 pid = static_cast<i32>(getpid());
   if (inOptions.mNamedPrinterProcessor && !TakeCommandName("PrinterProcessor"))
     return 3;
@@ -104,8 +101,8 @@ int MailboxReceiver::RunChild(const ReceiverOptions& inOptions)
       if (inOptions.mReading == Reading::kDieWhenPending)
         _exit(0);
     }
-    const bool reads = inOptions.mReading == Reading::kAtOnce ||
-                       (inOptions.mReading == Reading::kAfterGo && mShared->mGo != 0);
+    const bool reads =
+        inOptions.mReading == Reading::kAtOnce || (inOptions.mReading == Reading::kAfterGo && mShared->mGo != 0);
     if (reads) {
       GIPCMessageArray messages;
       queue->ReadAll(messages);
@@ -127,51 +124,31 @@ int MailboxReceiver::RunChild(const ReceiverOptions& inOptions)
   return 0;
 }
 
-bool MailboxReceiver::WaitReady()
-{
+bool MailboxReceiver::WaitReady() {
   return mShared != nullptr && mPid > 0 &&
-         testsupport::WaitUntil([this] { return mShared->mReady != 0 || mShared->mEnded != 0; }) && mShared->mReady != 0;
+         testsupport::WaitUntil([this] { return mShared->mReady != 0 || mShared->mEnded != 0; }) &&
+         mShared->mReady != 0;
 }
 
-void MailboxReceiver::Go()
-{
-  mShared->mGo = 1;
-}
+void MailboxReceiver::Go() { mShared->mGo = 1; }
 
-bool MailboxReceiver::Stop()
-{
+bool MailboxReceiver::Stop() {
   mShared->mStop = 1;
   return testsupport::WaitUntil([this] { return HasEnded(); });
 }
 
-bool MailboxReceiver::HasEnded() const
-{
-  return mShared->mEnded != 0;
-}
+bool MailboxReceiver::HasEnded() const { return mShared->mEnded != 0; }
 
-int MailboxReceiver::GetExitCode() const
-{
-  return mShared->mEnded != 0 ? mShared->mExitCode.load() : -1;
-}
+int MailboxReceiver::GetExitCode() const { return mShared->mEnded != 0 ? mShared->mExitCode.load() : -1; }
 
-u32 MailboxReceiver::GetMessageCount() const
-{
-  return mShared->mMessageCount;
-}
+u32 MailboxReceiver::GetMessageCount() const { return mShared->mMessageCount; }
 
-u32 MailboxReceiver::GetLastKind() const
-{
-  return mShared->mLastKind;
-}
+u32 MailboxReceiver::GetLastKind() const { return mShared->mLastKind; }
 
-std::string MailboxReceiver::GetLastPayload() const
-{
+std::string MailboxReceiver::GetLastPayload() const {
   return std::string(reinterpret_cast<const char*>(mShared->mLastPayload), mShared->mLastLength);
 }
 
-bool MailboxReceiver::SawPending() const
-{
-  return mShared->mSawPending != 0;
-}
+bool MailboxReceiver::SawPending() const { return mShared->mSawPending != 0; }
 
 }  // namespace ipctest

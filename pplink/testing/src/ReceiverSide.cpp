@@ -15,8 +15,7 @@
 
 namespace ipctest {
 
-void ListMailbox(i32 inPid, i32 inQueue)
-{
+void ListMailbox(i32 inPid, i32 inQueue) {
   const GIPCDirectory directory(false, 0);  // made with its header when there is none yet
   bool created = false;
   GIPSharedMemory block(GSessionInfo::GetInstance()->GetSessionName(), GIPCDirectory::MakeName(0),
@@ -34,8 +33,7 @@ void ListMailbox(i32 inPid, i32 inQueue)
   block.Unlock();
 }
 
-bool TakeCommandName(const char* inName)
-{
+bool TakeCommandName(const char* inName) {
   prctl(PR_SET_NAME, inName, 0, 0, 0);
   std::ifstream statFile("/proc/self/stat");
   std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());

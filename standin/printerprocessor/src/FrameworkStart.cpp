@@ -6,14 +6,12 @@
 
 namespace ppstandin {
 
-FrameworkStart::FrameworkStart()
-{
+FrameworkStart::FrameworkStart() {
   GFramework::Init();
   GIPCModule::Init();
 }
 
-FrameworkStart::~FrameworkStart()
-{
+FrameworkStart::~FrameworkStart() {
   GIPCModule::Terminate();
   GFramework::Terminate();
 }

@@ -21,24 +21,30 @@ namespace ppstandin {
 
 namespace {
 
-
-std::string Escape(const std::string& inText)
-{
+std::string Escape(const std::string& inText) {
   std::string out;
   for (char c : inText) {
     switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '\r': out += "\\r"; break;
-    case '\n': out += "\\n"; break;
-    case '\t': out += "\\t"; break;
-    default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-std::string Hex(const GBuffer& inBytes)
-{
+std::string Hex(const GBuffer& inBytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string out;
   out.reserve(static_cast<size_t>(inBytes.mLength) * 2);
@@ -52,18 +58,13 @@ std::string Hex(const GBuffer& inBytes)
 }  // namespace
 
 JobLog::JobLog(const std::string& inPath)
-    : mFile(open(inPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)), mCount(0)
-{
+    : mFile(open(inPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)), mCount(0) {
   PUNIXSystemException::ThrowIfFailed(mFile >= 0);
 }
 
-JobLog::~JobLog()
-{
-  close(mFile);
-}
+JobLog::~JobLog() { close(mFile); }
 
-void JobLog::Write(i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload)
-{
+void JobLog::Write(i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload) {
   const std::string record = FormatRecord(++mCount, inMailbox, inSender, inKind, inPayload);
   size_t done = 0;
   while (done < record.size()) {
@@ -80,8 +81,7 @@ void JobLog::Write(i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPay
   }
 }
 
-std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload)
-{
+std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload) {
   std::string out = "message " + std::to_string(inNumber) + "\nmailbox " + std::to_string(inMailbox) + "\nsender " +
                     std::to_string(inSender) + "\nkind " + std::to_string(inKind) + "\nlength " +
                     std::to_string(inPayload.mLength) + "\nbytes " + Hex(inPayload) + "\n";
@@ -92,15 +92,14 @@ std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 
         out += "field " + Escape(key) + "=" + Escape(value) + "\n";
     } else {
       const GSimpleException error(GError::kInvalidDataToDecode);
-      out += "error " + std::to_string(GError::kInvalidDataToDecode) + " " +
-             GUTF8Text::ToUtf8(error.GetMessageText()) + "\n";
+      out += "error " + std::to_string(GError::kInvalidDataToDecode) + " " + GUTF8Text::ToUtf8(error.GetMessageText()) +
+             "\n";
     }
   }
   return out + "end\n";
 }
 
-bool JobLog::DecodeJob(const GBuffer& inPayload, std::vector<std::pair<std::string, std::string>>& outFields)
-{
+bool JobLog::DecodeJob(const GBuffer& inPayload, std::vector<std::pair<std::string, std::string>>& outFields) {
   outFields.clear();
   // The text reader turns bytes that do not decode into empty values; such a payload is no job text.
   if (!GString::CanDecode(inPayload, GUTF8Encoding::GetInstance()))

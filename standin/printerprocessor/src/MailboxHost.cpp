@@ -24,9 +24,7 @@ using GIPCBlockAccess::Hold;
 using GIPCBlockAccess::ReadWord;
 using GIPCBlockAccess::WriteWord;
 
-
-void Report(const GException& inError, const std::string& inWhat)
-{
+void Report(const GException& inError, const std::string& inWhat) {
   std::fprintf(stderr, "PrinterProcessor: error %u: %s (%s)\n", inError.GetCode(),
                GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str(), inWhat.c_str());
 }
@@ -43,9 +41,10 @@ struct MailboxHost::Mailbox {
 };
 
 MailboxHost::MailboxHost(const StandinOptions& inOptions, JobLog& ioLog)
-    : mOptions(inOptions), mLog(ioLog), mPid(GProcessInfo::GetInstance()->GetCurrentProcessID()),
-      mReading(inOptions.mReadMode != ReadMode::kNever)
-{
+    : mOptions(inOptions),
+      mLog(ioLog),
+      mPid(GProcessInfo::GetInstance()->GetCurrentProcessID()),
+      mReading(inOptions.mReadMode != ReadMode::kNever) {
   mDirectory = std::make_unique<GIPCDirectory>(false, 0);
   for (i32 number = 0; number < inOptions.mMailboxes; ++number) {
     bool created = false;
@@ -63,8 +62,7 @@ MailboxHost::MailboxHost(const StandinOptions& inOptions, JobLog& ioLog)
   List();
 }
 
-MailboxHost::~MailboxHost()
-{
+MailboxHost::~MailboxHost() {
   mDirectory->RemoveProcess(mPid);
   if (mOptions.mReadMode != ReadMode::kNever) {
     for (Mailbox& mailbox : mMailboxes)
@@ -72,8 +70,7 @@ MailboxHost::~MailboxHost()
   }
 }
 
-void MailboxHost::List()
-{
+void MailboxHost::List() {
   if (mMailboxes.empty())
     return;
   GIPCDirectory::BlockRef ref;
@@ -98,8 +95,7 @@ void MailboxHost::List()
   WriteWord(block, GIPCDirectory::kEndOffset, offset);
 }
 
-void MailboxHost::Poll(bool inMayRead, Clock::time_point inNow)
-{
+void MailboxHost::Poll(bool inMayRead, Clock::time_point inNow) {
   if (!mReading || !inMayRead)
     return;
   for (Mailbox& mailbox : mMailboxes) {
@@ -109,8 +105,7 @@ void MailboxHost::Poll(bool inMayRead, Clock::time_point inNow)
   }
 }
 
-bool MailboxHost::IsDue(Mailbox& ioMailbox, Clock::time_point inNow)
-{
+bool MailboxHost::IsDue(Mailbox& ioMailbox, Clock::time_point inNow) {
   u32 end = GIPCMessageQueue::kFirstRecord;
   try {
     Hold hold(*ioMailbox.mQueue);
@@ -131,8 +126,7 @@ bool MailboxHost::IsDue(Mailbox& ioMailbox, Clock::time_point inNow)
   return true;
 }
 
-void MailboxHost::Read(Mailbox& ioMailbox)
-{
+void MailboxHost::Read(Mailbox& ioMailbox) {
   GIPCMessageArray messages;
   const std::string what = "mailbox " + std::to_string(ioMailbox.mNumber);
   try {

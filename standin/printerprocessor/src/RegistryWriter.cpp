@@ -15,15 +15,11 @@ namespace ppstandin {
 
 namespace {
 
-GBuffer Bytes(const std::string& inText)
-{
-  return GBuffer(inText.data(), static_cast<i32>(inText.size()));
-}
+GBuffer Bytes(const std::string& inText) { return GBuffer(inText.data(), static_cast<i32>(inText.size())); }
 
 }  // namespace
 
-void RegistryWriter::Write(const std::vector<RegistryEntry>& inEntries)
-{
+void RegistryWriter::Write(const std::vector<RegistryEntry>& inEntries) {
   GPathName path;
   GPPRegistry::GetPrefsFilePath(path);
   const GPathName folder = path.GetParent();

@@ -19,14 +19,12 @@ constexpr i32 kMostMailboxes = 4;
 constexpr u32 kRecordHeader = 20;
 constexpr u32 kMailboxRoom = 32760;
 
-[[noreturn]] void Fail(const std::string& inText)
-{
+[[noreturn]] void Fail(const std::string& inText) {
   throw GCustomException(GError::kInvalidParameter, GString(inText.c_str(), GUTF8Encoding::GetInstance(), true));
 }
 
 // A whole decimal number from inLow to inHigh.
-u32 ParseNumber(const std::string& inOption, const std::string& inText, u32 inLow, u32 inHigh)
-{
+u32 ParseNumber(const std::string& inOption, const std::string& inText, u32 inLow, u32 inHigh) {
   char* end = nullptr;
   errno = 0;
   const unsigned long value = std::strtoul(inText.c_str(), &end, 10);
@@ -38,8 +36,7 @@ u32 ParseNumber(const std::string& inOption, const std::string& inText, u32 inLo
 }
 
 // Identifiers and keys are stored as ASCII bytes: printable ASCII only, not empty.
-void CheckName(const std::string& inWhat, const std::string& inName, const std::string& inWhere)
-{
+void CheckName(const std::string& inWhat, const std::string& inName, const std::string& inWhere) {
   bool good = !inName.empty();
   for (char c : inName)
     good = good && c >= 0x20 && c < 0x7F;
@@ -47,15 +44,13 @@ void CheckName(const std::string& inWhat, const std::string& inName, const std::
     Fail(inWhere + ": the " + inWhat + " \"" + inName + "\" must be printable ASCII and not empty");
 }
 
-void CheckValue(const std::string& inValue, const std::string& inWhere)
-{
+void CheckValue(const std::string& inValue, const std::string& inWhere) {
   const GBuffer bytes(inValue.data(), static_cast<i32>(inValue.size()));
   if (!inValue.empty() && !GString::CanDecode(bytes, GUTF8Encoding::GetInstance()))
     Fail(inWhere + ": the value is not UTF-8 text");
 }
 
-RegistryEntry& EntryFor(StandinOptions& ioOptions, const std::string& inID)
-{
+RegistryEntry& EntryFor(StandinOptions& ioOptions, const std::string& inID) {
   for (RegistryEntry& entry : ioOptions.mEntries) {
     if (entry.mID == inID)
       return entry;
@@ -64,8 +59,7 @@ RegistryEntry& EntryFor(StandinOptions& ioOptions, const std::string& inID)
   return ioOptions.mEntries.back();
 }
 
-void SetField(RegistryEntry& ioEntry, const std::string& inKey, const std::string& inValue)
-{
+void SetField(RegistryEntry& ioEntry, const std::string& inKey, const std::string& inValue) {
   for (auto& field : ioEntry.mFields) {
     if (field.first == inKey) {
       field.second = inValue;
@@ -75,8 +69,7 @@ void SetField(RegistryEntry& ioEntry, const std::string& inKey, const std::strin
   ioEntry.mFields.emplace_back(inKey, inValue);
 }
 
-std::string Trim(const std::string& inText)
-{
+std::string Trim(const std::string& inText) {
   const size_t first = inText.find_first_not_of(" \t");
   if (first == std::string::npos)
     return std::string();
@@ -85,8 +78,7 @@ std::string Trim(const std::string& inText)
 }
 
 // "ID:KEY=VALUE" of --entry.
-void ParseEntryOption(const std::string& inText, StandinOptions& ioOptions)
-{
+void ParseEntryOption(const std::string& inText, StandinOptions& ioOptions) {
   const size_t colon = inText.find(':');
   const size_t equals = colon == std::string::npos ? std::string::npos : inText.find('=', colon + 1);
   if (equals == std::string::npos)
@@ -100,8 +92,7 @@ void ParseEntryOption(const std::string& inText, StandinOptions& ioOptions)
   SetField(EntryFor(ioOptions, id), key, value);
 }
 
-void ReadConfigFile(const std::string& inPath, StandinOptions& ioOptions)
-{
+void ReadConfigFile(const std::string& inPath, StandinOptions& ioOptions) {
   std::ifstream file(inPath, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -112,8 +103,7 @@ void ReadConfigFile(const std::string& inPath, StandinOptions& ioOptions)
 
 }  // namespace
 
-void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions)
-{
+void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions) {
   RegistryEntry* entry = nullptr;
   size_t start = 0;
   for (u32 number = 1; start < inText.size(); ++number) {
@@ -142,8 +132,7 @@ void ParseConfigText(const std::string& inText, const std::string& inSource, Sta
   }
 }
 
-StandinOptions ParseOptions(int inArgc, const char* const* inArgv)
-{
+StandinOptions ParseOptions(int inArgc, const char* const* inArgv) {
   StandinOptions options;
   u32 readModes = 0;
   for (int i = 1; i < inArgc; ++i) {

@@ -32,22 +32,19 @@ volatile std::sig_atomic_t sReadSignal = 0;
 void OnStop(int) { sStop = 1; }
 void OnRead(int) { sReadSignal = 1; }
 
-void Handle(int inSignal, void (*inHandler)(int))
-{
+void Handle(int inSignal, void (*inHandler)(int)) {
   struct sigaction action = {};
   action.sa_handler = inHandler;
   sigemptyset(&action.sa_mask);
   sigaction(inSignal, &action, nullptr);
 }
 
-void Report(const GException& inError)
-{
+void Report(const GException& inError) {
   std::fprintf(stderr, "PrinterProcessor: error %u: %s\n", inError.GetCode(),
                GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str());
 }
 
-int Run(const StandinOptions& inOptions)
-{
+int Run(const StandinOptions& inOptions) {
   if (!inOptions.mEntries.empty())
     RegistryWriter::Write(inOptions.mEntries);
   if (inOptions.mRegistryOnly)
@@ -71,8 +68,7 @@ int Run(const StandinOptions& inOptions)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   Handle(SIGTERM, OnStop);
   Handle(SIGINT, OnStop);
   Handle(SIGUSR1, OnRead);

@@ -17,13 +17,9 @@ const std::string kJobText =
     "#BEGINDICT\r\"UserName\" \"designer\"\r\"CopyCount\" \"1\"\r\"PrinterName\" \"Proof\"\r\"PrinterID\" \"\"\r"
     "\"JobPath\" \"/tmp/Doc.pdf\"\r\"PortName\" \"10987\"\r#ENDDICT\r";
 
-GBuffer Bytes(const std::string& inText)
-{
-  return GBuffer(inText.data(), static_cast<i32>(inText.size()));
-}
+GBuffer Bytes(const std::string& inText) { return GBuffer(inText.data(), static_cast<i32>(inText.size())); }
 
-TEST(JobLog, RecordOfAJobHoldsItsExactBytesAndItsFields)
-{
+TEST(JobLog, RecordOfAJobHoldsItsExactBytesAndItsFields) {
   ASSERT_EQ(kJobText.size(), 139u);
   const std::string record = JobLog::FormatRecord(3, 1, 4242, kJobKind, Bytes(kJobText));
   EXPECT_EQ(record,
@@ -45,8 +41,7 @@ struct DecodeRow {
 
 class JobLogDecodes : public ::testing::TestWithParam<DecodeRow> {};
 
-TEST_P(JobLogDecodes, FieldsOrNumberedError)
-{
+TEST_P(JobLogDecodes, FieldsOrNumberedError) {
   const DecodeRow& row = GetParam();
   testsupport::TemporaryFolder folder("ppstandin");
   {
@@ -63,10 +58,19 @@ TEST_P(JobLogDecodes, FieldsOrNumberedError)
 }
 
 const DecodeRow kDecodeRows[] = {
-    {"EscapedQuoteAndLineBreak", kJobKind, "#BEGINDICT\r\"UserName\" \"a\\\"b\\nc\\\\\"\r#ENDDICT\r",
-     {{"UserName", "a\"b\rc\\"}}, nullptr},
-    {"NonASCIIValue", kJobKind, "#BEGINDICT\r\"PrinterName\" \"Pr\xC3\xBC" "fdruck\"\r#ENDDICT\r",
-     {{"PrinterName", "Pr\xC3\xBC" "fdruck"}}, nullptr},
+    {"EscapedQuoteAndLineBreak",
+     kJobKind,
+     "#BEGINDICT\r\"UserName\" \"a\\\"b\\nc\\\\\"\r#ENDDICT\r",
+     {{"UserName", "a\"b\rc\\"}},
+     nullptr},
+    {"NonASCIIValue",
+     kJobKind,
+     "#BEGINDICT\r\"PrinterName\" \"Pr\xC3\xBC"
+     "fdruck\"\r#ENDDICT\r",
+     {{"PrinterName",
+       "Pr\xC3\xBC"
+       "fdruck"}},
+     nullptr},
     {"NotUTF8", kJobKind, "#BEGINDICT\r\"UserName\" \"\xFF\"\r#ENDDICT\r", {}, "2452 Invalid data to decode"},
     {"NoDictionary", kJobKind, "UserName=designer", {}, "2452 Invalid data to decode"},
     {"KeyWithoutValue", kJobKind, "#BEGINDICT\r\"UserName\"\r#ENDDICT\r", {}, "2452 Invalid data to decode"},
@@ -74,11 +78,9 @@ const DecodeRow kDecodeRows[] = {
     {"OtherKindIsNotDecoded", 7, "#BEGINDICT\r\"UserName\" \"x\"\r#ENDDICT\r", {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, JobLogDecodes, ::testing::ValuesIn(kDecodeRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, JobLogDecodes, ::testing::ValuesIn(kDecodeRows), testsupport::RowName());
 
-TEST(JobLog, AppendsToWhatIsThereAndCountsItsOwnRecords)
-{
+TEST(JobLog, AppendsToWhatIsThereAndCountsItsOwnRecords) {
   testsupport::TemporaryFolder folder("ppstandin");
   const std::string path = folder.File("jobs.log");
   {
@@ -97,8 +99,7 @@ TEST(JobLog, AppendsToWhatIsThereAndCountsItsOwnRecords)
   EXPECT_EQ(records[2].mBytes, "");
 }
 
-TEST(JobLog, FileThatCannotBeOpenedIsASystemError)
-{
+TEST(JobLog, FileThatCannotBeOpenedIsASystemError) {
   try {
     JobLog log("/nonexistent-folder/jobs.log");
     FAIL() << "opened";

@@ -51,8 +51,7 @@ class PrinterProcessorIPC : public ::testing::Test {
 protected:
   void SetUp() override { mDirectory = std::make_unique<GIPCDirectory>(false, 0); }
 
-  void TearDown() override
-  {
+  void TearDown() override {
     mStandins.clear();
     for (pid_t pid : mPids) {
       mDirectory->RemoveProcess(pid);
@@ -63,8 +62,7 @@ protected:
   }
 
   // The mailbox numbers the directory lists for inPid.
-  std::vector<i32> ListedMailboxes(pid_t inPid) const
-  {
+  std::vector<i32> ListedMailboxes(pid_t inPid) const {
     i32 session = 0;
     GArray<i32> queues;
     mDirectory->FindQueues(inPid, session, queues);
@@ -75,8 +73,7 @@ protected:
   }
 
   // A stand-in logging to the test's log with the further options; the test fails when it does not get ready.
-  StandinProcess& Start(std::vector<std::string> inOptions = {}, const std::string& inLog = std::string())
-  {
+  StandinProcess& Start(std::vector<std::string> inOptions = {}, const std::string& inLog = std::string()) {
     inOptions.insert(inOptions.begin(), {"--log", inLog.empty() ? mLog : inLog});
     mStandins.push_back(std::make_unique<StandinProcess>(inOptions));
     StandinProcess& standin = *mStandins.back();
@@ -86,8 +83,7 @@ protected:
   }
 
   // Posts the message into mailbox inNumber of inPid as a sender does and waits until it has been taken out.
-  static bool Deliver(pid_t inPid, i32 inNumber, u32 inKind, const std::string& inPayload)
-  {
+  static bool Deliver(pid_t inPid, i32 inNumber, u32 inKind, const std::string& inPayload) {
     GIPCMessageQueue mailbox(-1, inPid, inNumber);
     if (!mailbox.Post(inKind, BytesBuffer(inPayload)))
       return false;
@@ -101,8 +97,7 @@ protected:
   std::vector<pid_t> mPids;
 };
 
-TEST_F(PrinterProcessorIPC, JobArrivesInTheLogWithItsExactBytes)
-{
+TEST_F(PrinterProcessorIPC, JobArrivesInTheLogWithItsExactBytes) {
   const pid_t pid = Start().GetPid();
   ASSERT_EQ(ListedMailboxes(pid), std::vector<i32>{0});
   ASSERT_TRUE(Deliver(pid, 0, kJobKind, kJobText));
@@ -117,8 +112,7 @@ TEST_F(PrinterProcessorIPC, JobArrivesInTheLogWithItsExactBytes)
   EXPECT_EQ(records[0].mFields.size(), 6u);
 }
 
-TEST_F(PrinterProcessorIPC, ListsAndReadsAsManyMailboxesAsAskedFor)
-{
+TEST_F(PrinterProcessorIPC, ListsAndReadsAsManyMailboxesAsAskedFor) {
   const pid_t none = Start({"--mailboxes", "0"}).GetPid();
   const pid_t two = Start({"--mailboxes", "2"}).GetPid();
   EXPECT_TRUE(ListedMailboxes(none).empty());
@@ -135,8 +129,7 @@ TEST_F(PrinterProcessorIPC, ListsAndReadsAsManyMailboxesAsAskedFor)
   EXPECT_EQ(records[1].mBytes, "second");
 }
 
-TEST_F(PrinterProcessorIPC, LateReaderLeavesMessagesForItsDelay)
-{
+TEST_F(PrinterProcessorIPC, LateReaderLeavesMessagesForItsDelay) {
   const pid_t pid = Start({"--read-late", "300"}).GetPid();
   const auto posted = std::chrono::steady_clock::now();
   ASSERT_TRUE(Deliver(pid, 0, kJobKind, kJobText));
@@ -144,8 +137,7 @@ TEST_F(PrinterProcessorIPC, LateReaderLeavesMessagesForItsDelay)
   ASSERT_TRUE(WaitForRecords(mLog, 1));
 }
 
-TEST_F(PrinterProcessorIPC, ReaderOnSignalReadsOnceSignalled)
-{
+TEST_F(PrinterProcessorIPC, ReaderOnSignalReadsOnceSignalled) {
   StandinProcess& standin = Start({"--read-on-signal"});
   GIPCMessageQueue mailbox(-1, standin.GetPid(), 0);
   ASSERT_TRUE(mailbox.Post(kJobKind, BytesBuffer(kJobText)));
@@ -154,8 +146,7 @@ TEST_F(PrinterProcessorIPC, ReaderOnSignalReadsOnceSignalled)
   ASSERT_TRUE(WaitForRecords(mLog, 1));
 }
 
-TEST_F(PrinterProcessorIPC, PrefillLeavesExactlyTheRoomAskedFor)
-{
+TEST_F(PrinterProcessorIPC, PrefillLeavesExactlyTheRoomAskedFor) {
   // 32700 bytes taken of 32760: room for a message of 40 payload bytes, not of 41.
   const pid_t pid = Start({"--prefill", "32700", "--never-read"}).GetPid();
   GIPCMessageQueue mailbox(-1, pid, 0);
@@ -163,8 +154,7 @@ TEST_F(PrinterProcessorIPC, PrefillLeavesExactlyTheRoomAskedFor)
   EXPECT_TRUE(mailbox.Post(kJobKind, BytesBuffer(std::string(40, 'a'))));
 }
 
-TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves)
-{
+TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves) {
   StandinProcess& standin = Start({"--exit-after-listing", "--mailboxes", "2"});
   const pid_t pid = standin.GetPid();
   ASSERT_EQ(standin.Wait(), 0);
@@ -173,8 +163,7 @@ TEST_F(PrinterProcessorIPC, EndingRightAfterListingLeavesWhatACrashLeaves)
   EXPECT_TRUE(ObjectExists(MailboxObjectName(pid, 1)));
 }
 
-TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
-{
+TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes) {
   StandinProcess& standin = Start({"--mailboxes", "2", "--read-on-signal"});
   const pid_t pid = standin.GetPid();
   {
@@ -191,8 +180,7 @@ TEST_F(PrinterProcessorIPC, StopLogsWhatIsLeftAndRemovesRecordsAndMailboxes)
   EXPECT_FALSE(ObjectExists(MailboxObjectName(pid, 1)));
 }
 
-TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError)
-{
+TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError) {
   const std::string errors = mFolder.File("stderr");
   mStandins.push_back(std::make_unique<StandinProcess>(std::vector<std::string>{"--log", "/dev/full"}, "", errors));
   StandinProcess& standin = *mStandins.back();
@@ -205,8 +193,7 @@ TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError)
   EXPECT_NE(text.find("error 40074"), std::string::npos) << text;
 }
 
-TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo)
-{
+TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo) {
   // A go-between process starts the stand-in, passes its pid on and ends without stopping it.
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -230,30 +217,25 @@ TEST_F(PrinterProcessorIPC, StandinWhoseStarterEndsEndsToo)
 // The sending side's IPC manager, as the plug-in's module starts it, for each test.
 class PrinterProcessorSend : public PrinterProcessorIPC {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     PrinterProcessorIPC::SetUp();
     GPPIPCManager::CreateInstance();
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     while (GPPIPCManager::GetInstance() != nullptr)
       GPPIPCManager::ReleaseInstance();
     PrinterProcessorIPC::TearDown();
   }
 
   // Submits the job of the user designer for /tmp/Doc.pdf and the Sendricor Proof.
-  static bool Send()
-  {
-    const GPPJob job(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1,
-                     GString());
+  static bool Send() {
+    const GPPJob job(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1, GString());
     GPPJobSender sender(&job);
     return sender.Send();
   }
 };
 
-TEST_F(PrinterProcessorSend, JobSentByTheLinkArrivesWithItsExactBytes)
-{
+TEST_F(PrinterProcessorSend, JobSentByTheLinkArrivesWithItsExactBytes) {
   Start();
   ASSERT_TRUE(Send());
   ASSERT_TRUE(WaitForRecords(mLog, 1));
@@ -265,8 +247,7 @@ TEST_F(PrinterProcessorSend, JobSentByTheLinkArrivesWithItsExactBytes)
   EXPECT_EQ(records[0].mBytes.size(), 139u);
 }
 
-TEST_F(PrinterProcessorSend, EveryPrinterProcessorGetsTheJobInEachListedMailbox)
-{
+TEST_F(PrinterProcessorSend, EveryPrinterProcessorGetsTheJobInEachListedMailbox) {
   const std::string none = mFolder.File("none.log");
   Start({"--mailboxes", "0"}, none);
   Start({"--mailboxes", "2"});
@@ -281,15 +262,13 @@ TEST_F(PrinterProcessorSend, EveryPrinterProcessorGetsTheJobInEachListedMailbox)
   EXPECT_TRUE(ReadLog(none).empty());
 }
 
-TEST_F(PrinterProcessorSend, PrinterProcessorListingNoMailboxGetsNothing)
-{
+TEST_F(PrinterProcessorSend, PrinterProcessorListingNoMailboxGetsNothing) {
   Start({"--mailboxes", "0"});
   EXPECT_FALSE(Send());
   EXPECT_TRUE(ReadLog(mLog).empty());
 }
 
-TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox)
-{
+TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox) {
   const pid_t pid = Start({"--never-read"}).GetPid();
   // The link counts a job left unread by a running receiver as sent.
   EXPECT_TRUE(Send());
@@ -297,8 +276,7 @@ TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox)
   EXPECT_TRUE(mailbox.Contains(kJobKind, BytesBuffer(kJobText)));
 }
 
-TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes)
-{
+TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes) {
   StandinProcess& standin = Start({"--prefill", "32700", "--read-on-signal"});
   // Queued for the full mailbox: counted as sent, nothing posted yet.
   ASSERT_TRUE(Send());
@@ -314,8 +292,7 @@ TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes)
   EXPECT_EQ(records[1].mBytes, kJobText);
 }
 
-TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDead)
-{
+TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDead) {
   StandinProcess& standin = Start({"--exit-after-listing"});
   const pid_t pid = standin.GetPid();
   ASSERT_EQ(standin.Wait(), 0);

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(PrinterProcessorExecutable, BadCommandLineEndsWithUsageCodeAndNumberedError)
-{
+TEST(PrinterProcessorExecutable, BadCommandLineEndsWithUsageCodeAndNumberedError) {
   const auto [code, error] = ppstandin_test::RunStandin({"--mailboxes", "9", "--log", "x"});
   EXPECT_EQ(code, 2);
   EXPECT_NE(error.find("error 40017"), std::string::npos) << error;

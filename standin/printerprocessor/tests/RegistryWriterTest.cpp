@@ -26,22 +26,19 @@ using testsupport::Utf8;
 // Gives this process and the stand-ins it starts the same fresh HOME, so both find the registry file in it.
 class RegistryWriterTest : public testsupport::HomeFolderTest {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     HomeFolderTest::SetUp();
     GFileSystem::ClearSpecialFolders();
     GPathName path;
     GPPRegistry::GetPrefsFilePath(path);
     mFilePath = Utf8(path.GetPOSIXPath());
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     GFileSystem::ClearSpecialFolders();
     HomeFolderTest::TearDown();
   }
 
-  int Run(const std::vector<std::string>& inArguments)
-  {
+  int Run(const std::vector<std::string>& inArguments) {
     const auto [code, error] = RunStandin(inArguments, mRoot);
     mError = error;
     return code;
@@ -51,8 +48,7 @@ protected:
   std::string mError;
 };
 
-TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry)
-{
+TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry) {
   ASSERT_EQ(Run({"--registry-only", "--entry", "S1:ActorName=Proof", "--entry", "S1:PDFSettings=High Quality Print",
                  "--entry", "S1:IsPlugin=true", "--entry", "S1:ContextFilePath=/cache/Settings/S1.zip", "--entry",
                  "S1:HTTPServerSettings=port 80", "--entry", "S2:SendricorName=Second"}),
@@ -79,8 +75,7 @@ TEST_F(RegistryWriterTest, EntriesFromTheCommandLineReadBackThroughTheRegistry)
   EXPECT_EQ(Utf8(second.SendricorName), "Second");
 }
 
-TEST_F(RegistryWriterTest, ConfigurationFileAddsEntriesAndKeepsTheOthers)
-{
+TEST_F(RegistryWriterTest, ConfigurationFileAddsEntriesAndKeepsTheOthers) {
   ASSERT_EQ(Run({"--registry-only", "--entry", "S1:ActorName=Proof"}), 0) << mError;
   const std::string config = Native("standin.conf");
   std::ofstream(config) << "# the second Sendricor\n[S2]\nActorName = Final Proof\nIsPlugin = true\n";
@@ -93,8 +88,7 @@ TEST_F(RegistryWriterTest, ConfigurationFileAddsEntriesAndKeepsTheOthers)
   EXPECT_TRUE(entry.IsPlugin);
 }
 
-TEST_F(RegistryWriterTest, FileThatDoesNotReadWholeIsLeftAsItIs)
-{
+TEST_F(RegistryWriterTest, FileThatDoesNotReadWholeIsLeftAsItIs) {
   ASSERT_EQ(Run({"--registry-only", "--entry", "S1:ActorName=Proof"}), 0) << mError;
   // A section whose dictionary breaks off: what follows it could not be kept by a rewrite.
   const std::string broken =

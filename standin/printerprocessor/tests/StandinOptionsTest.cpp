@@ -10,16 +10,14 @@ namespace {
 
 using namespace ppstandin;
 
-StandinOptions Parse(std::vector<std::string> inArguments)
-{
+StandinOptions Parse(std::vector<std::string> inArguments) {
   std::vector<const char*> argv{"PrinterProcessor"};
   for (const std::string& argument : inArguments)
     argv.push_back(argument.c_str());
   return ParseOptions(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(StandinOptions, ReadsEveryOption)
-{
+TEST(StandinOptions, ReadsEveryOption) {
   const StandinOptions options =
       Parse({"--log", "/tmp/jobs.log", "--mailboxes", "2", "--read-late", "100", "--prefill", "32700",
              "--exit-after-listing", "--end-with-parent", "--entry", "S1:ActorName=Proof", "--entry",
@@ -41,8 +39,7 @@ TEST(StandinOptions, ReadsEveryOption)
   EXPECT_EQ(options.mEntries[1].mFields, (Fields{{"IsPlugin", "true"}}));
 }
 
-TEST(StandinOptions, DefaultsReadAtOnceFromOneMailbox)
-{
+TEST(StandinOptions, DefaultsReadAtOnceFromOneMailbox) {
   const StandinOptions options = Parse({"--log", "x"});
   EXPECT_EQ(options.mMailboxes, 1);
   EXPECT_EQ(options.mReadMode, ReadMode::kAtOnce);
@@ -50,11 +47,11 @@ TEST(StandinOptions, DefaultsReadAtOnceFromOneMailbox)
   EXPECT_TRUE(options.mEntries.empty());
 }
 
-TEST(StandinOptions, ConfigurationTextGivesEntries)
-{
+TEST(StandinOptions, ConfigurationTextGivesEntries) {
   StandinOptions options;
-  ParseConfigText("# two Sendricors\r\n[S1]\r\n  ActorName = Proof sheet \r\n\r\nIsPlugin=true\n[ S2 ]\rPDFSettings = \n",
-                  "test.conf", options);
+  ParseConfigText(
+      "# two Sendricors\r\n[S1]\r\n  ActorName = Proof sheet \r\n\r\nIsPlugin=true\n[ S2 ]\rPDFSettings = \n",
+      "test.conf", options);
   using Fields = std::vector<std::pair<std::string, std::string>>;
   ASSERT_EQ(options.mEntries.size(), 2u);
   EXPECT_EQ(options.mEntries[0].mID, "S1");
@@ -71,8 +68,7 @@ struct BadInput {
 
 class StandinOptionsRefuses : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(StandinOptionsRefuses, WithNumberedError)
-{
+TEST_P(StandinOptionsRefuses, WithNumberedError) {
   const BadInput& row = GetParam();
   try {
     if (row.mConfig != nullptr) {
@@ -110,7 +106,6 @@ const BadInput kBadInputs[] = {
     {"ConfigEmptyID", {}, "[ ]\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, StandinOptionsRefuses, ::testing::ValuesIn(kBadInputs),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, StandinOptionsRefuses, ::testing::ValuesIn(kBadInputs), testsupport::RowName());
 
 }  // namespace

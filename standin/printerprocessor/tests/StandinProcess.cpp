@@ -21,8 +21,7 @@ namespace ppstandin_test {
 namespace {
 
 // The environment of the test, with HOME replaced when inHome is given.
-std::vector<std::string> Environment(const std::string& inHome)
-{
+std::vector<std::string> Environment(const std::string& inHome) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (inHome.empty() || std::strncmp(*entry, "HOME=", 5) != 0)
@@ -33,8 +32,7 @@ std::vector<std::string> Environment(const std::string& inHome)
   return variables;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& ioTexts)
-{
+std::vector<char*> Pointers(std::vector<std::string>& ioTexts) {
   std::vector<char*> pointers;
   for (std::string& text : ioTexts)
     pointers.push_back(text.data());
@@ -44,8 +42,7 @@ std::vector<char*> Pointers(std::vector<std::string>& ioTexts)
 
 // Starts the executable with its standard output on a new pipe (outOutput) and standard error on inError
 // (-1: the test's own).
-pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHome, int inError, int& outOutput)
-{
+pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHome, int inError, int& outOutput) {
   std::vector<std::string> arguments{PRINTER_PROCESSOR_PATH, "--end-with-parent"};
   arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
   std::vector<std::string> variables = Environment(inHome);
@@ -71,8 +68,7 @@ pid_t Spawn(const std::vector<std::string>& inArguments, const std::string& inHo
 // The stand-in as a child whose standard error goes to the file inErrorPath (or, when that is empty, where the
 // test's goes) and whose standard output comes to outOutput.
 testsupport::ChildProcess StartStandin(const std::vector<std::string>& inArguments, const std::string& inHome,
-                                       const std::string& inErrorPath, int& outOutput)
-{
+                                       const std::string& inErrorPath, int& outOutput) {
   const int error =
       inErrorPath.empty() ? -1 : open(inErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t pid = Spawn(inArguments, inHome, error, outOutput);
@@ -85,17 +81,11 @@ testsupport::ChildProcess StartStandin(const std::vector<std::string>& inArgumen
 
 StandinProcess::StandinProcess(const std::vector<std::string>& inArguments, const std::string& inHome,
                                const std::string& inErrorPath)
-    : mOutput(-1), mChild(StartStandin(inArguments, inHome, inErrorPath, mOutput))
-{
-}
+    : mOutput(-1), mChild(StartStandin(inArguments, inHome, inErrorPath, mOutput)) {}
 
-StandinProcess::~StandinProcess()
-{
-  close(mOutput);
-}
+StandinProcess::~StandinProcess() { close(mOutput); }
 
-bool StandinProcess::WaitReady(milliseconds inLimit)
-{
+bool StandinProcess::WaitReady(milliseconds inLimit) {
   const std::string expected = "ready " + std::to_string(GetPid()) + "\n";
   std::string seen;
   const auto deadline = std::chrono::steady_clock::now() + inLimit;
@@ -112,14 +102,12 @@ bool StandinProcess::WaitReady(milliseconds inLimit)
   return seen == expected;
 }
 
-int StandinProcess::Stop(milliseconds inLimit)
-{
+int StandinProcess::Stop(milliseconds inLimit) {
   Signal(SIGTERM);
   return Wait(inLimit);
 }
 
-std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArguments, const std::string& inHome)
-{
+std::pair<int, std::string> RunStandin(const std::vector<std::string>& inArguments, const std::string& inHome) {
   testsupport::TemporaryFolder folder("ppstandin");
   const std::string errorPath = folder.File("stderr");
   StandinProcess standin(inArguments, inHome, errorPath);

@@ -10,16 +10,14 @@ namespace ppstandin_test {
 
 namespace {
 
-std::string Unhex(const std::string& inHex)
-{
+std::string Unhex(const std::string& inHex) {
   std::string bytes;
   for (size_t i = 0; i + 1 < inHex.size(); i += 2)
     bytes.push_back(static_cast<char>(std::stoi(inHex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
-std::string Unescape(const std::string& inText)
-{
+std::string Unescape(const std::string& inText) {
   std::string out;
   for (size_t i = 0; i < inText.size(); ++i) {
     if (inText[i] != '\\' || i + 1 == inText.size()) {
@@ -34,16 +32,14 @@ std::string Unescape(const std::string& inText)
 
 }  // namespace
 
-std::string ReadFile(const std::string& inPath)
-{
+std::string ReadFile(const std::string& inPath) {
   std::ifstream file(inPath, std::ios::binary);
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
 }
 
-std::vector<LogRecord> ReadLog(const std::string& inPath)
-{
+std::vector<LogRecord> ReadLog(const std::string& inPath) {
   std::vector<LogRecord> records;
   std::ifstream file(inPath);
   LogRecord record;
@@ -75,8 +71,7 @@ std::vector<LogRecord> ReadLog(const std::string& inPath)
   return records;
 }
 
-bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit)
-{
+bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit) {
   return testsupport::WaitUntil([&] { return ReadLog(inPath).size() >= inCount; }, inLimit);
 }
 
