@@ -52,4 +52,17 @@ public:
   // a waiting hand-over that the main thread's event loop serves. Must not be called from a thread that the main
   // thread is waiting for.
   static void RunOnMainThread(void (*inProc)(void*), void* inParam);
+  // Runs the calls that other threads have handed to the main thread with RunOnMainThread and that are waiting for
+  // it; returns how many ran. On any other thread it runs nothing and returns 0. The event loop of the main thread
+  // calls it when the wake hook tells it to.
+  static u32 RunMainThreadCalls();
+  // Sets the function called on the handing thread each time a call is queued for the main thread, so that the main
+  // thread's event loop wakes up and calls RunMainThreadCalls; null removes it. The hook runs on the other thread:
+  // it must only post to that loop. A hook call may still be running when the removal returns.
+  static void SetMainThreadWakeHook(void (*inHook)());
+
+  // Keeps the module that holds this code loaded until the process ends, even after its host unloads it (the
+  // framework linked into a plug-in: objects that the plug-in's code made may outlive the plug-in's use). False,
+  // with nothing done, when the code lies in the main program, which stays anyway, or its module is not found.
+  static bool KeepModuleLoaded();
 };

@@ -1,6 +1,7 @@
 // Calls carried to the main thread by objects of the run-time class "RemoteProcedure".
 #include "core/GPlatform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -65,3 +66,9 @@ void GPlatform::RunOnMainThread(void (*inProc)(void*), void* inParam) {
   *static_cast<void**>(standin::IvarAddress(call.Get(), "mParam")) = inParam;
   standin::PerformSelectorOnMainThread(call.Get(), "Execute");
 }
+
+u32 GPlatform::RunMainThreadCalls() {
+  return static_cast<u32>(standin::RunMainThreadCalls(std::chrono::milliseconds(0)));
+}
+
+void GPlatform::SetMainThreadWakeHook(void (*inHook)()) { standin::SetMainThreadWakeHook(inHook); }
