@@ -20,12 +20,14 @@
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GSpecialFolderID.h"
+#include "core/GUserMessage.h"
 #include "qtui/GBQCSharedObject.h"
 #include "qtui/GBQLayoutDebugger.h"
 #include "qtui/GQEventsSenderHelper.h"
 #include "qtui/GQUIHelpHandler.h"
 #include "qtui/GQUINativeLookingApplication.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIUserMessage.h"
 #include "qtui/GQUIWidgetWrapper.h"
 
 namespace {
@@ -46,6 +48,7 @@ enum Step : u32 {
   kLookStep,
   kHoverHelpStep,
   kTextsStep,
+  kUserMessageStep,
 };
 
 struct ToolkitState {
@@ -250,6 +253,9 @@ void GQUI::Init() {
     GQUIHelpHandler::Init();
     EnterStep(kTextsStep, reached);
     GQUIBuiltInStrings::Register();
+    EnterStep(kUserMessageStep, reached);
+    if (GUserMessage::IsDefaultInstance())
+      GUserMessage::SetInstance(new GQUIUserMessage);
   } catch (...) {
     UndoStart(reached, frameworkStarted, look);
     throw;
@@ -362,6 +368,8 @@ void GQUI::CallActivationHook(WId inWindowID, i32 inState) {
   if (gToolkit.mHooks.mActivation != nullptr)
     gToolkit.mHooks.mActivation(inWindowID, inState);
 }
+
+bool GQUI::HasWidgetApplication() { return WidgetApplication() != nullptr; }
 
 u32 GQUI::GetUseCount() { return gToolkit.mUseCount; }
 

@@ -1,6 +1,6 @@
 // Tests of GQUI::Init and GQUI::Terminate in each application scenario of a host: no application, another plug-in's
 // shared application, the host's own, a shared or unshared QCoreApplication, a start failing at each step, the
-// preference of the layout debugger, and the toolkit in a module that the host unloads while the application it
+// preference of the layout debugger, the user-message sink without widgets, and the toolkit in a module that the host unloads while the application it
 // made is still shared. Each test makes and deletes application objects, so each runs in a process of its own
 // (ctest starts one per test); a second scenario in the same process is skipped.
 #include <dlfcn.h>
@@ -23,11 +23,16 @@
 #include "core/GFramework.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
+#include "core/GPathName.h"
 #include "core/GString.h"
+#include "core/GTriState.h"
+#include "core/GUserMessage.h"
 #include "qtui/GBQCSharedObject.h"
 #include "qtui/GQUI.h"
 #include "qtui/GQUIHelpHandler.h"
 #include "qtui/GQUINativeLookingApplication.h"
+#include "qtui/GQUIPrefAlertDialogBase.h"
+#include "qtui/GQUIUserMessage.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -54,6 +59,39 @@ protected:
   static int Count() { return GBQCSharedObject::GetRefCount(QCoreApplication::instance()); }
 };
 
+bool TheToolkitsSinkIsInstalled() { return dynamic_cast<GQUIUserMessage*>(&GUserMessage::GetInstance()) != nullptr; }
+
+// Without a QApplication the toolkit's sink shows nothing (a widget would end the process) and answers as the silent
+// base sink does.
+void ExpectTheSinkAnswersSilently() {
+  ASSERT_TRUE(TheToolkitsSinkIsInstalled());
+  GUserMessage& sink = GUserMessage::GetInstance();
+  const GString title("Title");
+  const GString text("Text");
+  sink.ShowInformation(title, text);
+  sink.ShowError(title, text);
+  EXPECT_TRUE(sink.ShowWarning(title, text));
+  EXPECT_TRUE(sink.Confirm(title, text));
+  EXPECT_TRUE(sink.AskQuestion(title, text));
+  GPathName path("/kept");
+  EXPECT_TRUE(sink.ChooseOpenFile(title, nullptr, path));
+  EXPECT_TRUE(sink.ChooseOpenFileOfTypes(title, GArray<const GFileType*>(), path));
+  EXPECT_FALSE(sink.ChooseSaveFile(title, GString("name"), nullptr, path));
+  EXPECT_EQ(path.GetString(), GString("/kept"));
+  bool dontShow = false;
+  EXPECT_FALSE(sink.ShowPrefAlert(title, text, dontShow, true));
+  EXPECT_FALSE(dontShow);
+  GBuffer password("stale");
+  EXPECT_FALSE(sink.AskPassword(title, text, password));
+  EXPECT_EQ(password.mLength, 0);
+  GString newPassword("stale");
+  EXPECT_FALSE(sink.AskNewPassword(title, text, newPassword));
+  EXPECT_TRUE(newPassword.IsEmpty());
+  GTriState state = kTriStateShow;
+  EXPECT_EQ(GQUIPrefAlertDialogBase::Run(title, text, GString(), GString(), GString(), true, true, false, state), 0);
+  EXPECT_EQ(state, kTriStateShow);
+}
+
 TEST_F(ApplicationScenario, WithoutAnApplicationTheToolkitMakesOneAndDeletesItAtTheEnd) {
   GQUI::Init();
   auto* made = dynamic_cast<GQUINativeLookingApplication<QApplication>*>(QCoreApplication::instance());
@@ -63,10 +101,24 @@ TEST_F(ApplicationScenario, WithoutAnApplicationTheToolkitMakesOneAndDeletesItAt
   EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
   EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_PluginApplication));
   EXPECT_EQ(QCoreApplication::arguments(), QStringList{QString()}) << "one empty argument";
+  EXPECT_TRUE(TheToolkitsSinkIsInstalled());
   GQUI::Terminate();
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
   EXPECT_EQ(GQUI::GetSharedApplication(), nullptr);
   EXPECT_EQ(GFramework::GetUseCountForTesting(), 0);
+  GFramework::Init();  // the sink stays installed after the toolkit's stop: the host may still call it
+  ExpectTheSinkAnswersSilently();
+  GFramework::Terminate();
+}
+
+TEST_F(ApplicationScenario, ASinkAlreadyInstalledIsKept) {
+  GFramework::Init();
+  auto* host = new GUserMessage;
+  GUserMessage::SetInstance(host);
+  GQUI::Init();
+  EXPECT_EQ(&GUserMessage::GetInstance(), host);
+  GQUI::Terminate();
+  GFramework::Terminate();
 }
 
 TEST_F(ApplicationScenario, StartsAndStopsAreCounted) {
@@ -134,6 +186,8 @@ TEST_F(ApplicationScenario, AnUnsharedCoreApplicationIsLeftAloneAndNoWidgetIsMad
   GQUI::SetHostWindowProvider(&HostWindow);
   EXPECT_EQ(GQUI::GetDialogParent(), nullptr) << "no wrapper without a QApplication";
   GQUI::CenterOnCursorScreen(nullptr);
+  EXPECT_FALSE(GQUI::HasWidgetApplication());
+  ExpectTheSinkAnswersSilently();
   GQUI::Terminate();
   EXPECT_EQ(QCoreApplication::instance(), &core);
   GQUI::SetHostWindowProvider(nullptr);
@@ -146,7 +200,8 @@ struct FailingStepRow {
 };
 
 const std::vector<FailingStepRow> kFailingStepRows = {
-    {"Framework", 1}, {"Application", 2}, {"LayoutDebugger", 3}, {"Look", 4}, {"HoverHelp", 5}, {"Texts", 6},
+    {"Framework", 1}, {"Application", 2},  {"LayoutDebugger", 3}, {"Look", 4},
+    {"HoverHelp", 5}, {"Texts", 6},        {"UserMessage", 7},
 };
 
 u32 gFailAt = 0;
@@ -167,6 +222,7 @@ TEST_P(ApplicationScenarioFailingStart, UndoesWhatItDid) {
   EXPECT_EQ(GQUI::GetSharedApplication(), nullptr);
   EXPECT_EQ(GQUIHelpHandler::GetListener(), nullptr);
   EXPECT_EQ(GFramework::GetUseCountForTesting(), 0);
+  EXPECT_TRUE(GUserMessage::IsDefaultInstance()) << "no sink installed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ApplicationScenarioFailingStart, ::testing::ValuesIn(kFailingStepRows),

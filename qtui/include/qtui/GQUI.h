@@ -14,7 +14,8 @@ class GPathName;
 // makes the one Qt application of the process (sharing it with other plug-ins through GBQCSharedObject's count on
 // the object), installs the layout debugger when the preference asks for it, sets the application's look (palette
 // of "QListWidget", the default locale without group separators, the style sheet), starts the hover help,
-// registers the toolkit's texts and drains the platform's main-thread calls from Qt's event loop; the last
+// registers the toolkit's texts, installs its user-message sink (GQUIUserMessage) when no other sink is installed
+// and drains the platform's main-thread calls from Qt's event loop; the last
 // Terminate undoes it in a fixed order. When a start fails part-way, what it did is undone, the count stays 0 and
 // the exception passes on. The application cases of the first Init:
 //   - a QApplication carrying a share count (another plug-in's): the toolkit adds its share;
@@ -109,7 +110,12 @@ public:
   // on (null when it holds none).
   static u32 GetUseCount();
   static QObject* GetSharedApplication();
+  // Whether the application object is a QApplication, so that widgets may be made (a QMessageBox or any other
+  // widget over a plain QCoreApplication, or without an application, ends the process).
+  static bool HasWidgetApplication();
+
   // Test access: inHook (null: none) is called before each numbered step of the first start (1 framework,
-  // 2 application, 3 layout debugger, 4 look, 5 hover help, 6 texts); an exception from it fails that step.
+  // 2 application, 3 layout debugger, 4 look, 5 hover help, 6 texts, 7 user-message sink); an exception from it
+  // fails that step.
   static void SetStartHookForTesting(void (*inHook)(u32 inStep));
 };

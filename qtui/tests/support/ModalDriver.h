@@ -1,0 +1,20 @@
+// Driving modal loops in tests: acting on a modal widget from inside its own loop.
+#pragma once
+
+#include <functional>
+
+class QString;
+class QWidget;
+
+namespace testsupport {
+
+// Calls inAction with the application's active modal widget as soon as one is visible (and is not inNotThis),
+// from inside that widget's modal loop. Checks every 5 ms for at most 10 s; after that the test fails and nothing
+// is called. Schedule it before the call that runs the loop.
+void WhenModalShows(std::function<void(QWidget*)> inAction, QWidget* inNotThis = nullptr);
+
+// Types inText into inWidget, one key press and release per character carrying the character as its text (so that
+// any letter can be typed, not only those of the keyboard's keys).
+void TypeText(QWidget* inWidget, const QString& inText);
+
+}  // namespace testsupport
