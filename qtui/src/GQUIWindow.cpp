@@ -217,7 +217,5 @@ void GQUIWindow::TellWatcher() {
     mWatcher->SetVisible(isVisible());
   } catch (const GException& inError) {
     GUserMessage::GetInstance().ShowError(GString(), inError.GetMessageText());
-  } catch (...) {
-    GUserMessage::GetInstance().ShowError(GString(), GString());
   }
 }

@@ -87,7 +87,8 @@ protected:
 private:
   void CallBeginHook();
   void CallEndHook();
-  // Tells the watcher the visible state; a failure of its observers is shown through the user-message sink.
+  // Tells the watcher the visible state; a framework failure of its observers is shown through the user-message
+  // sink instead of reaching Qt's event loop.
   void TellWatcher();
 
   bool mModal;

@@ -20,9 +20,10 @@ constexpr qint64 kLimitMilliseconds = 10000;
 }  // namespace
 
 void WhenModalShows(std::function<void(QWidget*)> inAction, QWidget* inNotThis) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
+  // Owned by the application, so that a timer whose deletion is still due goes with it.
+  auto* timer = new QTimer(qApp);
+  QElapsedTimer clock;
+  clock.start();
   QPointer<QWidget> notThis(inNotThis);
   const bool excluding = inNotThis != nullptr;
   QObject::connect(timer, &QTimer::timeout, [timer, clock, notThis, excluding, inAction] {
@@ -31,15 +32,13 @@ void WhenModalShows(std::function<void(QWidget*)> inAction, QWidget* inNotThis) 
     if (modal != nullptr && modal->isVisible() && !excluded) {
       timer->stop();
       timer->deleteLater();
-      delete clock;
       inAction(modal);
       return;
     }
-    if (clock->elapsed() < kLimitMilliseconds)
+    if (clock.elapsed() < kLimitMilliseconds)
       return;
     timer->stop();
     timer->deleteLater();
-    delete clock;
     ADD_FAILURE() << "no modal widget showed within " << kLimitMilliseconds << " ms";
   });
   timer->start(kCheckMilliseconds);
