@@ -33,8 +33,8 @@ GArray<const GFileType*> TypesOf(const GFileType* inType) {
 
 }  // namespace
 
-bool GQUIFileDialog::AskOpenFile(GPathName& outPath, const GString& inTitle,
-                                 const GArray<const GFileType*>& inTypes, const GPathName& inDefaultFolder) {
+bool GQUIFileDialog::AskOpenFile(GPathName& outPath, const GString& inTitle, const GArray<const GFileType*>& inTypes,
+                                 const GPathName& inDefaultFolder) {
   if (!GQUI::HasWidgetApplication())
     return false;
   QString caption;
@@ -44,8 +44,9 @@ bool GQUIFileDialog::AskOpenFile(GPathName& outPath, const GString& inTitle,
   else
     GQUIString::FromNativePath(folder, inDefaultFolder);
   GQUI::CallModalBeginHook(0);
-  const QString answer = QFileDialog::getOpenFileName(GQUI::GetDialogParent(), GQUIString::FromGString(caption, inTitle),
-                                                      folder, MakeFilter(inTypes), nullptr, QFileDialog::Options());
+  const QString answer =
+      QFileDialog::getOpenFileName(GQUI::GetDialogParent(), GQUIString::FromGString(caption, inTitle), folder,
+                                   MakeFilter(inTypes), nullptr, QFileDialog::Options());
   GQUI::CallModalEndHook(0);
   return StoreAnswer(answer, outPath);
 }

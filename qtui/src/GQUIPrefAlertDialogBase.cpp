@@ -25,12 +25,15 @@ void SetButtonText(QDialogButtonBox* ioButtons, QDialogButtonBox::StandardButton
 
 }  // namespace
 
-GQUIPrefAlertDialogBase::GQUIPrefAlertDialogBase(const GString& inTitle, const GString& inText,
-                                                 const GString& inOKText, const GString& inCancelText,
-                                                 const GString& inCheckBoxText, bool inWithCancel,
-                                                 bool inRememberAccept, bool inRememberReject)
-    : GQUIWindow(inTitle, true, nullptr), mResult(kRejected), mRememberAccept(inRememberAccept),
-      mRememberReject(inRememberReject), mCheckBox(nullptr), mButtons(nullptr) {
+GQUIPrefAlertDialogBase::GQUIPrefAlertDialogBase(const GString& inTitle, const GString& inText, const GString& inOKText,
+                                                 const GString& inCancelText, const GString& inCheckBoxText,
+                                                 bool inWithCancel, bool inRememberAccept, bool inRememberReject)
+    : GQUIWindow(inTitle, true, nullptr),
+      mResult(kRejected),
+      mRememberAccept(inRememberAccept),
+      mRememberReject(inRememberReject),
+      mCheckBox(nullptr),
+      mButtons(nullptr) {
   QVBoxLayout* layout = GQUIDialogLook::Build(
       this, inWithCancel ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation, inText);
   if (!inCheckBoxText.IsEmpty()) {
@@ -38,8 +41,8 @@ GQUIPrefAlertDialogBase::GQUIPrefAlertDialogBase(const GString& inTitle, const G
     mCheckBox = new QCheckBox(GQUIString::FromGString(text, inCheckBoxText), this);
     layout->addWidget(mCheckBox);
   }
-  mButtons = new QDialogButtonBox(
-      inWithCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, this);
+  mButtons =
+      new QDialogButtonBox(inWithCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, this);
   SetButtonText(mButtons, QDialogButtonBox::Ok, inOKText);
   if (inWithCancel)
     SetButtonText(mButtons, QDialogButtonBox::Cancel, inCancelText);

@@ -25,9 +25,9 @@ QMessageBox::StandardButton RunBox(QMessageBox::Icon inIcon, const GString& inTi
                                    QMessageBox::StandardButtons inButtons, QMessageBox::StandardButton inDefault) {
   QString title;
   QString text;
-  QPointer<QMessageBox> box = new QMessageBox(inIcon, GQUIString::FromGString(title, inTitle),
-                                              GQUIString::FromGString(text, inText), inButtons,
-                                              GQUI::GetDialogParent());
+  QPointer<QMessageBox> box =
+      new QMessageBox(inIcon, GQUIString::FromGString(title, inTitle), GQUIString::FromGString(text, inText), inButtons,
+                      GQUI::GetDialogParent());
   box->setDefaultButton(inDefault);
   box->setAttribute(Qt::WA_QuitOnClose, false);
   const WId window = box->winId();
@@ -102,9 +102,9 @@ bool GQUIUserMessage::ShowPrefAlert(const GString& inTitle, const GString& inTex
   if (!GQUI::HasWidgetApplication())
     return GUserMessage::ShowPrefAlert(inTitle, inText, ioDontShowAgain, inWithCancel);
   GTriState state = kTriStateShow;
-  const int result = GQUIPrefAlertDialogBase::Run(inTitle, inText, GString(), GString(),
-                                                  GStringTables::GetString(kDontShowAgainID), inWithCancel, true,
-                                                  false, state);
+  const int result =
+      GQUIPrefAlertDialogBase::Run(inTitle, inText, GString(), GString(), GStringTables::GetString(kDontShowAgainID),
+                                   inWithCancel, true, false, state);
   if (state == kTriStateAccepted)
     ioDontShowAgain = true;
   return result != GQUIPrefAlertDialogBase::kAccepted;

@@ -59,9 +59,14 @@ void GQUIVisibilityWatcher::SetVisible(bool inVisible) {
 }
 
 GQUIWindow::GQUIWindow(const GString& inTitle, bool inModal, QWidget* inParent)
-    : QDialog(inParent != nullptr ? inParent : GQUI::GetDialogParent(), Qt::WindowFlags()), mModal(inModal),
-      mBeginHookCalled(false), mHookWindowID(0), mWatcher(nullptr), mOwnsWatcher(false),
-      mGeometryFile(GeometryFile()), mRestoreGeometry(true) {
+    : QDialog(inParent != nullptr ? inParent : GQUI::GetDialogParent(), Qt::WindowFlags()),
+      mModal(inModal),
+      mBeginHookCalled(false),
+      mHookWindowID(0),
+      mWatcher(nullptr),
+      mOwnsWatcher(false),
+      mGeometryFile(GeometryFile()),
+      mRestoreGeometry(true) {
   if (inModal) {
     setWindowModality(Qt::ApplicationModal);
     setModal(true);

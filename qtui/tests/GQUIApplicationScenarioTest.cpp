@@ -1,8 +1,8 @@
 // Tests of GQUI::Init and GQUI::Terminate in each application scenario of a host: no application, another plug-in's
 // shared application, the host's own, a shared or unshared QCoreApplication, a start failing at each step, the
-// preference of the layout debugger, the user-message sink without widgets, and the toolkit in a module that the host unloads while the application it
-// made is still shared. Each test makes and deletes application objects, so each runs in a process of its own
-// (ctest starts one per test); a second scenario in the same process is skipped.
+// preference of the layout debugger, the user-message sink without widgets, and the toolkit in a module that the host
+// unloads while the application it made is still shared. Each test makes and deletes application objects, so each runs
+// in a process of its own (ctest starts one per test); a second scenario in the same process is skipped.
 #include <dlfcn.h>
 
 #include <memory>
@@ -21,9 +21,9 @@
 
 #include "core/GBuffer.h"
 #include "core/GFramework.h"
+#include "core/GPathName.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
-#include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GTriState.h"
 #include "core/GUserMessage.h"
@@ -200,8 +200,8 @@ struct FailingStepRow {
 };
 
 const std::vector<FailingStepRow> kFailingStepRows = {
-    {"Framework", 1}, {"Application", 2},  {"LayoutDebugger", 3}, {"Look", 4},
-    {"HoverHelp", 5}, {"Texts", 6},        {"UserMessage", 7},
+    {"Framework", 1}, {"Application", 2}, {"LayoutDebugger", 3}, {"Look", 4},
+    {"HoverHelp", 5}, {"Texts", 6},       {"UserMessage", 7},
 };
 
 u32 gFailAt = 0;

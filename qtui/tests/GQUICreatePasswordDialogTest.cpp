@@ -37,10 +37,12 @@ void Enter(QWidget* inDialog, const QString& inPassword, const QString& inConfir
 TEST_F(GQUICreatePasswordDialogTest, AMismatchIsReportedAndAskedAgainInANewDialog) {
   testsupport::WhenModalShows([](QWidget* inFirst) {
     QPointer<QWidget> first(inFirst);
-    testsupport::WhenModalShows([first](QWidget* inSecond) {
-      EXPECT_TRUE(first.isNull()) << "a new dialog";
-      Enter(inSecond, QStringLiteral("x"), QStringLiteral("x"));
-    }, inFirst);
+    testsupport::WhenModalShows(
+        [first](QWidget* inSecond) {
+          EXPECT_TRUE(first.isNull()) << "a new dialog";
+          Enter(inSecond, QStringLiteral("x"), QStringLiteral("x"));
+        },
+        inFirst);
     Enter(inFirst, QStringLiteral("a"), QStringLiteral("b"));
   });
   GString password("before");
@@ -62,9 +64,9 @@ TEST_F(GQUICreatePasswordDialogTest, CancelGivesFalseWithoutAMessage) {
 }
 
 TEST_F(GQUICreatePasswordDialogTest, EntriesMatchOnlyWhenExactlyEqual) {
-  const std::vector<std::pair<QString, QString>> rows = {
-      {QStringLiteral("a"), QStringLiteral("a ")}, {QStringLiteral("A"), QStringLiteral("a")},
-      {QStringLiteral("\u00e9"), QStringLiteral("e\u0301")}};
+  const std::vector<std::pair<QString, QString>> rows = {{QStringLiteral("a"), QStringLiteral("a ")},
+                                                         {QStringLiteral("A"), QStringLiteral("a")},
+                                                         {QStringLiteral("\u00e9"), QStringLiteral("e\u0301")}};
   for (const auto& [first, second] : rows) {
     GQUICreatePasswordDialog dialog(GString("T"), GString("t"));
     testsupport::TypeText(dialog.findChild<QLineEdit*>(QStringLiteral("password")), first);

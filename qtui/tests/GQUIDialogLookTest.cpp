@@ -38,8 +38,7 @@ const std::vector<LookRow> kLookRows = {
     {"PasswordWindow",
      [](const GString& inTitle) { return std::make_unique<GQUIPasswordWindow>(inTitle, GString("Text")); }, true},
     {"CreatePasswordDialog",
-     [](const GString& inTitle) { return std::make_unique<GQUICreatePasswordDialog>(inTitle, GString("Text")); },
-     true},
+     [](const GString& inTitle) { return std::make_unique<GQUICreatePasswordDialog>(inTitle, GString("Text")); }, true},
     {"PrefAlertDialog", &MakeAlert, false},
 };
 

@@ -31,8 +31,7 @@ constexpr u32 kTextFiles = 91000002;
 constexpr u32 kImages = 91000003;
 
 void RegisterDescriptions() {
-  static const GStringTableItem kRows[] = {
-      {kPDFFiles, "PDF Files"}, {kTextFiles, "Text Files"}, {kImages, "Images"}};
+  static const GStringTableItem kRows[] = {{kPDFFiles, "PDF Files"}, {kTextFiles, "Text Files"}, {kImages, "Images"}};
   GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kRows, 3, false);
 }
 
@@ -68,7 +67,8 @@ struct FilterRow {
 const std::vector<FilterRow> kFilterRows = {
     {"NoTypesNoFilter", {}, ""},
     {"OneType", {{kPDFFiles, "pdf"}}, "PDF Files (*.pdf)"},
-    {"GroupsInSlotOrderNotTypeOrder", {{kPDFFiles, "pdf"}, {kTextFiles, "txt"}},
+    {"GroupsInSlotOrderNotTypeOrder",
+     {{kPDFFiles, "pdf"}, {kTextFiles, "txt"}},
      "Text Files (*.txt);;PDF Files (*.pdf)"},
     {"ASharedDescriptionIsOneGroup", {{kPDFFiles, "pdf"}, {kPDFFiles, "ai"}}, "PDF Files (*.pdf *.ai)"},
     {"ExtensionsInTypeOrderWithinAGroup",

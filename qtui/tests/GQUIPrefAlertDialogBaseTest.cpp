@@ -8,8 +8,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -57,15 +57,14 @@ class GQUIPrefAlertDialogBaseSilent : public GQUIPrefAlertDialogBaseTest,
 
 TEST_P(GQUIPrefAlertDialogBaseSilent, ShowsNothing) {
   GTriState state = static_cast<GTriState>(GetParam().mState);
-  EXPECT_EQ(GQUIPrefAlertDialogBase::Run(GString("T"), GString("t"), GString(), GString(), GString("Don't"), true,
-                                         true, true, state),
+  EXPECT_EQ(GQUIPrefAlertDialogBase::Run(GString("T"), GString("t"), GString(), GString(), GString("Don't"), true, true,
+                                         true, state),
             GetParam().mResult);
   EXPECT_EQ(state, GetParam().mState);
   EXPECT_EQ(gModalBegins, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GQUIPrefAlertDialogBaseSilent, ::testing::ValuesIn(kSilentRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GQUIPrefAlertDialogBaseSilent, ::testing::ValuesIn(kSilentRows), testsupport::RowName());
 
 enum class Answer { kOK, kCancel, kEscape };
 
@@ -87,8 +86,7 @@ const std::vector<AnswerRow> kAnswerRows = {
     {"TickedOKRemembersTheAcceptance", true, true, false, true, true, Answer::kOK, 1, kTriStateAccepted},
     {"TickedOKWithoutRememberAcceptShowsAgain", true, false, true, true, true, Answer::kOK, 1, kTriStateShow},
     {"TickedCancelRemembersTheRejection", true, false, true, true, true, Answer::kCancel, 0, kTriStateRejected},
-    {"TickedCancelWithoutRememberRejectShowsAgain", true, true, false, true, true, Answer::kCancel, 0,
-     kTriStateShow},
+    {"TickedCancelWithoutRememberRejectShowsAgain", true, true, false, true, true, Answer::kCancel, 0, kTriStateShow},
     {"UntickedCancelShowsAgain", true, true, true, true, false, Answer::kCancel, 0, kTriStateShow},
     {"EscapeWithoutCancelRejects", false, false, true, true, true, Answer::kEscape, 0, kTriStateRejected},
     {"OKWithoutCancel", false, true, false, true, true, Answer::kOK, 1, kTriStateAccepted},
@@ -125,8 +123,7 @@ TEST_P(GQUIPrefAlertDialogBaseAnswer, ResultAndRememberedState) {
   EXPECT_EQ(gModalBegins, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GQUIPrefAlertDialogBaseAnswer, ::testing::ValuesIn(kAnswerRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GQUIPrefAlertDialogBaseAnswer, ::testing::ValuesIn(kAnswerRows), testsupport::RowName());
 
 // A dialog of the template bound to a variable, for looking at.
 GTriState gState = kTriStateShow;

@@ -65,10 +65,18 @@ GString Title() { return GString("Box title"); }
 GString Text() { return GString("Box text"); }
 
 const std::vector<BoxRow> kBoxRows = {
-    {"Information", [](GQUIUserMessage& s) { s.ShowInformation(Title(), Text()); return false; },
+    {"Information",
+     [](GQUIUserMessage& s) {
+       s.ShowInformation(Title(), Text());
+       return false;
+     },
      QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, false},
-    {"Error", [](GQUIUserMessage& s) { s.ShowError(Title(), Text()); return false; }, QMessageBox::Critical,
-     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, false},
+    {"Error",
+     [](GQUIUserMessage& s) {
+       s.ShowError(Title(), Text());
+       return false;
+     },
+     QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, false},
     {"WarningOK", [](GQUIUserMessage& s) { return s.ShowWarning(Title(), Text()); }, QMessageBox::Warning,
      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Ok, false},
     {"WarningCancel", [](GQUIUserMessage& s) { return s.ShowWarning(Title(), Text()); }, QMessageBox::Warning,
@@ -185,8 +193,8 @@ void AnswerModal(QWidget* inModal, bool inAccept, const QString& inFile) {
 const std::vector<ChoiceRow> kChoiceRows = {
     {"OpenFileChosen", [](GQUIUserMessage& s, GPathName& p) { return s.ChooseOpenFile(Title(), nullptr, p); }, true,
      false},
-    {"OpenFileCancelled", [](GQUIUserMessage& s, GPathName& p) { return s.ChooseOpenFile(Title(), nullptr, p); },
-     false, true},
+    {"OpenFileCancelled", [](GQUIUserMessage& s, GPathName& p) { return s.ChooseOpenFile(Title(), nullptr, p); }, false,
+     true},
     {"OpenFileOfTypesChosen",
      [](GQUIUserMessage& s, GPathName& p) { return s.ChooseOpenFileOfTypes(Title(), GArray<const GFileType*>(), p); },
      true, false},
@@ -200,13 +208,29 @@ const std::vector<ChoiceRow> kChoiceRows = {
      [](GQUIUserMessage& s, GPathName& p) { return s.ChooseSaveFile(Title(), GString("new"), nullptr, p); }, false,
      false},
     {"PasswordGiven",
-     [](GQUIUserMessage& s, GPathName&) { GBuffer b; return s.AskPassword(Title(), Text(), b); }, true, true},
+     [](GQUIUserMessage& s, GPathName&) {
+       GBuffer b;
+       return s.AskPassword(Title(), Text(), b);
+     },
+     true, true},
     {"PasswordCancelled",
-     [](GQUIUserMessage& s, GPathName&) { GBuffer b; return s.AskPassword(Title(), Text(), b); }, false, false},
+     [](GQUIUserMessage& s, GPathName&) {
+       GBuffer b;
+       return s.AskPassword(Title(), Text(), b);
+     },
+     false, false},
     {"NewPasswordGiven",
-     [](GQUIUserMessage& s, GPathName&) { GString t; return s.AskNewPassword(Title(), Text(), t); }, true, true},
+     [](GQUIUserMessage& s, GPathName&) {
+       GString t;
+       return s.AskNewPassword(Title(), Text(), t);
+     },
+     true, true},
     {"NewPasswordCancelled",
-     [](GQUIUserMessage& s, GPathName&) { GString t; return s.AskNewPassword(Title(), Text(), t); }, false, false},
+     [](GQUIUserMessage& s, GPathName&) {
+       GString t;
+       return s.AskNewPassword(Title(), Text(), t);
+     },
+     false, false},
 };
 
 class GQUIUserMessageChoice : public GQUIUserMessageTest, public ::testing::WithParamInterface<ChoiceRow> {};

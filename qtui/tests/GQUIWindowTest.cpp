@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QFocusEvent>
-#include <QHideEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -52,7 +52,9 @@ protected:
   QSettings Geometry() const {
     return QSettings(QString::fromStdString(mRoot + "/UIGeometrySettingsQt5.ini"), QSettings::IniFormat);
   }
-  bool GeometryFileExists() const { return QFile::exists(QString::fromStdString(mRoot + "/UIGeometrySettingsQt5.ini")); }
+  bool GeometryFileExists() const {
+    return QFile::exists(QString::fromStdString(mRoot + "/UIGeometrySettingsQt5.ini"));
+  }
 };
 
 TEST_F(GQUIWindowTest, FirstShowCentresOnTheCursorsScreenAndHideStoresTheClassEntry) {
@@ -90,7 +92,8 @@ TEST_F(GQUIWindowTest, ClassesKeepTheirOwnEntriesAndTheWindowHiddenLastWins) {
   GeometryWindowA a2;
   GeometryWindowB b;
   for (auto [window, area] : {std::pair<QWidget*, QRect>{&a1, QRect(10, 20, 210, 110)},
-                              {&b, QRect(30, 40, 230, 130)}, {&a2, QRect(50, 60, 250, 150)}}) {
+                              {&b, QRect(30, 40, 230, 130)},
+                              {&a2, QRect(50, 60, 250, 150)}}) {
     window->show();
     window->setGeometry(area);
   }
@@ -99,7 +102,8 @@ TEST_F(GQUIWindowTest, ClassesKeepTheirOwnEntriesAndTheWindowHiddenLastWins) {
   a1.hide();  // hidden last: its geometry is the class's
   QStringList keys = Geometry().allKeys();
   keys.sort();
-  EXPECT_EQ(keys, (QStringList{QStringLiteral("Geometry/GeometryWindowA"), QStringLiteral("Geometry/GeometryWindowB")}));
+  EXPECT_EQ(keys,
+            (QStringList{QStringLiteral("Geometry/GeometryWindowA"), QStringLiteral("Geometry/GeometryWindowB")}));
   GeometryWindowA a3;
   a3.show();
   EXPECT_EQ(a3.geometry(), QRect(10, 20, 210, 110));
@@ -110,7 +114,11 @@ TEST_F(GQUIWindowTest, ClassesKeepTheirOwnEntriesAndTheWindowHiddenLastWins) {
 
 TEST_F(GQUIWindowTest, AWindowNeverShownSavesNothing) {
   { GeometryWindowA window; }
-  { GeometryWindowA window; window.SaveGeometry(); window.RestoreGeometry(); }
+  {
+    GeometryWindowA window;
+    window.SaveGeometry();
+    window.RestoreGeometry();
+  }
   EXPECT_FALSE(GeometryFileExists());
 }
 
@@ -201,15 +209,31 @@ struct ActivationRow {
 };
 
 const std::vector<ActivationRow> kActivationRows = {
-    {"FocusOutIsFocusLost", [](QWidget* w) { QFocusEvent e(QEvent::FocusOut); QCoreApplication::sendEvent(w, &e); },
+    {"FocusOutIsFocusLost",
+     [](QWidget* w) {
+       QFocusEvent e(QEvent::FocusOut);
+       QCoreApplication::sendEvent(w, &e);
+     },
      1},
     {"WindowActivateIsActivated",
-     [](QWidget* w) { QEvent e(QEvent::WindowActivate); QCoreApplication::sendEvent(w, &e); }, 0},
+     [](QWidget* w) {
+       QEvent e(QEvent::WindowActivate);
+       QCoreApplication::sendEvent(w, &e);
+     },
+     0},
     {"HidingIsHidden", [](QWidget* w) { w->hide(); }, 3},
     {"AHideEventWhileVisibleIsNotReported",
-     [](QWidget* w) { QHideEvent e; QCoreApplication::sendEvent(w, &e); }, -1},
+     [](QWidget* w) {
+       QHideEvent e;
+       QCoreApplication::sendEvent(w, &e);
+     },
+     -1},
     {"DeactivationIsNotReported",
-     [](QWidget* w) { QEvent e(QEvent::WindowDeactivate); QCoreApplication::sendEvent(w, &e); }, -1},
+     [](QWidget* w) {
+       QEvent e(QEvent::WindowDeactivate);
+       QCoreApplication::sendEvent(w, &e);
+     },
+     -1},
 };
 
 class GQUIWindowActivation : public testsupport::DialogTest, public ::testing::WithParamInterface<ActivationRow> {};

@@ -13,9 +13,10 @@ public:
   GQUIPrefAlertDialogTemplate(const GString& inTitle, const GString& inText, const GString& inOKText,
                               const GString& inCancelText, const GString& inCheckBoxText, bool inWithCancel,
                               bool inRememberAccept, bool inRememberReject, Getter inGetter, Setter inSetter)
-      : GQUIPrefAlertDialogBase(inTitle, inText, inOKText, inCancelText, inCheckBoxText, inWithCancel,
-                                inRememberAccept, inRememberReject),
-        mGetter(std::move(inGetter)), mSetter(std::move(inSetter)) {}
+      : GQUIPrefAlertDialogBase(inTitle, inText, inOKText, inCancelText, inCheckBoxText, inWithCancel, inRememberAccept,
+                                inRememberReject),
+        mGetter(std::move(inGetter)),
+        mSetter(std::move(inSetter)) {}
 
   GTriState GetState() const override { return mGetter(); }
   void SetState(GTriState inState) override { mSetter(inState); }

@@ -34,8 +34,7 @@ public:
                       GPathName& outPath) override;
   // Nothing shown and false when ioDontShowAgain is already set; otherwise the alert with the check box "Don't show
   // this message again": ticked and OK sets the flag. True when the alert was not accepted.
-  bool ShowPrefAlert(const GString& inTitle, const GString& inText, bool& ioDontShowAgain,
-                     bool inWithCancel) override;
+  bool ShowPrefAlert(const GString& inTitle, const GString& inText, bool& ioDontShowAgain, bool inWithCancel) override;
   // GQUIPasswordWindow::Ask; true when the user confirmed.
   bool AskPassword(const GString& inTitle, const GString& inText, GBuffer& outPassword) override;
   // GQUICreatePasswordDialog::Ask; true when the user confirmed two equal entries.

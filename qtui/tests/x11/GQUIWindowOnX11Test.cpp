@@ -61,8 +61,8 @@ TEST(GQUIWindowOnX11, AMovedWindowComesBackWithItsFrameInASecondProcess) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitMilliseconds));
     window.resize(333, 177);
     window.move(137, 91);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == QPoint(137, 91); },
-                                kWaitMilliseconds));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == QPoint(137, 91); }, kWaitMilliseconds));
     frame = window.frameGeometry();
     window.close();
   }
@@ -74,8 +74,7 @@ TEST(GQUIWindowOnX11, AMovedWindowComesBackWithItsFrameInASecondProcess) {
   environment.insert(QString::fromLatin1(kChildFrame), FrameText(frame));
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=GQUIWindowOnX11Child.*")});
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GQUIWindowOnX11Child.*")});
   ASSERT_TRUE(child.waitForStarted(kWaitMilliseconds));
   const bool finished = child.waitForFinished(6 * kWaitMilliseconds);
   if (!finished)
@@ -123,8 +122,7 @@ TEST(GQUIWindowOnX11, AScreenshotOfTheAlertDialogIsKept) {
   });
   GTriState state = kTriStateShow;
   EXPECT_EQ(GQUIPrefAlertDialogBase::Run(GString("Sendric alert"), GString("The settings have changed."), GString(),
-                                         GString(), GString("Don't show this message again"), true, true, false,
-                                         state),
+                                         GString(), GString("Don't show this message again"), true, true, false, state),
             GQUIPrefAlertDialogBase::kAccepted);
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(shot.save(path));

@@ -5,7 +5,8 @@
 
 class GBuffer;
 class GString;
-template <class T> class GArray;
+template <class T>
+class GArray;
 
 // Static functions only. The framework calls them everywhere; the platform layer defines them.
 // Init and Terminate are use-counted (their count is not locked: the framework's start and stop call them under
