@@ -42,6 +42,9 @@ public:
   static void Join(const GArray<GBuffer>& inParts, const GBuffer& inSeparator, GBuffer& outText);
   // Drops trailing zero bytes, or with inUTF16 trailing zero units (an odd last byte goes too).
   static GBuffer& TrimTrailingZeros(GBuffer& ioData, bool inUTF16);
+  // The step that bytes read from a package go through before they are decoded as text: it hands them on as
+  // they are (no byte, length or representation changes) and returns ioBytes.
+  static GBuffer& PreprocessBytes(GBuffer& ioBytes);
   // inBytes taken as text of inEncoding, returned in NFC UTF-16.
   static GBuffer& ToUnicode(GBuffer& outUTF16, const GBuffer& inBytes, GEncoding* inEncoding);
 };

@@ -256,6 +256,8 @@ void GBufferUtils::Join(const GArray<GBuffer>& inParts, const GBuffer& inSeparat
   }
 }
 
+GBuffer& GBufferUtils::PreprocessBytes(GBuffer& ioBytes) { return ioBytes; }
+
 GBuffer& GBufferUtils::TrimTrailingZeros(GBuffer& ioData, bool inUTF16) {
   const i32 length = ioData.mLength > 0 ? ioData.mLength : 0;
   i32 kept = length;

@@ -70,6 +70,22 @@ TEST(GBufferUtils, ConvertNewlinesLeavesABorrowedSourceAlone) {
   EXPECT_STREQ(kText, "a\rb");
 }
 
+TEST(GBufferUtils, PreprocessBytesHandsTheBytesOnUnchanged) {
+  for (const std::string& bytes : {std::string(), std::string("\xEF\xBB\xBF#BEGINPREFS\r"),
+                                   std::string("\xFF\xFE#\0B\0\0", 7)}) {
+    GBuffer owned = Bytes(bytes);
+    EXPECT_EQ(&GBufferUtils::PreprocessBytes(owned), &owned);
+    EXPECT_EQ(BufferBytes(owned), bytes);
+  }
+  // A borrowed buffer stays borrowed: the same bytes, not a copy.
+  static const char kBorrowed[] = "#BEGINPREFS\r";
+  GBuffer borrowed;
+  borrowed.SetReference(kBorrowed);
+  GBufferUtils::PreprocessBytes(borrowed);
+  EXPECT_EQ(static_cast<const void*>(borrowed.mData), static_cast<const void*>(kBorrowed));
+  EXPECT_EQ(BufferBytes(borrowed), kBorrowed);
+}
+
 struct EscapeRow {
   const char* name;
   std::u16string text;
