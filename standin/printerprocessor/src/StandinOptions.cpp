@@ -55,18 +55,59 @@ RegistryEntry& EntryFor(StandinOptions& ioOptions, const std::string& inID) {
     if (entry.mID == inID)
       return entry;
   }
-  ioOptions.mEntries.push_back(RegistryEntry{inID, {}});
+  ioOptions.mEntries.push_back(RegistryEntry{inID, {}, PackageSpec()});
   return ioOptions.mEntries.back();
 }
 
-void SetField(RegistryEntry& ioEntry, const std::string& inKey, const std::string& inValue) {
-  for (auto& field : ioEntry.mFields) {
-    if (field.first == inKey) {
-      field.second = inValue;
+void SetPair(std::vector<std::pair<std::string, std::string>>& ioPairs, const std::string& inKey,
+             const std::string& inValue) {
+  for (auto& pair : ioPairs) {
+    if (pair.first == inKey) {
+      pair.second = inValue;
       return;
     }
   }
-  ioEntry.mFields.emplace_back(inKey, inValue);
+  ioPairs.emplace_back(inKey, inValue);
+}
+
+// A "Package." key of an entry (see StandinOptions).
+void SetPackageKey(PackageSpec& ioPackage, const std::string& inKey, const std::string& inValue,
+                   const std::string& inFolder, const std::string& inWhere) {
+  static const std::string kSettingPrefix = "Package.Setting.";
+  ioPackage.mWanted = true;
+  if (inKey == "Package.PrinterFile") {
+    if (inValue.empty())
+      Fail(inWhere + ": Package.PrinterFile needs a file");
+    ioPackage.mPrinterFiles.push_back(inValue[0] == '/' || inFolder.empty() ? inValue : inFolder + "/" + inValue);
+  } else if (inKey == "Package.Project") {
+    if (inValue == "UTF-16")
+      ioPackage.mProject = ProjectEncoding::kUnicode;
+    else if (inValue == "MacRoman")
+      ioPackage.mProject = ProjectEncoding::kMacRoman;
+    else if (inValue == "none")
+      ioPackage.mProject = ProjectEncoding::kNone;
+    else
+      Fail(inWhere + ": Package.Project is UTF-16, MacRoman or none, not \"" + inValue + "\"");
+  } else if (inKey == "Package.CacheNumber") {
+    ioPackage.mCacheNumber = ParseNumber(inWhere + ": Package.CacheNumber", inValue, 1, 999999999);
+  } else if (inKey == "Package.SettingsID") {
+    if (inValue.empty() || inValue == "." || inValue == ".." || inValue.find('/') != std::string::npos)
+      Fail(inWhere + ": Package.SettingsID needs one folder name, not \"" + inValue + "\"");
+    ioPackage.mSettingsID = inValue;
+  } else if (inKey.compare(0, kSettingPrefix.size(), kSettingPrefix) == 0 && inKey.size() > kSettingPrefix.size()) {
+    SetPair(ioPackage.mSettings, inKey.substr(kSettingPrefix.size()), inValue);
+  } else {
+    Fail(inWhere + ": unknown package key \"" + inKey + "\"");
+  }
+}
+
+void SetField(RegistryEntry& ioEntry, const std::string& inKey, const std::string& inValue, const std::string& inFolder,
+              const std::string& inWhere) {
+  if (inKey.compare(0, 8, "Package.") == 0) {
+    SetPackageKey(ioEntry.mPackage, inKey, inValue, inFolder, inWhere);
+    return;
+  }
+  SetPair(ioEntry.mFields, inKey, inValue);
 }
 
 std::string Trim(const std::string& inText) {
@@ -89,7 +130,7 @@ void ParseEntryOption(const std::string& inText, StandinOptions& ioOptions) {
   CheckName("identifier", id, "--entry");
   CheckName("key", key, "--entry");
   CheckValue(value, "--entry");
-  SetField(EntryFor(ioOptions, id), key, value);
+  SetField(EntryFor(ioOptions, id), key, value, std::string(), "--entry");
 }
 
 void ReadConfigFile(const std::string& inPath, StandinOptions& ioOptions) {
@@ -98,12 +139,15 @@ void ReadConfigFile(const std::string& inPath, StandinOptions& ioOptions) {
   text << file.rdbuf();
   if (!file)
     Fail("--config: cannot read \"" + inPath + "\"");
-  ParseConfigText(text.str(), inPath, ioOptions);
+  const size_t slash = inPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : inPath.substr(0, slash == 0 ? 1 : slash);
+  ParseConfigText(text.str(), inPath, ioOptions, folder);
 }
 
 }  // namespace
 
-void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions) {
+void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions,
+                     const std::string& inFolder) {
   RegistryEntry* entry = nullptr;
   size_t start = 0;
   for (u32 number = 1; start < inText.size(); ++number) {
@@ -128,7 +172,7 @@ void ParseConfigText(const std::string& inText, const std::string& inSource, Sta
     const std::string value = Trim(line.substr(equals + 1));
     CheckName("key", key, where);
     CheckValue(value, where);
-    SetField(*entry, key, value);
+    SetField(*entry, key, value, inFolder, where);
   }
 }
 
@@ -170,6 +214,10 @@ StandinOptions ParseOptions(int inArgc, const char* const* inArgv) {
       ReadConfigFile(value(), options);
     } else if (option == "--registry-only") {
       options.mRegistryOnly = true;
+    } else if (option == "--package-defaults") {
+      options.mPackageDefaults = value();
+      if (options.mPackageDefaults.empty())
+        Fail("--package-defaults needs a file name");
     } else {
       Fail("unknown option \"" + option + "\"");
     }
@@ -180,6 +228,10 @@ StandinOptions ParseOptions(int inArgc, const char* const* inArgv) {
     Fail("--prefill needs a mailbox to fill");
   if (options.mRegistryOnly && options.mEntries.empty())
     Fail("--registry-only needs registry entries (--entry or --config)");
+  for (const RegistryEntry& entry : options.mEntries) {
+    if (entry.mPackage.mWanted && options.mPackageDefaults.empty())
+      Fail("the package of \"" + entry.mID + "\" needs --package-defaults");
+  }
   if (!options.mRegistryOnly && options.mLogPath.empty())
     Fail("--log is needed unless --registry-only is given");
   return options;

@@ -17,11 +17,29 @@ enum class ReadMode {
   kNever,     // never; messages stay where the senders put them
 };
 
+// The encoding of a package's project settings.
+enum class ProjectEncoding {
+  kUnicode,   // UTF-16 with its byte-order mark
+  kMacRoman,  // Mac OS Roman
+  kNone,      // no "Project/Project.prefs" at all
+};
+
+// What a Sendricor's package holds and where it goes (see PackageWriter). mWanted is set by any "Package." key.
+struct PackageSpec {
+  bool mWanted = false;
+  std::vector<std::string> mPrinterFiles;  // paths of the presets, each an entry "PrinterFiles/<file name>"
+  ProjectEncoding mProject = ProjectEncoding::kUnicode;
+  std::vector<std::pair<std::string, std::string>> mSettings;  // the section "PluginSettings", in order
+  u32 mCacheNumber = 0;                                        // 0: chosen by the writer
+  std::string mSettingsID;                                     // empty: the cache number
+};
+
 // One Sendricor of the registry: its identifier (the key in the registry section) and the keys and values of its
-// entry text, in the order given.
+// entry text, in the order given, and its package.
 struct RegistryEntry {
   std::string mID;
   std::vector<std::pair<std::string, std::string>> mFields;
+  PackageSpec mPackage;
 };
 
 // Everything the command line and the configuration file ask for. Texts are UTF-8.
@@ -40,6 +58,16 @@ struct RegistryEntry {
 //   --config FILE          registry entries from FILE: "[ID]" starts an entry, "KEY = VALUE" sets a key, lines
 //                          that are empty or start with '#' are skipped
 //   --registry-only        write the registry and end, without mailboxes
+//   --package-defaults FILE  the plug-in's defaults file, whose setting "Packages"/"PackageProtection" protects
+//                          the packages (needed when an entry describes a package)
+//
+// Keys of an entry that begin with "Package." describe its package instead of setting entry keys:
+//   Package.PrinterFile = PATH     one more preset (repeatable; a relative path is taken from the folder of the
+//                                  configuration file, or the current folder for --entry)
+//   Package.Project = UTF-16 | MacRoman | none   how the project settings are written (default UTF-16)
+//   Package.Setting.KEY = VALUE    KEY of the project settings' section "PluginSettings"
+//   Package.CacheNumber = N        the cache folder's number (1 to 999999999; default 1000 + the entry's place)
+//   Package.SettingsID = NAME      the settings folder's name (default the cache number)
 struct StandinOptions {
   std::string mLogPath;
   i32 mMailboxes = 1;
@@ -49,6 +77,7 @@ struct StandinOptions {
   bool mExitAfterListing = false;
   bool mEndWithParent = false;
   bool mRegistryOnly = false;
+  std::string mPackageDefaults;
   std::vector<RegistryEntry> mEntries;
 };
 
@@ -57,7 +86,9 @@ struct StandinOptions {
 // naming the option or the file and line.
 StandinOptions ParseOptions(int inArgc, const char* const* inArgv);
 
-// Adds the entries of a configuration text (see above) to ioOptions; inSource names the text in errors.
-void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions);
+// Adds the entries of a configuration text (see above) to ioOptions; inSource names the text in errors and
+// inFolder is where its relative printer files are (empty: the current folder).
+void ParseConfigText(const std::string& inText, const std::string& inSource, StandinOptions& ioOptions,
+                     const std::string& inFolder = std::string());
 
 }  // namespace ppstandin

@@ -1,6 +1,6 @@
-// PrinterProcessor: the stand-in Printer Processor. It writes the Sendricor registry, lists its mailboxes in
-// the mailbox directory, takes the messages that senders post there out of them and logs each one, until
-// SIGTERM or SIGINT ends it. Usage: see StandinOptions.h.
+// PrinterProcessor: the stand-in Printer Processor. It builds the packages of its Sendricors, writes the Sendricor
+// registry, lists its mailboxes in the mailbox directory, takes the messages that senders post there out of them
+// and logs each one, until SIGTERM or SIGINT ends it. Usage: see StandinOptions.h.
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +11,7 @@
 #include "FrameworkStart.h"
 #include "JobLog.h"
 #include "MailboxHost.h"
+#include "PackageWriter.h"
 #include "RegistryWriter.h"
 #include "StandinOptions.h"
 #include "core/GException.h"
@@ -44,21 +45,23 @@ void Report(const GException& inError) {
                GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str());
 }
 
-int Run(const StandinOptions& inOptions) {
-  if (!inOptions.mEntries.empty())
-    RegistryWriter::Write(inOptions.mEntries);
-  if (inOptions.mRegistryOnly)
+int Run(StandinOptions& ioOptions) {
+  if (!ioOptions.mPackageDefaults.empty())
+    PackageWriter(ioOptions.mPackageDefaults).Build(ioOptions.mEntries);
+  if (!ioOptions.mEntries.empty())
+    RegistryWriter::Write(ioOptions.mEntries);
+  if (ioOptions.mRegistryOnly)
     return 0;
   const pid_t parent = getppid();
-  JobLog log(inOptions.mLogPath);
-  MailboxHost host(inOptions, log);
+  JobLog log(ioOptions.mLogPath);
+  MailboxHost host(ioOptions, log);
   std::printf("ready %d\n", static_cast<int>(getpid()));
   std::fflush(stdout);
   // Ends as a crashing process would: records, mailboxes and locks stay behind.
-  if (inOptions.mExitAfterListing)
+  if (ioOptions.mExitAfterListing)
     _exit(0);
-  while (sStop == 0 && !(inOptions.mEndWithParent && getppid() != parent)) {
-    const bool mayRead = inOptions.mReadMode != ReadMode::kOnSignal || sReadSignal != 0;
+  while (sStop == 0 && !(ioOptions.mEndWithParent && getppid() != parent)) {
+    const bool mayRead = ioOptions.mReadMode != ReadMode::kOnSignal || sReadSignal != 0;
     host.Poll(mayRead, MailboxHost::Clock::now());
     timespec pause{0, kPollNanoseconds};
     nanosleep(&pause, nullptr);

@@ -60,6 +60,34 @@ TEST(StandinOptions, ConfigurationTextGivesEntries) {
   EXPECT_EQ(options.mEntries[1].mFields, (Fields{{"PDFSettings", ""}}));
 }
 
+TEST(StandinOptions, PackageKeysDescribeThePackage) {
+  StandinOptions options;
+  ParseConfigText(
+      "[S1]\nIsPlugin = true\nPackage.PrinterFile = Proof.joboptions\nPackage.PrinterFile = /p/Press.joboptions\n"
+      "Package.Project = MacRoman\nPackage.CacheNumber = 123\nPackage.SettingsID = 77\n"
+      "Package.Setting.Trim = true\nPackage.Setting.Trim = false\n[S2]\nPackage.Project = none\n[S3]\n",
+      "test.conf", options, "/conf");
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  ASSERT_EQ(options.mEntries.size(), 3u);
+  const PackageSpec& package = options.mEntries[0].mPackage;
+  EXPECT_EQ(options.mEntries[0].mFields, (Fields{{"IsPlugin", "true"}}));
+  EXPECT_TRUE(package.mWanted);
+  // A relative printer file is taken from the configuration file's folder.
+  EXPECT_EQ(package.mPrinterFiles, (std::vector<std::string>{"/conf/Proof.joboptions", "/p/Press.joboptions"}));
+  EXPECT_EQ(package.mProject, ProjectEncoding::kMacRoman);
+  EXPECT_EQ(package.mCacheNumber, 123u);
+  EXPECT_EQ(package.mSettingsID, "77");
+  EXPECT_EQ(package.mSettings, (Fields{{"Trim", "false"}}));
+  EXPECT_TRUE(options.mEntries[1].mPackage.mWanted);
+  EXPECT_EQ(options.mEntries[1].mPackage.mProject, ProjectEncoding::kNone);
+  EXPECT_FALSE(options.mEntries[2].mPackage.mWanted);
+
+  const StandinOptions parsed =
+      Parse({"--registry-only", "--package-defaults", "/d.prefs", "--entry", "S1:Package.PrinterFile=a.joboptions"});
+  EXPECT_EQ(parsed.mPackageDefaults, "/d.prefs");
+  EXPECT_EQ(parsed.mEntries[0].mPackage.mPrinterFiles, std::vector<std::string>{"a.joboptions"});
+}
+
 struct BadInput {
   const char* mName;
   std::vector<std::string> mArguments;
@@ -104,6 +132,15 @@ const BadInput kBadInputs[] = {
     {"ConfigKeyBeforeEntry", {}, "ActorName = Proof\n"},
     {"ConfigLineWithoutEquals", {}, "[S1]\nActorName Proof\n"},
     {"ConfigEmptyID", {}, "[ ]\n"},
+    {"PackageWithoutDefaults", {"--registry-only", "--entry", "S1:Package.PrinterFile=a.joboptions"}, nullptr},
+    {"EmptyDefaults", {"--registry-only", "--package-defaults", ""}, nullptr},
+    {"UnknownPackageKey", {}, "[S1]\nPackage.Color = red\n"},
+    {"PackageSettingWithoutKey", {}, "[S1]\nPackage.Setting. = x\n"},
+    {"EmptyPrinterFile", {}, "[S1]\nPackage.PrinterFile =\n"},
+    {"UnknownProjectEncoding", {}, "[S1]\nPackage.Project = Latin-1\n"},
+    {"ZeroCacheNumber", {}, "[S1]\nPackage.CacheNumber = 0\n"},
+    {"SettingsIDThatClimbs", {}, "[S1]\nPackage.SettingsID = ..\n"},
+    {"SettingsIDWithSlash", {}, "[S1]\nPackage.SettingsID = a/b\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StandinOptionsRefuses, ::testing::ValuesIn(kBadInputs), testsupport::RowName());

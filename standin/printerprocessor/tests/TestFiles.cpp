@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GDecryptInStream.h"
 #include "testing/WaitUntil.h"
 
 namespace ppstandin_test {
@@ -37,6 +38,22 @@ std::string ReadFile(const std::string& inPath) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+std::string ProtectedForm(const std::string& inText) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char byte : inText) {
+    const auto scrambled = static_cast<unsigned char>((byte ^ GDecryptInStream::kMask) + GDecryptInStream::kOffset);
+    hex += kDigits[scrambled >> 4];
+    hex += kDigits[scrambled & 0xF];
+  }
+  return hex;
+}
+
+void WritePackageDefaults(const std::string& inPath, const std::string& inProtected) {
+  std::ofstream(inPath, std::ios::binary) << "#BEGINPREFS\r\r\"Packages\"\r#BEGINDICT\r\"PackageProtection\" \""
+                                          << inProtected << "\"\r#ENDDICT\r\r#ENDPREFS\r";
 }
 
 std::vector<LogRecord> ReadLog(const std::string& inPath) {

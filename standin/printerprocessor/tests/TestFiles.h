@@ -31,4 +31,10 @@ bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLi
 // The whole content of the file at inPath; empty when it cannot be read.
 std::string ReadFile(const std::string& inPath);
 
+// The protected form of inText (hexadecimal digits of its scrambled bytes, as the framework descrambles them).
+std::string ProtectedForm(const std::string& inText);
+// Writes a preferences file at inPath whose setting "Packages"/"PackageProtection" is inProtected, as the
+// plug-in's defaults file holds it.
+void WritePackageDefaults(const std::string& inPath, const std::string& inProtected);
+
 }  // namespace ppstandin_test
