@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <quazip/unzip.h>
 #include <quazip/zip.h>
 #include <zlib.h>
 
@@ -110,6 +112,34 @@ std::string ExtraBlock(quint16 inTag, qint32 inLength, const std::string& inPayl
 std::string NameBlock(const std::string& inName) {
   const std::string payload = "\xEF\xBB\xBF" + inName;
   return ExtraBlock(0xD3D7, static_cast<qint32>(payload.size()), payload);
+}
+
+void CorruptEntry(const std::string& inArchive, const std::string& inName) {
+  ZPOS64_T offset = 0;
+  {
+    QFile file(QString::fromStdString(inArchive));
+    unzFile archive = unzOpen64(&file);
+    ASSERT_NE(archive, nullptr) << inArchive;
+    unz_file_info64 info{};
+    int method = 0;
+    int level = 0;
+    const bool found = unzLocateFile(archive, inName.c_str(), 1) == UNZ_OK &&
+                       unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+                       unzOpenCurrentFile2(archive, &method, &level, 1) == UNZ_OK;
+    if (found) {
+      offset = unzGetCurrentFileZStreamPos64(archive) + ZipCryptoKeys::kHeaderSize +
+               (info.compressed_size - ZipCryptoKeys::kHeaderSize) / 2;
+      unzCloseCurrentFile(archive);
+    }
+    unzClose(archive);
+    ASSERT_TRUE(found) << inName << " in " << inArchive;
+  }
+  std::fstream file(inArchive, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(offset));
+  const int byte = file.get();
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.put(static_cast<char>(byte ^ 0x55));
+  ASSERT_TRUE(file.good()) << inArchive;
 }
 
 int RunProgram(const std::vector<std::string>& inArguments, const std::string& inFolder) {

@@ -37,6 +37,10 @@ std::string ExtraBlock(quint16 inTag, qint32 inLength, const std::string& inPayl
 // The name block of an entry: tag D3 D7, the UTF-8 byte-order mark and inName.
 std::string NameBlock(const std::string& inName);
 
+// Flips a byte in the middle of the stored data of the entry inName of the archive, past its encryption header,
+// so that the entry no longer reads whole; the test fails when there is no such entry.
+void CorruptEntry(const std::string& inArchive, const std::string& inName);
+
 // Runs a program (looked up in PATH) with the arguments in the folder inFolder (empty: the test's own), its
 // output discarded; its exit code, -1 when it could not run or did not end within a minute.
 int RunProgram(const std::vector<std::string>& inArguments, const std::string& inFolder = std::string());

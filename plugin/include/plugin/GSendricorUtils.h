@@ -1,0 +1,100 @@
+// GSendricorUtils: the Sendricors that the Printer Processor offers the plug-in, their packages and their jobs.
+#pragma once
+
+#include "core/GArray.h"
+#include "core/GPathName.h"
+#include "core/GString.h"
+#include "core/GTypes.h"
+
+class GPPRegistryEntry;
+class GPrefModule;
+
+// Static operations only. A Sendricor is an entry of the Printer Processor's registry (GPPRegistry, opened and
+// closed inside each call that needs it); its package is a zip archive, every entry encrypted with the package
+// password, holding its Adobe PDF preset (entries whose name contains "PrinterFiles/") and its project settings
+// ("Project/Project.prefs", preferences text in any encoding GStringUtilities::DecodeText recognises).
+//
+// The package password is no part of the code: its protected form (GStringUtilities::DecodeProtected) is the
+// setting "Packages"/"PackageProtection", which the plug-in's defaults file gives at kDefaultsLevel and level -3
+// may override. It is built for each operation that opens a package and wiped after it; it is never logged,
+// shown or stored. A missing or malformed setting makes every package fail as one that cannot be opened.
+//
+// Folders: the temporary folder (special folder -2); a new extraction folder in it for every extraction
+// (owner-only, never deleted here); the user temporary folder (the temporary folder + the login name); the
+// cache root (special folder 53 + "Sendricor/Cache") and the settings root below it ("Settings"), computed once.
+//
+// Nothing here throws and nothing shows a message: a failure, a framework exception included, gives false, 0 or
+// an empty result, and the caller decides what to report. Main thread only.
+class GSendricorUtils {
+public:
+  // The setting of the package password's protected form.
+  static constexpr const char* kPackagesSection = "Packages";
+  static constexpr const char* kPackageProtectionKey = "PackageProtection";
+  // The plug-in's defaults file in its bundle's resources, and the level it is registered at.
+  static constexpr const char* kDefaultsFileName = "Sendric_RU2021Defaults.prefs";
+  static constexpr i32 kDefaultsLevel = -4;
+  // What the names of a package's entries hold.
+  static constexpr const char* kPrinterFilesFolder = "PrinterFiles/";
+  static constexpr const char* kProjectSettingsName = "Project/Project.prefs";
+  // The port of every job.
+  static constexpr i32 kJobPort = 10987;
+
+  GSendricorUtils() = delete;
+
+  // Registers the preferences file inPrefsFile (the defaults of the plug-in's bundle), read once into memory, as
+  // the read-only module of kDefaultsLevel; a missing or unreadable file registers an empty one.
+  static void RegisterDefaults(const GPathName& inPrefsFile);
+
+  // The names of the registry's entries offered to the plug-in (IsPlugin), in registry order; false when none.
+  static bool GetPluginSendricors(GArray<GString>& outNames);
+  // The name of the Sendricor's PDF preset (PDFSettings), or the name itself when that is empty; false, with
+  // outDisplayName unchanged, for an empty name or one the registry does not hold.
+  static bool GetDisplayName(const GString& inName, GString& outDisplayName);
+  // The temporary folder + the login name (the folder is not made).
+  static void GetUserTempFolder(GPathName& outFolder);
+  // The user temporary folder, made when missing (read and execute for others, write for the user only); false
+  // when it cannot be made or what stands there is not a real folder owned by the user (a link, a file, another
+  // user's folder).
+  static bool MakeUserTempFolder(GPathName& outFolder);
+  // A Sendricor name made one safe element of a path: every '/' and NUL becomes '_', and "", "." and ".." become
+  // "_".
+  static GString MakeSafeFolderName(const GString& inName);
+
+  // The Sendricor's preset extracted from its package (ExtractPrinterFile); false for an empty or unknown name.
+  static bool GetPrinterFile(const GString& inName, GPathName& outPrinterFile);
+  // The preset and the project settings (copied into ioSettings) of the Sendricor's package, and the cache
+  // number of its ApplicationPath (0 first, then set whatever the extraction gives); false for an empty or
+  // unknown name and unless both the preset and the settings were obtained.
+  static bool LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
+                            i32& outCacheNumber);
+  // Extracts the package's first "PrinterFiles/" entry that extracts whole into a new extraction folder;
+  // outPrinterFile names it. False when the package cannot be opened or no such entry extracts.
+  static bool ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile);
+  // As ExtractPrinterFile, and reads "Project/Project.prefs" into ioSettings (only whole, verified data, decoded
+  // and parsed as preferences text). A printer file that was extracted is named even when the settings fail.
+  // True only when both were obtained.
+  static bool ExtractPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
+                                            GPrefModule& ioSettings);
+
+  // The settings id of the Sendricor (GetSettingsFolderName of its ContextFilePath); false for an empty or
+  // unknown name.
+  static bool GetSettingsID(const GString& inName, GString& outID);
+  // The number that names the first folder of inPath below the cache root (as atol reads it); 0 for an empty
+  // path, a path that is not below the cache root, and any failure.
+  static i32 GetCacheNumber(const GPathName& inPath);
+  // The first element of inPath below the settings root: true with it, true with an empty name for the root
+  // itself, true with ".." for a path outside it; false for an empty path and any failure.
+  static bool GetSettingsFolderName(const GPathName& inPath, GString& outName);
+  static bool GetSettingsFolderName(const GPPRegistryEntry& inEntry, GString& outName);
+
+  // Takes the Sendricor out of the plug-in's list: its entry's IsPlugin becomes false in the registry file. False
+  // for an empty or unknown name and when the file cannot be updated (then it is left as it was).
+  static bool RemoveFromPlugin(const GString& inName);
+  // Submits inFilePath as a job to every running Printer Processor (GPPJobSender): the login name, the file, the
+  // Sendricor's name as the printer, port "10987", one copy, no printer id. True when a Printer Processor took it.
+  static bool SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath);
+
+  // The cache root and the settings root (computed on the first call); empty when they cannot be computed.
+  static GPathName GetCacheRoot();
+  static GPathName GetSettingsRoot();
+};

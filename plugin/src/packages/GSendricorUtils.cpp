@@ -1,0 +1,379 @@
+// GSendricorUtils: the plug-in's Sendricors, their packages and their jobs.
+#include "plugin/GSendricorUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include "core/GBufferUtils.h"
+#include "core/GException.h"
+#include "core/GFileSystem.h"
+#include "core/GMacRomanEncoding.h"
+#include "core/GPlatform.h"
+#include "core/GPrefFileModule.h"
+#include "core/GPrefMemoryModule.h"
+#include "core/GPrefs.h"
+#include "core/GSpecialFolderID.h"
+#include "core/GStringUtilities.h"
+#include "core/GUTF8Text.h"
+#include "plugin/ZipArchive.h"
+#include "pplink/GPPJob.h"
+#include "pplink/GPPJobSender.h"
+#include "pplink/GPPRegistry.h"
+#include "text/QtText.h"
+
+namespace {
+
+// The package password, built from its setting for one operation; every copy of it is wiped when it goes.
+class PackagePassword {
+public:
+  PackagePassword() {
+    const GString& setting =
+        GPrefs::GetString(GBuffer(GSendricorUtils::kPackagesSection), GBuffer(GSendricorUtils::kPackageProtectionKey));
+    if (setting.IsEmpty())
+      return;
+    // The decoded text keeps its UTF-8 bytes, so that no conversion leaves a copy behind.
+    const GString decoded = GStringUtilities::DecodeProtected(setting);
+    const GBuffer& bytes = decoded.GetBuffer();
+    if (bytes.mData == nullptr || bytes.mLength <= 0)
+      return;
+    mText = QString::fromUtf8(reinterpret_cast<const char*>(bytes.mData), bytes.mLength);
+    std::memset(bytes.mData, 0, static_cast<size_t>(bytes.mLength));
+  }
+  ~PackagePassword() { mText.fill(QChar(0)); }
+  PackagePassword(const PackagePassword&) = delete;
+  PackagePassword& operator=(const PackagePassword&) = delete;
+
+  bool IsEmpty() const { return mText.isEmpty(); }
+  const QString& Get() const { return mText; }
+
+private:
+  QString mText;
+};
+
+// The registry's entry for inName, read afresh; false for an empty name or one the registry does not hold.
+bool FindEntry(const GString& inName, GPPRegistryEntry& outEntry) {
+  if (inName.IsEmpty())
+    return false;
+  GPPRegistry registry;
+  return registry.FindEntry(inName, outEntry);
+}
+
+// A new extraction folder in the temporary folder, for the owner alone; false when it cannot be made, or when
+// something got into it before it was closed to others.
+bool MakeExtractionFolder(GPathName& outFolder) {
+  GPathName pattern = GFileSystem::GetSpecialFolder(kTemporaryFolder);
+  pattern.AppendString(GString("XXXXX"));
+  GFileSystem::CreateUniqueFolder(pattern, outFolder);
+  GFileSystem::SetPermissions(outFolder, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
+  return QDir(QtText::FromPathName(outFolder))
+      .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The first element of a relative path.
+GString FirstElement(const GPathName& inRelative) {
+  GPathName first = inRelative;
+  for (GPathName parent = first.GetParent(); !parent.IsEmpty(); parent = first.GetParent())
+    first = parent;
+  return first.GetName();
+}
+
+// inPath relative to inBase; false when it is empty or not relative (a framework exception passes on).
+bool RelativeTo(const GPathName& inPath, const GPathName& inBase, GPathName& outRelative) {
+  if (inBase.IsEmpty())
+    return false;
+  outRelative = GPathName::MakeRelative(inPath, inBase);
+  return !outRelative.IsEmpty() && outRelative.GetPathString().Find(u16('/'), 0) != 0;
+}
+
+// The settings text read from a package, copied into ioSettings; false when it does not decode.
+bool ReadSettings(const QByteArray& inBytes, GPrefModule& ioSettings) {
+  GBuffer bytes(inBytes.constData(), inBytes.size());
+  GBufferUtils::PreprocessBytes(bytes);
+  GString text;
+  if (!GStringUtilities::DecodeText(bytes, text, GArray<GEncoding*>()))
+    return false;
+  GPrefMemoryModule settings(text);
+  ioSettings.CopyFrom(settings);
+  return true;
+}
+
+// The result of inCall, or inFailure when a framework exception ends it: no operation here lets one out.
+template <class Result, class Call>
+Result OrOnError(Result inFailure, Call&& inCall) {
+  try {
+    return inCall();
+  } catch (const GException&) {
+    return inFailure;
+  }
+}
+
+// A package opened for one extraction: the password built from its setting, a new extraction folder made and
+// the archive on its first entry. IsOpen is false when any of them failed.
+class OpenedPackage {
+public:
+  explicit OpenedPackage(const GPathName& inPackage) : mArchive(QtText::FromPathName(inPackage)) {
+    mOpen = !mPassword.IsEmpty() && MakeExtractionFolder(mFolder) && mArchive.StartIterate() > 0;
+    mTarget = QtText::FromPathName(mFolder);
+  }
+
+  bool IsOpen() const { return mOpen; }
+  Vorlund::ZipArchive& Archive() { return mArchive; }
+  const QString& Password() const { return mPassword.Get(); }
+  // Extracts the current entry into the extraction folder.
+  bool ExtractCurrent() { return mArchive.ExtractCurrent(mTarget, mPassword.Get(), 0); }
+  // Where the entry inName was extracted.
+  GPathName ExtractedPath(const QString& inName) const {
+    const QString relative = QDir::cleanPath(QString(inName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return GPathName(mFolder, QtText::ToPathName(relative));
+  }
+
+private:
+  const PackagePassword mPassword;
+  GPathName mFolder;
+  QString mTarget;
+  Vorlund::ZipArchive mArchive;
+  bool mOpen = false;
+};
+
+bool IsPrinterFile(const QString& inName) {
+  return inName.contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder));
+}
+
+// The cache root's path text, computed on the first call that succeeds; kept as plain text so that nothing of the
+// framework outlives its stop.
+const std::string& CacheRootText() {
+  static std::string sRoot;
+  if (sRoot.empty()) {
+    GPathName root = GFileSystem::GetSpecialFolder(kUserVorlundAppSupportFolder);
+    if (root.IsEmpty())
+      return sRoot;
+    root.AppendString(GString("Sendricor"));
+    root.AppendString(GString("Cache"));
+    sRoot = GUTF8Text::ToUtf8(root.GetPathString());
+  }
+  return sRoot;
+}
+
+}  // namespace
+
+void GSendricorUtils::RegisterDefaults(const GPathName& inPrefsFile) {
+  auto defaults = std::make_unique<GPrefMemoryModule>();
+  {
+    GPrefFileModule file(inPrefsFile, GMacRomanEncoding::GetInstance());
+    defaults->CopyFrom(file);
+  }
+  defaults->Flush();
+  GPrefs::RegisterModule(kDefaultsLevel, defaults.release(), true);
+}
+
+bool GSendricorUtils::GetPluginSendricors(GArray<GString>& outNames) {
+  outNames.RemoveAll();
+  const bool listed = OrOnError(false, [&] {
+    GPPRegistry registry;
+    GArray<GString> names;
+    registry.GetEntryNames(names);
+    for (i32 index = 0; index < names.mCount; ++index) {
+      GPPRegistryEntry entry;
+      if (registry.FindEntry(names[index], entry) && entry.IsPlugin)
+        outNames.Append(names[index]);
+    }
+    return true;
+  });
+  if (!listed)
+    outNames.RemoveAll();
+  return outNames.mCount > 0;
+}
+
+bool GSendricorUtils::GetDisplayName(const GString& inName, GString& outDisplayName) {
+  return OrOnError(false, [&] {
+    GPPRegistryEntry entry;
+    if (!FindEntry(inName, entry))
+      return false;
+    outDisplayName = entry.PDFSettings.IsEmpty() ? inName : entry.PDFSettings;
+    return true;
+  });
+}
+
+void GSendricorUtils::GetUserTempFolder(GPathName& outFolder) {
+  GString user;
+  GPlatform::GetUserName(user);
+  outFolder = GFileSystem::GetSpecialFolder(kTemporaryFolder);
+  outFolder.AppendString(user);
+}
+
+bool GSendricorUtils::MakeUserTempFolder(GPathName& outFolder) {
+  return OrOnError(false, [&] {
+    GetUserTempFolder(outFolder);
+    const QByteArray native = QFile::encodeName(QtText::FromPathName(outFolder));
+    // Readable by a Printer Processor of another user, writable by this one alone.
+    constexpr mode_t kMode = 0755;
+    if (mkdir(native.constData(), kMode) == 0)
+      chmod(native.constData(), kMode);
+    else if (errno != EEXIST)
+      return false;
+    struct stat info;
+    if (lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+      return false;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+      return true;
+    return chmod(native.constData(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
+  });
+}
+
+GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
+  QString name = QtText::FromGString(inName);
+  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    name = QStringLiteral("_");
+  return QtText::ToGString(name);
+}
+
+bool GSendricorUtils::GetPrinterFile(const GString& inName, GPathName& outPrinterFile) {
+  return OrOnError(false, [&] {
+    GPPRegistryEntry entry;
+    return FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile);
+  });
+}
+
+bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
+                                    i32& outCacheNumber) {
+  outCacheNumber = 0;
+  return OrOnError(false, [&] {
+    GPPRegistryEntry entry;
+    if (!FindEntry(inName, entry))
+      return false;
+    const bool loaded = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, ioSettings);
+    outCacheNumber = GetCacheNumber(entry.ApplicationPath);
+    return loaded;
+  });
+}
+
+bool GSendricorUtils::ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile) {
+  return OrOnError(false, [&] {
+    OpenedPackage package(inPackage);
+    if (!package.IsOpen())
+      return false;
+    Vorlund::ZipArchive& archive = package.Archive();
+    for (; !archive.AtEnd(); archive.Next()) {
+      const QString name = archive.CurrentName();
+      if (IsPrinterFile(name) && package.ExtractCurrent()) {
+        outPrinterFile = package.ExtractedPath(name);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+bool GSendricorUtils::ExtractPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
+                                                    GPrefModule& ioSettings) {
+  return OrOnError(false, [&] {
+    OpenedPackage package(inPackage);
+    if (!package.IsOpen())
+      return false;
+    Vorlund::ZipArchive& archive = package.Archive();
+    QString printerName;
+    QByteArray settings;
+    for (; !archive.AtEnd() && (printerName.isEmpty() || settings.isEmpty()); archive.Next()) {
+      const QString name = archive.CurrentName();
+      if (name == QLatin1String(kProjectSettingsName)) {
+        // Only whole, verified data counts: a part or bytes that fail their checksum are no settings.
+        bool whole = false;
+        const QByteArray data = archive.ExtractCurrentToMemory(package.Password(), &whole);
+        if (whole && settings.isEmpty())
+          settings = data;
+        continue;
+      }
+      // The first printer file that extracts is the one; later entries cannot take its place.
+      if (printerName.isEmpty() && IsPrinterFile(name) && package.ExtractCurrent())
+        printerName = name;
+    }
+    if (!printerName.isEmpty())
+      outPrinterFile = package.ExtractedPath(printerName);
+    const bool haveSettings = !settings.isEmpty() && ReadSettings(settings, ioSettings);
+    return !printerName.isEmpty() && haveSettings;
+  });
+}
+
+bool GSendricorUtils::GetSettingsID(const GString& inName, GString& outID) {
+  return OrOnError(false, [&] {
+    GPPRegistryEntry entry;
+    return FindEntry(inName, entry) && GetSettingsFolderName(entry.ContextFilePath, outID);
+  });
+}
+
+i32 GSendricorUtils::GetCacheNumber(const GPathName& inPath) {
+  if (inPath.IsEmpty())
+    return 0;
+  return OrOnError(0, [&] {
+    GPathName relative;
+    if (!RelativeTo(inPath, GetCacheRoot(), relative))
+      return 0;
+    return FirstElement(relative).ToInt();
+  });
+}
+
+bool GSendricorUtils::GetSettingsFolderName(const GPathName& inPath, GString& outName) {
+  outName.Clear();
+  if (inPath.IsEmpty())
+    return false;
+  const bool found = OrOnError(false, [&] {
+    const GPathName root = GetSettingsRoot();
+    if (root.IsEmpty())
+      return false;
+    GPathName relative;
+    if (RelativeTo(inPath, root, relative))
+      outName = FirstElement(relative);
+    return true;
+  });
+  if (!found)
+    outName.Clear();
+  return found;
+}
+
+bool GSendricorUtils::GetSettingsFolderName(const GPPRegistryEntry& inEntry, GString& outName) {
+  return GetSettingsFolderName(inEntry.ContextFilePath, outName);
+}
+
+bool GSendricorUtils::RemoveFromPlugin(const GString& inName) {
+  return OrOnError(false, [&] {
+    if (inName.IsEmpty())
+      return false;
+    GPPRegistry registry;
+    GPPRegistryEntry entry;
+    if (!registry.FindEntry(inName, entry))
+      return false;
+    entry.IsPlugin = false;
+    return registry.UpdateEntry(inName, entry);
+  });
+}
+
+bool GSendricorUtils::SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath) {
+  return OrOnError(false, [&] {
+    GString user;
+    GPlatform::GetUserName(user);
+    const GPPJob job(user, inFilePath, inPrinterName, GString(kJobPort), 1, GString(""));
+    return GPPJobSender(&job).Send();
+  });
+}
+
+GPathName GSendricorUtils::GetCacheRoot() {
+  return OrOnError(GPathName(), [] { return GPathName(GUTF8Text::FromUtf8(CacheRootText())); });
+}
+
+GPathName GSendricorUtils::GetSettingsRoot() {
+  GPathName root = GetCacheRoot();
+  if (!root.IsEmpty())
+    root.AppendString(GString("Settings"));
+  return root;
+}

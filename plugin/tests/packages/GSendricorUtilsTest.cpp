@@ -1,0 +1,435 @@
+// Tests of GSendricorUtils against registry entries and packages made by the stand-in Printer Processor and read
+// back through the zip reader: the plug-in's Sendricors and their names, presets and project settings, corrupt
+// and missing entries, the package password's setting, cache numbers and settings ids, the registry's update, the
+// folders made and the refusal of every failure as false.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GArray.h"
+#include "core/GFileSystem.h"
+#include "core/GPathName.h"
+#include "core/GPlatform.h"
+#include "core/GPrefMemoryModule.h"
+#include "core/GPrefs.h"
+#include "core/GSpecialFolderID.h"
+#include "core/GString.h"
+#include "core/GUTF8Text.h"
+#include "plugin/GSendricorUtils.h"
+#include "pplink/GPPRegistry.h"
+#include "support/PluginEnvironment.h"
+#include "support/SendricorTest.h"
+#include "support/TestZip.h"
+#include "testing/RowName.h"
+#include "testing/TestText.h"
+
+namespace {
+
+using namespace plugintest;
+using testsupport::Utf8;
+
+GString Text(const std::string& inText) { return GUTF8Text::FromUtf8(inText); }
+GPathName PathOf(const std::string& inText) { return GPathName(Text(inText)); }
+
+std::string ReadBytes(const std::string& inPath) {
+  std::ifstream in(inPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Setting(GPrefMemoryModule& inModule, const char* inKey) {
+  return Utf8(inModule.GetValue(GBuffer("PluginSettings"), GBuffer(inKey)));
+}
+
+std::vector<std::string> Names(const GArray<GString>& inNames) {
+  std::vector<std::string> names;
+  for (i32 index = 0; index < inNames.mCount; ++index)
+    names.push_back(Utf8(inNames[index]));
+  return names;
+}
+
+class GSendricorUtilsTest : public SendricorTest {
+protected:
+  void SetUp() override {
+    SendricorTest::SetUp();
+    WriteFile("presets/Proof.joboptions", "<< /Proof true >> setdistillerparams");
+    WriteFile("presets/Press.joboptions", "<< /Press true >> setdistillerparams");
+  }
+
+  // The configuration of one plug-in Sendricor with the given package keys.
+  std::string Sendricor(const std::string& inID, const std::string& inPackage) const {
+    return "[" + inID + "]\nIsPlugin = true\nPDFSettings = " + inID + " Preset\n" + inPackage;
+  }
+  std::string PrinterFile(const std::string& inName) const {
+    return "Package.PrinterFile = " + Native("presets/" + inName) + "\n";
+  }
+};
+
+TEST_F(GSendricorUtilsTest, ListsThePluginSendricorsInRegistryOrder) {
+  GArray<GString> names;
+  EXPECT_FALSE(GSendricorUtils::GetPluginSendricors(names));
+  MakeSendricors("[A]\nIsPlugin = true\n[B]\nIsPlugin = false\n[C]\nActorName = Cee\nIsPlugin = true\n[D]\n");
+  ASSERT_TRUE(GSendricorUtils::GetPluginSendricors(names));
+  GArray<GString> all;
+  GPPRegistry().GetEntryNames(all);
+  std::vector<std::string> expected;
+  for (const std::string& name : Names(all)) {
+    if (name == "A" || name == "Cee")
+      expected.push_back(name);
+  }
+  EXPECT_EQ(Names(names), expected);
+  EXPECT_EQ(expected.size(), 2u);
+}
+
+TEST_F(GSendricorUtilsTest, DisplayNameIsThePresetNameOrElseTheRegistryName) {
+  MakeSendricors("[A]\nPDFSettings = Proof Preset\n[B]\nPDFSettings =\n");
+  GString display("unchanged");
+  EXPECT_FALSE(GSendricorUtils::GetDisplayName(GString(""), display));
+  EXPECT_FALSE(GSendricorUtils::GetDisplayName(GString("Unknown"), display));
+  EXPECT_EQ(Utf8(display), "unchanged");
+  ASSERT_TRUE(GSendricorUtils::GetDisplayName(GString("A"), display));
+  EXPECT_EQ(Utf8(display), "Proof Preset");
+  ASSERT_TRUE(GSendricorUtils::GetDisplayName(GString("B"), display));
+  EXPECT_EQ(Utf8(display), "B");
+}
+
+TEST_F(GSendricorUtilsTest, LoadsThePresetTheSettingsAndTheCacheNumber) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions") +
+                                        "Package.CacheNumber = 123\nPackage.Setting.BleedChoice = BleedValueSet\n"));
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = -1;
+  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  EXPECT_EQ(cacheNumber, 123);
+  EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedValueSet");
+  const std::string path = Utf8(printerFile.GetPOSIXPath());
+  EXPECT_EQ(ReadBytes(path), ReadFile("presets/Proof.joboptions"));
+  EXPECT_EQ(printerFile.GetName(), GString("Proof.joboptions"));
+  EXPECT_EQ(printerFile.GetParent().GetName(), GString("PrinterFiles"));
+  // Every extraction has a folder of its own in the temporary folder, for the user alone.
+  const std::string folder = Utf8(printerFile.GetParent().GetParent().GetPOSIXPath());
+  EXPECT_EQ(std::filesystem::path(folder).parent_path(), std::filesystem::path(TemporaryPath()));
+  struct stat info {};
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  GPathName again;
+  ASSERT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), again));
+  EXPECT_NE(again.GetParent().GetParent(), printerFile.GetParent().GetParent());
+}
+
+TEST_F(GSendricorUtilsTest, DemonstrationSendricorLoads) {
+  MakeSendricorsOf(SENDRIC_DEMO_SENDRICORS);
+  GArray<GString> names;
+  ASSERT_TRUE(GSendricorUtils::GetPluginSendricors(names));
+  EXPECT_EQ(Names(names), std::vector<std::string>{"Proof"});
+  GString display;
+  ASSERT_TRUE(GSendricorUtils::GetDisplayName(GString("Proof"), display));
+  EXPECT_EQ(Utf8(display), "Sendricor Proof");
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = 0;
+  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  const std::string demo = std::filesystem::path(SENDRIC_DEMO_SENDRICORS).parent_path() / "SendricorProof.joboptions";
+  EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadBytes(demo));
+  EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedValueSet");
+  EXPECT_EQ(Setting(settings, "MarkWeight"), "MarkWeight025");
+  EXPECT_GT(cacheNumber, 0);
+}
+
+TEST_F(GSendricorUtilsTest, FirstPrinterFileThatExtractsWins) {
+  MakeSendricors(Sendricor("FirstBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")) +
+                 Sendricor("SecondBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")));
+  CorruptEntry(PackageOf("FirstBad"), "PrinterFiles/Proof.joboptions");
+  CorruptEntry(PackageOf("SecondBad"), "PrinterFiles/Press.joboptions");
+  for (const auto& [name, expected] :
+       {std::pair<std::string, std::string>{"FirstBad", "Press.joboptions"}, {"SecondBad", "Proof.joboptions"}}) {
+    GPathName alone;
+    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf(name)), alone)) << name;
+    EXPECT_EQ(Utf8(alone.GetName()), expected) << name;
+    EXPECT_EQ(ReadBytes(Utf8(alone.GetPOSIXPath())), ReadFile("presets/" + expected)) << name;
+    GPathName withSettings;
+    GPrefMemoryModule settings;
+    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf(name)), withSettings, settings))
+        << name;
+    EXPECT_EQ(Utf8(withSettings.GetName()), expected) << name;
+  }
+}
+
+TEST_F(GSendricorUtilsTest, PackageWithoutUsableSettingsStillGivesItsPreset) {
+  MakeSendricors(Sendricor("NoProject", PrinterFile("Proof.joboptions") + "Package.Project = none\n"
+                                                                          "Package.CacheNumber = 77\n") +
+                 Sendricor("BadProject", PrinterFile("Proof.joboptions") + "Package.Setting.Trim = true\n"));
+  CorruptEntry(PackageOf("BadProject"), "Project/Project.prefs");
+  for (const char* name : {"NoProject", "BadProject"}) {
+    GPathName printerFile;
+    GPrefMemoryModule settings;
+    i32 cacheNumber = 0;
+    EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString(name), printerFile, settings, cacheNumber)) << name;
+    EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadFile("presets/Proof.joboptions")) << name;
+    // Data that fails its checksum is no settings, not even in part.
+    GArray<GBuffer> sections;
+    settings.GetSections(sections);
+    EXPECT_EQ(sections.mCount, 0) << name;
+  }
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = 0;
+  GSendricorUtils::LoadSendricor(GString("NoProject"), printerFile, settings, cacheNumber);
+  EXPECT_EQ(cacheNumber, 77);
+}
+
+TEST_F(GSendricorUtilsTest, ProjectSettingsReadAlikeInUnicodeAndMacRoman) {
+  const std::string keys =
+      "Package.Setting.BleedChoice = BleedUseDocSettingsSet\nPackage.Setting.BleedTopValue = 8.500000\n"
+      "Package.Setting.MarkWeight = MarkWeight050\nPackage.Setting.Bleed = true\n";
+  MakeSendricors(Sendricor("Unicode", PrinterFile("Proof.joboptions") + "Package.Project = UTF-16\n" + keys) +
+                 Sendricor("Roman", PrinterFile("Proof.joboptions") + "Package.Project = MacRoman\n" + keys));
+  for (const char* name : {"Unicode", "Roman"}) {
+    GPathName printerFile;
+    GPrefMemoryModule settings;
+    i32 cacheNumber = 0;
+    ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString(name), printerFile, settings, cacheNumber)) << name;
+    EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedUseDocSettingsSet") << name;
+    EXPECT_EQ(Setting(settings, "BleedTopValue"), "8.500000") << name;
+    EXPECT_EQ(Setting(settings, "MarkWeight"), "MarkWeight050") << name;
+    EXPECT_EQ(Setting(settings, "Bleed"), "true") << name;
+  }
+}
+
+// The package password's setting: only the plug-in's own protected value opens the packages; any other, none
+// and a malformed one fail every operation as a package that cannot be opened does.
+struct PasswordRow {
+  const char* name;
+  std::string mProtected;
+};
+
+const PasswordRow kPasswordRows[] = {
+    {"OtherPassword", SendricorTest::Protect("another password")},
+    {"Empty", ""},
+    {"NotHex", "zz-not-hex"},
+};
+
+class GSendricorUtilsPasswords : public GSendricorUtilsTest, public ::testing::WithParamInterface<PasswordRow> {};
+
+TEST_P(GSendricorUtilsPasswords, OnlyTheRightSettingOpensPackages) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  GPrefs::SetString(GPrefs::kDefaultLevel, GBuffer(GSendricorUtils::kPackagesSection),
+                    GBuffer(GSendricorUtils::kPackageProtectionKey), GString(GetParam().mProtected.c_str()));
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = 0;
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf("Proof")), printerFile));
+  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("Proof")), printerFile, settings));
+  EXPECT_TRUE(printerFile.IsEmpty());
+  // Nothing was written from the package: at most empty extraction folders.
+  for (const auto& item : std::filesystem::recursive_directory_iterator(TemporaryPath()))
+    EXPECT_TRUE(item.is_directory()) << item.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsPasswords, ::testing::ValuesIn(kPasswordRows), testsupport::RowName());
+
+TEST_F(GSendricorUtilsTest, LevelThreeOverridesTheDefaultsFile) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  SetPackagePassword("another password");
+  GPathName printerFile;
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  SetPackagePassword(kPackagePassword);
+  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+}
+
+TEST_F(GSendricorUtilsTest, UnknownOrEmptyNamesGiveNothing) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  for (const GString& name : {GString(""), GString("Unknown")}) {
+    GPathName printerFile;
+    GPrefMemoryModule settings;
+    i32 cacheNumber = -1;
+    GString id("unchanged");
+    EXPECT_FALSE(GSendricorUtils::GetPrinterFile(name, printerFile));
+    EXPECT_FALSE(GSendricorUtils::LoadSendricor(name, printerFile, settings, cacheNumber));
+    EXPECT_EQ(cacheNumber, 0);
+    EXPECT_FALSE(GSendricorUtils::GetSettingsID(name, id));
+    EXPECT_FALSE(GSendricorUtils::RemoveFromPlugin(name));
+  }
+}
+
+// Cache numbers and settings ids of paths: the first folder below the cache root as a number, the first folder
+// below the settings root as a name.
+struct PathRow {
+  const char* name;
+  std::string mBelowCache;  // the path's text after the cache root ("" for none; "!" + text: the whole path)
+  i32 mCacheNumber;
+  bool mHasSettingsID;
+  std::string mSettingsID;
+};
+
+const PathRow kPathRows[] = {
+    {"NumberedFolder", "/123/Proof", 123, true, ".."},
+    {"LeadingDigits", "/77abc/Proof", 77, true, ".."},
+    {"NoDigits", "/abc/Proof", 0, true, ".."},
+    {"BelowTheSettingsRoot", "/Settings/77/Proof.zip", 0, true, "77"},
+    {"TheSettingsRoot", "/Settings", 0, true, ""},
+    {"TheCacheRoot", "", 0, true, ".."},
+    {"OutsideTheCache", "!/elsewhere/123/x", 0, true, ".."},
+    {"EmptyPath", "!", 0, false, ""},
+};
+
+class GSendricorUtilsPaths : public GSendricorUtilsTest, public ::testing::WithParamInterface<PathRow> {};
+
+TEST_P(GSendricorUtilsPaths, NumberAndIDOfThePath) {
+  const PathRow& row = GetParam();
+  const std::string text =
+      row.mBelowCache.rfind('!', 0) == 0 ? row.mBelowCache.substr(1) : CacheRoot() + row.mBelowCache;
+  const GPathName path = PathOf(text);
+  EXPECT_EQ(GSendricorUtils::GetCacheNumber(path), row.mCacheNumber);
+  GString id("unchanged");
+  EXPECT_EQ(GSendricorUtils::GetSettingsFolderName(path, id), row.mHasSettingsID);
+  EXPECT_EQ(Utf8(id), row.mSettingsID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsPaths, ::testing::ValuesIn(kPathRows), testsupport::RowName());
+
+TEST_F(GSendricorUtilsTest, SettingsIDComesFromThePackagesFolder) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions") + "Package.SettingsID = 77\n") +
+                 "[Outside]\nContextFilePath = " + CacheRoot() + "/../Outside.zip\n");
+  GString id;
+  ASSERT_TRUE(GSendricorUtils::GetSettingsID(GString("Proof"), id));
+  EXPECT_EQ(Utf8(id), "77");
+  ASSERT_TRUE(GSendricorUtils::GetSettingsID(GString("Outside"), id));
+  EXPECT_EQ(Utf8(id), "..");
+}
+
+TEST_F(GSendricorUtilsTest, RemoveFromPluginClearsOnlyThatFlag) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")) +
+                 Sendricor("Press", PrinterFile("Press.joboptions")));
+  const std::string before = ReadBytes(RegistryFile());
+  EXPECT_FALSE(GSendricorUtils::RemoveFromPlugin(GString("Unknown")));
+  EXPECT_EQ(ReadBytes(RegistryFile()), before);
+
+  GPPRegistryEntry proofBefore;
+  GPPRegistry().FindEntry(GString("Proof"), proofBefore);
+  ASSERT_TRUE(GSendricorUtils::RemoveFromPlugin(GString("Proof")));
+  GArray<GString> names;
+  ASSERT_TRUE(GSendricorUtils::GetPluginSendricors(names));
+  EXPECT_EQ(Names(names), std::vector<std::string>{"Press"});
+  GPPRegistryEntry proof;
+  ASSERT_TRUE(GPPRegistry().FindEntry(GString("Proof"), proof));
+  EXPECT_FALSE(proof.IsPlugin);
+  EXPECT_EQ(proof.ContextFilePath, proofBefore.ContextFilePath);
+  EXPECT_EQ(proof.ApplicationPath, proofBefore.ApplicationPath);
+  EXPECT_EQ(proof.PDFSettings, proofBefore.PDFSettings);
+  EXPECT_EQ(proof.IsActive, proofBefore.IsActive);
+}
+
+TEST_F(GSendricorUtilsTest, RegistryThatCannotBeReadWholeIsLeftAlone) {
+  const std::string text =
+      "#BEGINPREFS\n\"PrinterProcessorRegistry\"\n#BEGINDICT\n"
+      "\"Proof\" \"#BEGINDICT\\n\\\"IsPlugin\\\" \\\"true\\\"\\n#ENDDICT\\n\"\n#ENDDICT\n"
+      "\"Broken\"\n#BEGINDICT\n\"key without value\"\n#ENDDICT\n#ENDPREFS\n";
+  std::filesystem::create_directories(std::filesystem::path(RegistryFile()).parent_path());
+  std::ofstream(RegistryFile(), std::ios::binary) << text;
+  GArray<GString> names;
+  ASSERT_TRUE(GSendricorUtils::GetPluginSendricors(names));
+  EXPECT_FALSE(GSendricorUtils::RemoveFromPlugin(GString("Proof")));
+  EXPECT_EQ(ReadBytes(RegistryFile()), text);
+}
+
+TEST_F(GSendricorUtilsTest, FailuresOfTheFrameworkBecomeFalse) {
+  // The registry's folder cannot be made: a plain file stands in its place.
+  const std::filesystem::path folder = std::filesystem::path(RegistryFile()).parent_path();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder.parent_path());
+  std::ofstream(folder.string()) << "in the way";
+  GArray<GString> names;
+  GString display;
+  EXPECT_FALSE(GSendricorUtils::GetPluginSendricors(names));
+  EXPECT_FALSE(GSendricorUtils::GetDisplayName(GString("Proof"), display));
+  EXPECT_FALSE(GSendricorUtils::RemoveFromPlugin(GString("Proof")));
+  std::filesystem::remove(folder);
+
+  // No extraction folder can be made: the temporary folder is a plain file.
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  WriteFile("not-a-folder", "");
+  GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(Native("not-a-folder")));
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = 0;
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(TemporaryPath()));
+  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+}
+
+// A Sendricor's name as one element of a path: nothing in it can climb out of the folder it is put in.
+struct SafeNameRow {
+  const char* name;
+  std::string mName;
+  std::string mElement;
+};
+
+const SafeNameRow kSafeNameRows[] = {
+    {"Plain", "Proof", "Proof"},  {"ClimbsOut", "../x", ".._x"},
+    {"Parent", "..", "_"},        {"Current", ".", "_"},
+    {"Empty", "", "_"},           {"Nested", "a/b/c", "a_b_c"},
+    {"Absolute", "/etc", "_etc"}, {"DotsInside", "a..b", "a..b"},
+};
+
+class GSendricorUtilsSafeNames : public GSendricorUtilsTest, public ::testing::WithParamInterface<SafeNameRow> {};
+
+TEST_P(GSendricorUtilsSafeNames, NameStaysInsideTheUserTemporaryFolder) {
+  const SafeNameRow& row = GetParam();
+  const GString element = GSendricorUtils::MakeSafeFolderName(Text(row.mName));
+  EXPECT_EQ(Utf8(element), row.mElement);
+  GPathName folder;
+  ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(folder));
+  GPathName inside = folder;
+  inside.AppendString(element);
+  EXPECT_TRUE(GFileSystem::IsInsideFolder(inside, folder)) << Utf8(inside.GetPOSIXPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsSafeNames, ::testing::ValuesIn(kSafeNameRows), testsupport::RowName());
+
+TEST_F(GSendricorUtilsTest, UserTemporaryFolderIsARealFolderOfTheUser) {
+  GPathName folder;
+  GSendricorUtils::GetUserTempFolder(folder);
+  GString user;
+  GPlatform::GetUserName(user);
+  EXPECT_EQ(folder.GetName(), user);
+  const std::string path = Utf8(folder.GetPOSIXPath());
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(TemporaryPath()));
+
+  // Made readable for a Printer Processor of another user, writable by the user alone.
+  ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(folder));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0755));
+  // One that others may write is closed to them.
+  std::filesystem::permissions(path, std::filesystem::perms(0777));
+  ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(folder));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0755));
+  std::filesystem::remove(path);
+
+  // A link, even to a folder of the user's, and a file are refused and left as they are.
+  MakeFolder("elsewhere");
+  std::filesystem::create_directory_symlink(Native("elsewhere"), path);
+  EXPECT_FALSE(GSendricorUtils::MakeUserTempFolder(folder));
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  std::filesystem::remove(path);
+  std::ofstream(path) << "a file";
+  EXPECT_FALSE(GSendricorUtils::MakeUserTempFolder(folder));
+  std::filesystem::remove(path);
+
+  // Another user's folder.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give a folder to another user";
+  std::filesystem::create_directory(path);
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(GSendricorUtils::MakeUserTempFolder(folder));
+}
+
+}  // namespace
