@@ -9,6 +9,7 @@ bool SetUp() {
   GQUI::Init();
   RegisterHelpHandlerBenchmarks();
   RegisterNotifyBenchmarks();
+  RegisterUnitSpinBoxBenchmarks();
   return true;
 }
 

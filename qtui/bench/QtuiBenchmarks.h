@@ -6,3 +6,5 @@
 void RegisterHelpHandlerBenchmarks();
 // GQUINativeLookingApplication::notify against QApplication::notify on the same stream of events.
 void RegisterNotifyBenchmarks();
+// The unit spin box's evaluation of a ten-term expression against QString::toDouble of one number.
+void RegisterUnitSpinBoxBenchmarks();
