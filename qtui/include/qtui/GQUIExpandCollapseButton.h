@@ -10,6 +10,8 @@ class QWidget;
 // A borderless tool button that paints a dark grey triangle over itself: pointing down while expanded, pointing
 // right while collapsed. It holds the state only; GQUICollapsibleFrame decides what a click does. Main thread only.
 class GQUIExpandCollapseButton : public QToolButton {
+  Q_OBJECT
+
 public:
   GQUIExpandCollapseButton(bool inExpanded, QWidget* inParent);
 
