@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimerEvent>
 
+#include "core/GConsumeError.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
 #include "core/GString.h"
@@ -20,8 +22,6 @@ namespace {
 
 // The range of every box, in points.
 constexpr double kLimit = 999999999999.0;
-// The message of a failure that is no framework exception.
-constexpr u32 kGeneralError = 2450;
 
 // Ten terms, each an optional operator, a number with an optional sign and decimal point ("," or ".") and an
 // optional unit abbreviation (in the unit table's order, so "pt" is tried before "p" and "mm" before "m"). Term k
@@ -246,17 +246,16 @@ void GQUIUnitSpinBox::ApplyDecimalsRule() {
 }
 
 void GQUIUnitSpinBox::ShowFailure() noexcept {
-  try {
+  const auto show = [] {
     GString text;
     try {
       throw;
     } catch (const GException& inError) {
       text = inError.GetFullMessage().ToString();
     } catch (...) {
-      text = GSimpleException(kGeneralError).GetFullMessage().ToString();
+      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
     }
     GUserMessage::GetInstance().ShowError(GString(), text);
-  } catch (...) {
-    // A sink that fails to show the failure leaves nothing more to tell; Qt must not see it either.
-  }
+  };
+  GConsumeError<GAnyError>("a sink that cannot show the failure leaves nothing more to tell; Qt must not see it", show);
 }
