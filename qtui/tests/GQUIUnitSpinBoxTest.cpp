@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GBuffer.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
 #include "core/GPrefMemoryModule.h"
@@ -32,7 +33,8 @@ constexpr double kLimit = 999999999999.0;
 
 std::string Text(const QString& inText) { return inText.toStdString(); }
 
-// The preferences of each test (the current unit lives there) start empty, with millimetre as the unit.
+// The preferences of each test (the current unit lives there) start empty, with millimetre as the unit; the unit
+// is taken out of them again at the end.
 class GQUIUnitSpinBoxTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -40,6 +42,10 @@ protected:
     GUnits::SetCurrentUnit(GUnits::kMillimeter);
     mBox = std::make_unique<GQUIUnitSpinBox>();
     mBox->show();
+  }
+  void TearDown() override {
+    mBox.reset();
+    GPrefs::RemoveKeyAtLevel(GPrefs::kDefaultLevel, GBuffer("General"), GBuffer("UnitV3"));
   }
 
   // Replaces the field's text by typing inText, then presses Return (which ends editing).
