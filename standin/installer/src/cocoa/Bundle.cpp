@@ -1,0 +1,163 @@
+// Bundles and their Info.plist, read with libplist.
+#include "cocoa/Bundle.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "posix/VolumeRoot.h"
+
+namespace cocoa {
+
+const char kCFBundleIdentifierKey[] = "CFBundleIdentifier";
+const char kCFBundleVersionKey[] = "CFBundleVersion";
+const char kCFBundleExecutableKey[] = "CFBundleExecutable";
+const char kCFBundlePackageTypeKey[] = "CFBundlePackageType";
+const char kCFBundleSignatureKey[] = "CFBundleSignature";
+const char kNSPrincipalClassKey[] = "NSPrincipalClass";
+
+namespace {
+
+constexpr OSType kUnknownCode = FourCharCode("????");
+
+// The whole content of a regular file (never a FIFO or a device, which could block or never end); false when it
+// cannot be read.
+bool ReadRegularFile(const std::string& inRealPath, std::string& outContent) {
+  const int fd = open(inRealPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat info {};
+  bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  outContent.clear();
+  char buffer[16384];
+  while (read) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0)
+      read = false;
+    if (got <= 0)
+      break;
+    outContent.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return read;
+}
+
+using PlistPointer = std::unique_ptr<void, void (*)(plist_t)>;
+
+// The text and integer values at the top of a property list dictionary.
+std::map<std::string, std::string> TopLevelValues(const std::string& inPlist) {
+  std::map<std::string, std::string> values;
+  plist_t root = nullptr;
+  plist_from_memory(inPlist.data(), static_cast<uint32_t>(inPlist.size()), &root);
+  const PlistPointer owner(root, &plist_free);
+  if (root == nullptr || plist_get_node_type(root) != PLIST_DICT)
+    return values;
+  plist_dict_iter iter = nullptr;
+  plist_dict_new_iter(root, &iter);
+  for (;;) {
+    char* key = nullptr;
+    plist_t value = nullptr;
+    plist_dict_next_item(root, iter, &key, &value);
+    if (key == nullptr)
+      break;
+    const std::string name(key);
+    std::free(key);
+    if (plist_get_node_type(value) == PLIST_STRING) {
+      char* text = nullptr;
+      plist_get_string_val(value, &text);
+      if (text != nullptr)
+        values[name] = text;
+      std::free(text);
+    } else if (plist_get_node_type(value) == PLIST_UINT) {
+      uint64_t number = 0;
+      plist_get_uint_val(value, &number);
+      values[name] = std::to_string(number);
+    }
+  }
+  std::free(iter);
+  return values;
+}
+
+// A four-character code from the four bytes of inText at inOffset; none when it is shorter.
+std::optional<OSType> CodeOf(const std::string& inText, size_t inOffset) {
+  if (inText.size() < inOffset + 4)
+    return std::nullopt;
+  OSType code = 0;
+  for (size_t i = 0; i < 4; ++i)
+    code = code << 8 | static_cast<unsigned char>(inText[inOffset + i]);
+  return code;
+}
+
+// A folder itself: a link is none, so that nothing is read through a link whose text leads out of the root.
+bool IsFolder(const std::string& inRealPath) {
+  struct stat info {};
+  return lstat(inRealPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+Bundle::Bundle(std::string inPath) : mPath(std::move(inPath)) {
+  std::string plist;
+  if (ReadRegularFile(posix::RealPath(mPath + "/Contents/Info.plist"), plist))
+    mInfo = TopLevelValues(plist);
+}
+
+std::optional<Bundle> Bundle::Create(const std::string& inPath) {
+  if (inPath.empty() || !IsFolder(posix::RealPath(inPath)))
+    return std::nullopt;
+  return Bundle(inPath);
+}
+
+std::vector<Bundle> Bundle::CreateBundlesFromDirectory(const std::string& inFolder) {
+  std::vector<Bundle> bundles;
+  const std::string real = posix::RealPath(inFolder);
+  DIR* folder = opendir(real.c_str());
+  if (folder == nullptr)
+    return bundles;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && IsFolder(real + "/" + name))
+      names.push_back(name);
+  }
+  closedir(folder);
+  std::sort(names.begin(), names.end());
+  const std::string prefix = inFolder.empty() || inFolder.back() != '/' ? inFolder + "/" : inFolder;
+  for (const std::string& name : names)
+    bundles.push_back(Bundle(prefix + name));
+  return bundles;
+}
+
+std::optional<std::string> Bundle::GetIdentifier() const {
+  return GetValueForInfoDictionaryKey(kCFBundleIdentifierKey);
+}
+
+std::optional<std::string> Bundle::GetValueForInfoDictionaryKey(const std::string& inKey) const {
+  const auto found = mInfo.find(inKey);
+  if (found == mInfo.end())
+    return std::nullopt;
+  return found->second;
+}
+
+void Bundle::GetPackageInfo(OSType& outType, OSType& outCreator) const {
+  const auto type = GetValueForInfoDictionaryKey(kCFBundlePackageTypeKey);
+  const auto creator = GetValueForInfoDictionaryKey(kCFBundleSignatureKey);
+  std::string pkgInfo;
+  if (!type || !creator)
+    ReadRegularFile(posix::RealPath(mPath + "/Contents/PkgInfo"), pkgInfo);
+  // A code in Info.plist is four bytes exactly; any other text is no code.
+  const auto exact = [](const std::string& inCode) { return inCode.size() == 4 ? CodeOf(inCode, 0) : std::nullopt; };
+  const std::optional<OSType> typeCode = type ? exact(*type) : CodeOf(pkgInfo, 0);
+  const std::optional<OSType> creatorCode = creator ? exact(*creator) : CodeOf(pkgInfo, 4);
+  outType = typeCode.value_or(kUnknownCode);
+  outCreator = creatorCode.value_or(kUnknownCode);
+}
+
+}  // namespace cocoa

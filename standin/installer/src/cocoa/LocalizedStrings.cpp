@@ -1,0 +1,161 @@
+// Localisations of bundles and their strings tables.
+#include "cocoa/LocalizedStrings.h"
+
+#include <dlfcn.h>
+
+#include <plist/plist.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "cocoa/StringsFile.h"
+#include "standin/AppleLanguages.h"
+
+namespace cocoa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex gMutex;
+std::map<std::string, std::map<std::string, std::string>> gTables;  // by the file's path
+
+bool ReadFile(const std::string& inPath, std::string& outText) {
+  std::ifstream in(inPath, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  outText = text.str();
+  return true;
+}
+
+bool HasLocalization(const std::string& inBundlePath, const std::string& inName) {
+  std::error_code error;
+  return !inName.empty() && fs::is_directory(inBundlePath + "/Contents/Resources/" + inName + ".lproj", error);
+}
+
+// The names a bundle's localisation may have for one preferred language, best first.
+std::vector<std::string> CandidatesFor(const std::string& inLanguage) {
+  std::vector<std::string> tags;
+  std::string tag;
+  for (char c : inLanguage + "-") {
+    if (c == '-' || c == '_') {
+      if (!tag.empty())
+        tags.push_back(tag);
+      tag.clear();
+      continue;
+    }
+    tag += c;
+  }
+  if (tags.empty())
+    return {};
+  std::string language = tags[0];
+  for (char& c : language)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string script;
+  std::string region;
+  for (size_t i = 1; i < tags.size(); ++i) {
+    std::string part = tags[i];
+    if (part.size() == 4 && script.empty()) {
+      for (size_t j = 0; j < part.size(); ++j)
+        part[j] = static_cast<char>(j == 0 ? std::toupper(static_cast<unsigned char>(part[j]))
+                                           : std::tolower(static_cast<unsigned char>(part[j])));
+      script = part;
+    } else if (region.empty()) {
+      for (char& c : part)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      region = part;
+    }
+  }
+  if (language == "zh" && script.empty())
+    script = region == "TW" || region == "HK" || region == "MO" ? "Hant" : "Hans";
+  std::vector<std::string> candidates{inLanguage};
+  if (!region.empty())
+    candidates.push_back(language + "-" + (script.empty() ? region : script + "-" + region));
+  if (!script.empty())
+    candidates.push_back(language + "-" + script);
+  candidates.push_back(language);
+  return candidates;
+}
+
+}  // namespace
+
+std::string BundleInfoString(const std::string& inBundlePath, const std::string& inKey) {
+  std::string text;
+  if (!ReadFile(inBundlePath + "/Contents/Info.plist", text))
+    return std::string();
+  plist_t root = nullptr;
+  plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root);
+  if (root == nullptr)
+    return std::string();
+  std::string value;
+  plist_t node = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, inKey.c_str()) : nullptr;
+  if (node != nullptr && plist_get_node_type(node) == PLIST_STRING) {
+    char* string = nullptr;
+    plist_get_string_val(node, &string);
+    if (string != nullptr)
+      value = string;
+    std::free(string);
+  }
+  plist_free(root);
+  return value;
+}
+
+std::string BundlePathForAddress(const void* inAddress) {
+  Dl_info info{};
+  if (dladdr(inAddress, &info) == 0 || info.dli_fname == nullptr)
+    return std::string();
+  std::error_code error;
+  fs::path module = fs::weakly_canonical(fs::path(info.dli_fname), error);
+  if (error)
+    module = info.dli_fname;
+  const fs::path folder = module.parent_path();
+  if (folder.filename() == "MacOS" && folder.parent_path().filename() == "Contents")
+    return folder.parent_path().parent_path().string();
+  return folder.string();
+}
+
+std::string PreferredLocalization(const std::string& inBundlePath) {
+  std::vector<std::string> languages;
+  standin::CopyAppleLanguages(languages);
+  for (const std::string& language : languages)
+    for (const std::string& candidate : CandidatesFor(language))
+      if (HasLocalization(inBundlePath, candidate))
+        return candidate;
+  std::string region = BundleInfoString(inBundlePath, "CFBundleDevelopmentRegion");
+  if (region.empty())
+    region = "en";
+  return HasLocalization(inBundlePath, region) ? region : std::string();
+}
+
+std::string LocalizedStringForKey(const std::string& inBundlePath, const std::string& inKey) {
+  const std::string localization = PreferredLocalization(inBundlePath);
+  if (localization.empty())
+    return inKey;
+  const std::string path = inBundlePath + "/Contents/Resources/" + localization + ".lproj/Localizable.strings";
+  std::lock_guard<std::mutex> lock(gMutex);
+  auto table = gTables.find(path);
+  if (table == gTables.end()) {
+    std::string text;
+    std::map<std::string, std::string> entries;
+    if (ReadFile(path, text))
+      ParseStringsTable(text, entries);
+    table = gTables.emplace(path, std::move(entries)).first;
+  }
+  const auto found = table->second.find(inKey);
+  return found == table->second.end() ? inKey : found->second;
+}
+
+void SetPreferredLanguages(const std::optional<std::vector<std::string>>& inLanguages) {
+  if (inLanguages)
+    standin::SetAppleLanguagesForTesting(inLanguages);
+  else
+    standin::ClearAppleLanguagesForTesting();
+}
+
+}  // namespace cocoa

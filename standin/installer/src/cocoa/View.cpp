@@ -1,0 +1,8 @@
+// A view of a pane's page.
+#include "cocoa/View.h"
+
+namespace cocoa {
+
+View::~View() = default;
+
+}  // namespace cocoa

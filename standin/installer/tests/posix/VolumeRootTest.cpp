@@ -1,0 +1,48 @@
+// Tests of the volume root: paths inside it never lead out of it.
+#include <gtest/gtest.h>
+
+#include "posix/VolumeRoot.h"
+#include "testing/RowName.h"
+
+namespace {
+
+struct RootRow {
+  const char* name;
+  const char* path;
+  const char* real;
+};
+
+const RootRow kRootRows[] = {
+    {"Root", "/", "/srv/volume"},
+    {"Empty", "", "/srv/volume"},
+    {"Absolute", "/Applications/X.app", "/srv/volume/Applications/X.app"},
+    {"Relative", "Applications", "/srv/volume/Applications"},
+    {"DotsAndDoubleSlashes", "/a/./b//c/", "/srv/volume/a/b/c"},
+    {"ParentInside", "/a/../b", "/srv/volume/b"},
+    {"ParentAboveTheRoot", "/../../etc/passwd", "/srv/volume/etc/passwd"},
+};
+
+class VolumeRootRows : public ::testing::TestWithParam<RootRow> {
+protected:
+  void TearDown() override { posix::SetVolumeRoot(""); }
+};
+
+TEST_P(VolumeRootRows, MapsThePathInsideTheRoot) {
+  posix::SetVolumeRoot("/srv/volume/");
+  EXPECT_EQ(posix::RealPath(GetParam().path), GetParam().real);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, VolumeRootRows, ::testing::ValuesIn(kRootRows), testsupport::RowName());
+
+TEST(VolumeRoot, VolumePathsAreTheRealPathsWithoutTheRoot) {
+  posix::SetVolumeRoot("/srv/volume");
+  EXPECT_EQ(posix::VolumePath("/srv/volume"), "/");
+  EXPECT_EQ(posix::VolumePath("/srv/volume/Applications/X.app"), "/Applications/X.app");
+  EXPECT_EQ(posix::VolumePath("/srv/volumes/X"), "");
+  EXPECT_EQ(posix::VolumePath("/etc"), "");
+  posix::SetVolumeRoot("");
+  EXPECT_EQ(posix::RealPath("/a/../b"), "/b");
+  EXPECT_EQ(posix::VolumePath("/etc"), "/etc");
+}
+
+}  // namespace
