@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BundleMaker.h"
+#include "carbon/FileCatalog.h"
 #include "cocoa/Alert.h"
 #include "cocoa/LocalizedStrings.h"
 #include "cocoa/MetadataQuery.h"
@@ -15,8 +16,9 @@
 namespace installer::testing {
 
 // For each test: a new folder mRoot that "/" stands for (links the framework's test support), the whole root as
-// the metadata index, English as the preferred language, and no alerts, log lines, panel answers or started
-// queries from earlier tests. Paths of the helpers are paths inside the root ("/Applications/X.app").
+// the metadata index, English as the preferred language, and no alerts, log lines, panel answers, started
+// queries or catalog failures from earlier tests. Paths of the helpers are paths inside the root
+// ("/Applications/X.app").
 class VolumeTest : public testsupport::TemporaryFolderTest {
 protected:
   void SetUp() override {
@@ -28,6 +30,8 @@ protected:
     cocoa::ClearAlertsForTesting();
     cocoa::ClearLogForTesting();
     cocoa::OpenPanel::ClearForTesting();
+    carbon::FailNextCatalogCallForTesting(carbon::CatalogCall::kGet, carbon::noErr);
+    carbon::FailNextCatalogCallForTesting(carbon::CatalogCall::kSet, carbon::noErr);
   }
   void TearDown() override {
     posix::SetVolumeRoot(std::string());

@@ -77,4 +77,10 @@ OSErr FSGetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, FSCa
 // afpAccessDenied when the item or its file system refuses the attribute.
 OSErr FSSetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, const FSCatalogInfo* inInfo);
 
+// The catalog calls whose failure a test can bring about.
+enum class CatalogCall { kGet, kSet };
+// The next call of that kind returns inError without touching the item (noErr withdraws it): for the failure
+// paths of callers that no file system state brings about here (a root process reads every attribute).
+void FailNextCatalogCallForTesting(CatalogCall inCall, OSErr inError);
+
 }  // namespace carbon

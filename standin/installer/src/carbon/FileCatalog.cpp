@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +18,10 @@ const char kFinderInfoAttribute[] = "user.com.apple.FinderInfo";
 namespace {
 
 constexpr size_t kAttributeSize = 32;
+
+// The failures the next get and set calls give, noErr for none.
+std::atomic<OSErr> gFailNextGet{noErr};
+std::atomic<OSErr> gFailNextSet{noErr};
 
 OSErr ErrorOf(int inErrno) {
   switch (inErrno) {
@@ -83,6 +88,8 @@ bool CFURLGetFSRef(const CFURLRef& inURL, FSRef* outRef) {
 OSErr FSGetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, FSCatalogInfo* outInfo) {
   if (inRef == nullptr || outInfo == nullptr || (inWhichInfo & (kFSCatInfoFinderInfo | kFSCatInfoFinderXInfo)) == 0)
     return paramErr;
+  if (const OSErr injected = gFailNextGet.exchange(noErr); injected != noErr)
+    return injected;
   uint8_t bytes[kAttributeSize];
   const OSErr error = ReadAttribute(posix::RealPath(inRef->mPath), bytes);
   if (error != noErr)
@@ -101,6 +108,8 @@ OSErr FSGetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, FSCa
 OSErr FSSetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, const FSCatalogInfo* inInfo) {
   if (inRef == nullptr || inInfo == nullptr)
     return paramErr;
+  if (const OSErr injected = gFailNextSet.exchange(noErr); injected != noErr)
+    return injected;
   const std::string real = posix::RealPath(inRef->mPath);
   uint8_t bytes[kAttributeSize];
   const OSErr error = ReadAttribute(real, bytes);
@@ -118,6 +127,10 @@ OSErr FSSetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, cons
   if (lsetxattr(real.c_str(), kFinderInfoAttribute, bytes, kAttributeSize, 0) != 0)
     return ErrorOf(errno);
   return noErr;
+}
+
+void FailNextCatalogCallForTesting(CatalogCall inCall, OSErr inError) {
+  (inCall == CatalogCall::kGet ? gFailNextGet : gFailNextSet).store(inError);
 }
 
 }  // namespace carbon

@@ -72,4 +72,19 @@ TEST_F(FileCatalogTest, MissingItemsAndLinksFail) {
   EXPECT_EQ(Attribute("target"), "");
 }
 
+TEST_F(FileCatalogTest, AFailureBroughtAboutComesOnceAndTouchesNothing) {
+  MakeFolder("private");
+  const carbon::FSRef ref = Ref("/private");
+  carbon::FSCatalogInfo info;
+  info.finderInfo.finderFlags = carbon::kIsInvisible;
+  carbon::FailNextCatalogCallForTesting(carbon::CatalogCall::kSet, carbon::ioErr);
+  EXPECT_EQ(carbon::FSSetCatalogInfo(&ref, carbon::kFSCatInfoFinderInfo, &info), carbon::ioErr);
+  EXPECT_EQ(Attribute("private"), "");
+  carbon::FailNextCatalogCallForTesting(carbon::CatalogCall::kGet, carbon::fnfErr);
+  EXPECT_EQ(carbon::FSGetCatalogInfo(&ref, carbon::kFSCatInfoFinderInfo, &info), carbon::fnfErr);
+  EXPECT_EQ(info.finderInfo.finderFlags, carbon::kIsInvisible) << "nothing read";
+  EXPECT_EQ(carbon::FSSetCatalogInfo(&ref, carbon::kFSCatInfoFinderInfo, &info), carbon::noErr);
+  EXPECT_EQ(carbon::FSGetCatalogInfo(&ref, carbon::kFSCatInfoFinderInfo, &info), carbon::noErr);
+}
+
 }  // namespace
