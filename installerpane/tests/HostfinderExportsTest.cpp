@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "installerpane/Hostfinder.h"
 #include "support/PaneTest.h"
 #include "testing/RowName.h"
 
@@ -16,15 +23,20 @@ namespace {
 using installer::testing::Application;
 using installer::testing::BundleSpec;
 
+// The Installer calls the exports from code that knows no C++ exceptions: nothing may leave them.
+static_assert(noexcept(getDisplayName(std::declval<const std::vector<std::string>&>())));
+static_assert(noexcept(getBundles(std::declval<const std::string&>(), std::declval<std::vector<std::string>&>(), 0)));
+
 using GetDisplayNameProc = std::string (*)(const std::vector<std::string>&) noexcept;
 using GetBundlesProc = std::vector<std::string> (*)(const std::string&, std::vector<std::string>&, int32_t) noexcept;
+
+// The library file of the bundle.
+std::string LibraryPath() { return std::string(hostfinder::testing::kBundlePath) + "/Contents/MacOS/Hostfinder.so"; }
 
 // The bundle's library, loaded for each test.
 class Exports {
 public:
-  Exports()
-      : mLibrary(dlopen((std::string(hostfinder::testing::kBundlePath) + "/Contents/MacOS/Hostfinder.so").c_str(),
-                        RTLD_NOW | RTLD_LOCAL)) {}
+  Exports() : mLibrary(dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   ~Exports() {
     if (mLibrary != nullptr)
       dlclose(mLibrary);
@@ -52,6 +64,71 @@ TEST(HostfinderExports, TheConstantsAndNothingElseOfThePane) {
   EXPECT_NE(exports.DisplayName(), nullptr);
   EXPECT_NE(exports.Bundles(), nullptr);
   EXPECT_EQ(exports.Symbol("_ZN17RezediverarAZ20215titleEv"), nullptr) << "the pane's methods stay inside";
+}
+
+// What an ELF shared library says of its links: the libraries it needs and the symbols it defines.
+struct LinkInfo {
+  bool mRead = false;
+  std::vector<std::string> mNeeded;
+  std::vector<std::string> mDefined;
+};
+
+// Reads the dynamic section and the symbol tables of a 64-bit ELF file; mRead false when it is none.
+LinkInfo ReadLinkInfo(const std::string& inPath) {
+  std::ifstream in(inPath, std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LinkInfo info;
+  Elf64_Ehdr header;
+  if (file.size() < sizeof header)
+    return info;
+  std::memcpy(&header, file.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_shoff + uint64_t{header.e_shnum} * sizeof(Elf64_Shdr) > file.size())
+    return info;
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  std::memcpy(sections.data(), file.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  const auto text = [&](const Elf64_Shdr& inStrings, uint64_t inOffset) {
+    const uint64_t at = inStrings.sh_offset + inOffset;
+    return at < file.size() ? std::string(file.c_str() + at) : std::string();
+  };
+  for (const Elf64_Shdr& section : sections) {
+    if (section.sh_link >= sections.size() || section.sh_offset + section.sh_size > file.size())
+      continue;
+    const Elf64_Shdr& strings = sections[section.sh_link];
+    if (section.sh_type == SHT_DYNAMIC) {
+      for (uint64_t at = 0; at + sizeof(Elf64_Dyn) <= section.sh_size; at += sizeof(Elf64_Dyn)) {
+        Elf64_Dyn entry;
+        std::memcpy(&entry, file.data() + section.sh_offset + at, sizeof entry);
+        if (entry.d_tag == DT_NEEDED)
+          info.mNeeded.push_back(text(strings, entry.d_un.d_val));
+      }
+    } else if (section.sh_type == SHT_SYMTAB || section.sh_type == SHT_DYNSYM) {
+      for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= section.sh_size; at += sizeof(Elf64_Sym)) {
+        Elf64_Sym symbol;
+        std::memcpy(&symbol, file.data() + section.sh_offset + at, sizeof symbol);
+        if (symbol.st_shndx != SHN_UNDEF && symbol.st_name != 0)
+          info.mDefined.push_back(text(strings, symbol.st_name));
+      }
+    }
+  }
+  info.mRead = true;
+  return info;
+}
+
+TEST(HostfinderExports, TheLibraryLinksNothingOfTheOtherSubsystems) {
+  const LinkInfo info = ReadLinkInfo(LibraryPath());
+  ASSERT_TRUE(info.mRead) << LibraryPath();
+  // The Installer's stand-in (in place of the system's frameworks), the C and C++ run-time, and the sanitizers'
+  // run-time in a sanitizer build.
+  const std::regex allowed(R"(lib(standin_installer|stdc\+\+|gcc_s|c|m|asan|ubsan)\.so(\.[0-9]+)*)");
+  for (const std::string& needed : info.mNeeded)
+    EXPECT_TRUE(std::regex_match(needed, allowed)) << needed;
+  EXPECT_NE(std::find(info.mNeeded.begin(), info.mNeeded.end(), "libstandin_installer.so"), info.mNeeded.end());
+  // No class of the framework, the link, the toolkit or the plug-in (G...), and nothing of Qt (Q...), is inside.
+  const std::regex foreign(R"(_ZN?K?[0-9]+[GQ][A-Z].*)");
+  for (const std::string& symbol : info.mDefined)
+    EXPECT_FALSE(std::regex_match(symbol, foreign)) << symbol;
+  EXPECT_NE(std::find(info.mDefined.begin(), info.mDefined.end(), "getBundles"), info.mDefined.end());
 }
 
 struct NameRow {
