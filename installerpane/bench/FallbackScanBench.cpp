@@ -20,10 +20,10 @@
 
 namespace {
 
-std::unique_ptr<testsupport::TemporaryFolder> gRoot;
+std::unique_ptr<testsupport::TemporaryFolder> sRoot;
 
 void FallbackScanHostfinder(benchmark::State& ioState) {
-  posix::SetVolumeRoot(gRoot->GetPath());
+  posix::SetVolumeRoot(sRoot->GetPath());
   for (auto _ : ioState) {
     std::vector<std::string> names;
     const std::vector<std::string> found = getBundles("/Applications", names, cRecursiveDirDepth);
@@ -37,7 +37,7 @@ void FallbackScanHostfinder(benchmark::State& ioState) {
 }
 
 void FallbackScanFind(benchmark::State& ioState) {
-  const std::vector<std::string> arguments{"find",      gRoot->File("Applications"), "-maxdepth", "2", "-name",
+  const std::vector<std::string> arguments{"find",      sRoot->File("Applications"), "-maxdepth", "2", "-name",
                                            "Info.plist"};
   for (auto _ : ioState) {
     if (installer::testing::RunProgram(arguments, "/dev/null") != 0) {
@@ -48,10 +48,10 @@ void FallbackScanFind(benchmark::State& ioState) {
 }
 
 bool SetUp() {
-  gRoot = std::make_unique<testsupport::TemporaryFolder>("hostfinder-bench");
-  if (gRoot->GetPath().empty())
+  sRoot = std::make_unique<testsupport::TemporaryFolder>("hostfinder-bench");
+  if (sRoot->GetPath().empty())
     return false;
-  const std::string applications = gRoot->File("Applications");
+  const std::string applications = sRoot->File("Applications");
   for (int i = 0; i < 990; ++i) {
     installer::testing::BundleSpec spec = installer::testing::Application();
     spec.mIdentifier = "com.example.tool" + std::to_string(i);
@@ -71,7 +71,7 @@ bool SetUp() {
   return true;
 }
 
-void TearDown() { gRoot.reset(); }
+void TearDown() { sRoot.reset(); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // Tests of what the Hostfinder bundle exports, reached as the Installer reaches them: by name in the loaded
 // library. The constants, the numbering of display names and the scan's depth rule.
+#include "installerpane/Hostfinder.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "installerpane/Hostfinder.h"
 #include "support/PaneTest.h"
 #include "testing/RowName.h"
 

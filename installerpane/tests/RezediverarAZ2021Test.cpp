@@ -1,4 +1,6 @@
 // Tests of the pane through the Installer's driver: the page, the search, browsing, the exits and the link.
+#include "installerpane/RezediverarAZ2021.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,6 +1,9 @@
 // The pane's page in a window.
 #include "PaneWindow.h"
 
+#include <exception>
+#include <iostream>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
@@ -20,12 +23,16 @@ QString FromUTF8(const std::string& inText) {
   return QString::fromUtf8(inText.data(), static_cast<int>(inText.size()));
 }
 
-// Runs inAction and keeps any exception inside the handler.
+// Runs inAction and keeps any exception inside the handler: it is reported on the standard error, and the page
+// stays as the pane left it.
 template <class Action>
 void Guarded(Action inAction) {
   try {
     inAction();
+  } catch (const std::exception& inError) {
+    std::cerr << "installerdriver: the pane's action failed: " << inError.what() << "\n";
   } catch (...) {
+    std::cerr << "installerdriver: the pane's action failed\n";
   }
 }
 

@@ -20,8 +20,8 @@ namespace {
 constexpr size_t kAttributeSize = 32;
 
 // The failures the next get and set calls give, noErr for none.
-std::atomic<OSErr> gFailNextGet{noErr};
-std::atomic<OSErr> gFailNextSet{noErr};
+std::atomic<OSErr> sFailNextGet{noErr};
+std::atomic<OSErr> sFailNextSet{noErr};
 
 OSErr ErrorOf(int inErrno) {
   switch (inErrno) {
@@ -88,7 +88,7 @@ bool CFURLGetFSRef(const CFURLRef& inURL, FSRef* outRef) {
 OSErr FSGetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, FSCatalogInfo* outInfo) {
   if (inRef == nullptr || outInfo == nullptr || (inWhichInfo & (kFSCatInfoFinderInfo | kFSCatInfoFinderXInfo)) == 0)
     return paramErr;
-  if (const OSErr injected = gFailNextGet.exchange(noErr); injected != noErr)
+  if (const OSErr injected = sFailNextGet.exchange(noErr); injected != noErr)
     return injected;
   uint8_t bytes[kAttributeSize];
   const OSErr error = ReadAttribute(posix::RealPath(inRef->mPath), bytes);
@@ -108,7 +108,7 @@ OSErr FSGetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, FSCa
 OSErr FSSetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, const FSCatalogInfo* inInfo) {
   if (inRef == nullptr || inInfo == nullptr)
     return paramErr;
-  if (const OSErr injected = gFailNextSet.exchange(noErr); injected != noErr)
+  if (const OSErr injected = sFailNextSet.exchange(noErr); injected != noErr)
     return injected;
   const std::string real = posix::RealPath(inRef->mPath);
   uint8_t bytes[kAttributeSize];
@@ -130,7 +130,7 @@ OSErr FSSetCatalogInfo(const FSRef* inRef, FSCatalogInfoBitmap inWhichInfo, cons
 }
 
 void FailNextCatalogCallForTesting(CatalogCall inCall, OSErr inError) {
-  (inCall == CatalogCall::kGet ? gFailNextGet : gFailNextSet).store(inError);
+  (inCall == CatalogCall::kGet ? sFailNextGet : sFailNextSet).store(inError);
 }
 
 }  // namespace carbon

@@ -6,8 +6,8 @@
 namespace cocoa {
 namespace {
 
-std::mutex gMutex;
-std::vector<AlertRecord> gAlerts;
+std::mutex sMutex;
+std::vector<AlertRecord> sAlerts;
 
 }  // namespace
 
@@ -18,19 +18,19 @@ int RunAlertPanel(const std::string& inTitle, const std::string& inMessage, cons
     alert.mButtons.push_back(inAlternateButton);
   if (inOtherButton != nullptr)
     alert.mButtons.push_back(inOtherButton);
-  std::lock_guard<std::mutex> lock(gMutex);
-  gAlerts.push_back(alert);
+  std::lock_guard<std::mutex> lock(sMutex);
+  sAlerts.push_back(alert);
   return NSAlertDefaultReturn;
 }
 
 std::vector<AlertRecord> GetAlerts() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gAlerts;
+  std::lock_guard<std::mutex> lock(sMutex);
+  return sAlerts;
 }
 
 void ClearAlertsForTesting() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gAlerts.clear();
+  std::lock_guard<std::mutex> lock(sMutex);
+  sAlerts.clear();
 }
 
 }  // namespace cocoa

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::mutex gMutex;
-std::map<std::string, std::map<std::string, std::string>> gTables;  // by the file's path
+std::mutex sMutex;
+std::map<std::string, std::map<std::string, std::string>> sTables;  // by the file's path
 
 bool ReadFile(const std::string& inPath, std::string& outText) {
   std::ifstream in(inPath, std::ios::binary);
@@ -138,14 +138,14 @@ std::string LocalizedStringForKey(const std::string& inBundlePath, const std::st
   if (localization.empty())
     return inKey;
   const std::string path = inBundlePath + "/Contents/Resources/" + localization + ".lproj/Localizable.strings";
-  std::lock_guard<std::mutex> lock(gMutex);
-  auto table = gTables.find(path);
-  if (table == gTables.end()) {
+  std::lock_guard<std::mutex> lock(sMutex);
+  auto table = sTables.find(path);
+  if (table == sTables.end()) {
     std::string text;
     std::map<std::string, std::string> entries;
     if (ReadFile(path, text))
       ParseStringsTable(text, entries);
-    table = gTables.emplace(path, std::move(entries)).first;
+    table = sTables.emplace(path, std::move(entries)).first;
   }
   const auto found = table->second.find(inKey);
   return found == table->second.end() ? inKey : found->second;

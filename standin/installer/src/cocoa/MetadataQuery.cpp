@@ -22,10 +22,10 @@ const char kMDItemCFBundleIdentifier[] = "kMDItemCFBundleIdentifier";
 
 namespace {
 
-std::mutex gIndexMutex;
-std::vector<std::string> gIndexedFolders{"/"};
-std::vector<QueryRecord> gStartedQueries;
-std::atomic<size_t> gGathering{0};
+std::mutex sIndexMutex;
+std::vector<std::string> sIndexedFolders{"/"};
+std::vector<QueryRecord> sStartedQueries;
+std::atomic<size_t> sGathering{0};
 
 // The attribute of a predicate "<attribute> == %@" (blanks around the parts allowed); empty when the format has
 // another form.
@@ -111,7 +111,7 @@ struct MetadataQuery::State {
     if (!mGathering)
       return;
     mGathering = false;
-    --gGathering;
+    --sGathering;
   }
 };
 
@@ -162,9 +162,9 @@ bool MetadataQuery::StartQuery() {
   WaitForGathering();
   std::vector<std::string> folders;
   {
-    std::lock_guard<std::mutex> lock(gIndexMutex);
-    gStartedQueries.push_back({mPredicate, mScopes});
-    folders = mScopes.empty() ? gIndexedFolders : mScopes;
+    std::lock_guard<std::mutex> lock(sIndexMutex);
+    sStartedQueries.push_back({mPredicate, mScopes});
+    folders = mScopes.empty() ? sIndexedFolders : mScopes;
   }
   unsigned long generation = 0;
   {
@@ -174,7 +174,7 @@ bool MetadataQuery::StartQuery() {
     mState->mStopped = false;
     mState->mGathering = true;
     mState->mResults.clear();
-    ++gGathering;
+    ++sGathering;
   }
   mState->mThreadDone = false;
   const std::string value = mPredicate.mArguments.front();
@@ -226,20 +226,20 @@ MetadataItem MetadataQuery::ResultAtIndex(size_t inIndex) const {
 }
 
 void MetadataQuery::SetIndexedFolders(const std::vector<std::string>& inFolders) {
-  std::lock_guard<std::mutex> lock(gIndexMutex);
-  gIndexedFolders = inFolders;
+  std::lock_guard<std::mutex> lock(sIndexMutex);
+  sIndexedFolders = inFolders;
 }
 
 std::vector<QueryRecord> MetadataQuery::GetStartedQueries() {
-  std::lock_guard<std::mutex> lock(gIndexMutex);
-  return gStartedQueries;
+  std::lock_guard<std::mutex> lock(sIndexMutex);
+  return sStartedQueries;
 }
 
 void MetadataQuery::ClearStartedQueries() {
-  std::lock_guard<std::mutex> lock(gIndexMutex);
-  gStartedQueries.clear();
+  std::lock_guard<std::mutex> lock(sIndexMutex);
+  sStartedQueries.clear();
 }
 
-size_t MetadataQuery::CountGatheringQueries() { return gGathering.load(); }
+size_t MetadataQuery::CountGatheringQueries() { return sGathering.load(); }
 
 }  // namespace cocoa

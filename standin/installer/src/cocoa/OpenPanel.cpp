@@ -11,9 +11,9 @@
 namespace cocoa {
 namespace {
 
-std::mutex gMutex;
-std::deque<OpenPanelAnswer> gAnswers;
-std::vector<OpenPanelCall> gCalls;
+std::mutex sMutex;
+std::deque<OpenPanelAnswer> sAnswers;
+std::vector<OpenPanelCall> sCalls;
 
 bool IsPackageName(const std::string& inPath) {
   static const char* const kExtensions[] = {".app", ".bundle", ".plugin"};
@@ -37,15 +37,15 @@ bool CanChoose(const OpenPanelCall& inCall, const std::string& inPath) {
 }  // namespace
 
 int OpenPanel::RunModal() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(sMutex);
   mChosen.clear();
   mCall.mAnswer = OpenPanelAnswer();
-  if (!gAnswers.empty()) {
-    mCall.mAnswer = gAnswers.front();
-    gAnswers.pop_front();
+  if (!sAnswers.empty()) {
+    mCall.mAnswer = sAnswers.front();
+    sAnswers.pop_front();
   }
   mCall.mAccepted = mCall.mAnswer.mOK && CanChoose(mCall, mCall.mAnswer.mPath);
-  gCalls.push_back(mCall);
+  sCalls.push_back(mCall);
   if (!mCall.mAccepted)
     return NSModalResponseCancel;
   mChosen = mCall.mAnswer.mPath;
@@ -53,24 +53,24 @@ int OpenPanel::RunModal() {
 }
 
 void OpenPanel::ScriptAnswer(const OpenPanelAnswer& inAnswer) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gAnswers.push_back(inAnswer);
+  std::lock_guard<std::mutex> lock(sMutex);
+  sAnswers.push_back(inAnswer);
 }
 
 size_t OpenPanel::CountScriptedAnswers() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gAnswers.size();
+  std::lock_guard<std::mutex> lock(sMutex);
+  return sAnswers.size();
 }
 
 std::vector<OpenPanelCall> OpenPanel::GetCalls() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gCalls;
+  std::lock_guard<std::mutex> lock(sMutex);
+  return sCalls;
 }
 
 void OpenPanel::ClearForTesting() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gAnswers.clear();
-  gCalls.clear();
+  std::lock_guard<std::mutex> lock(sMutex);
+  sAnswers.clear();
+  sCalls.clear();
 }
 
 }  // namespace cocoa

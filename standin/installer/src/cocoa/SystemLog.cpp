@@ -6,24 +6,24 @@
 namespace cocoa {
 namespace {
 
-std::mutex gMutex;
-std::vector<std::string> gMessages;
+std::mutex sMutex;
+std::vector<std::string> sMessages;
 
 }  // namespace
 
 void NSLog(const std::string& inMessage) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gMessages.push_back(inMessage);
+  std::lock_guard<std::mutex> lock(sMutex);
+  sMessages.push_back(inMessage);
 }
 
 std::vector<std::string> GetLogMessages() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gMessages;
+  std::lock_guard<std::mutex> lock(sMutex);
+  return sMessages;
 }
 
 void ClearLogForTesting() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gMessages.clear();
+  std::lock_guard<std::mutex> lock(sMutex);
+  sMessages.clear();
 }
 
 }  // namespace cocoa

@@ -1,4 +1,6 @@
 // Tests of the Finder information as an extended attribute.
+#include "carbon/FileCatalog.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -6,7 +8,6 @@
 #include <cstring>
 
 #include "VolumeTest.h"
-#include "carbon/FileCatalog.h"
 
 namespace {
 

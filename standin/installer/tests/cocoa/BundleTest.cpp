@@ -1,10 +1,11 @@
 // Tests of bundles: their Info.plist in either format, their package type, and folder listings.
+#include "cocoa/Bundle.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include "VolumeTest.h"
-#include "cocoa/Bundle.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Tests of the localisation a bundle's texts come from.
+#include "cocoa/LocalizedStrings.h"
+
 #include <gtest/gtest.h>
 
-#include "cocoa/LocalizedStrings.h"
 #include "testing/RowName.h"
 #include "testing/TemporaryFolderTest.h"
 

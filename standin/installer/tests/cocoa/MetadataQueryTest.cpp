@@ -1,8 +1,9 @@
 // Tests of the metadata query: asynchronous answers on the main thread's loop, exact comparison, scopes, stops.
+#include "cocoa/MetadataQuery.h"
+
 #include <gtest/gtest.h>
 
 #include "VolumeTest.h"
-#include "cocoa/MetadataQuery.h"
 #include "cocoa/NotificationCenter.h"
 #include "cocoa/RunLoop.h"
 

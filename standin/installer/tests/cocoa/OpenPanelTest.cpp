@@ -1,8 +1,9 @@
 // Tests of the open panel's scripted answers.
+#include "cocoa/OpenPanel.h"
+
 #include <gtest/gtest.h>
 
 #include "VolumeTest.h"
-#include "cocoa/OpenPanel.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Tests of Foundation's string operations: case folding, integer values and path arithmetic.
+#include "cocoa/StringFunctions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "cocoa/StringFunctions.h"
 #include "testing/RowName.h"
 
 namespace {

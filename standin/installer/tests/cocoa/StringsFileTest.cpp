@@ -1,9 +1,10 @@
 // Tests of the strings table reader.
+#include "cocoa/StringsFile.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "cocoa/StringsFile.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Tests of the volume root: paths inside it never lead out of it.
+#include "posix/VolumeRoot.h"
+
 #include <gtest/gtest.h>
 
-#include "posix/VolumeRoot.h"
 #include "testing/RowName.h"
 
 namespace {
