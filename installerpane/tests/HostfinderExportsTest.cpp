@@ -8,11 +8,11 @@
 #include <elf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,19 +116,44 @@ LinkInfo ReadLinkInfo(const std::string& inPath) {
   return info;
 }
 
+// Whether inNeeded is one of the libraries the bundle may need: the Installer's stand-in (in place of the
+// system's frameworks), the C and C++ run-time, and the sanitizers' run-time in a sanitizer build.
+bool IsAllowedLibrary(const std::string& inNeeded) {
+  for (const char* name : {"standin_installer", "stdc++", "gcc_s", "c", "m", "asan", "ubsan"}) {
+    const std::string file = std::string("lib") + name + ".so";
+    if (inNeeded.compare(0, file.size(), file) == 0 &&
+        (inNeeded.size() == file.size() || inNeeded[file.size()] == '.'))
+      return true;
+  }
+  return false;
+}
+
+// Whether a mangled name is a member of a class named G... (the framework, the link, the toolkit, the plug-in) or
+// Q... (Qt): "_ZN", an optional "K", the name's length, then the class name.
+bool IsForeignClassMember(const std::string& inSymbol) {
+  if (inSymbol.compare(0, 3, "_ZN") != 0)
+    return false;
+  size_t at = 3;
+  if (at < inSymbol.size() && inSymbol[at] == 'K')
+    ++at;
+  const size_t digits = at;
+  while (at < inSymbol.size() && std::isdigit(static_cast<unsigned char>(inSymbol[at])))
+    ++at;
+  return at > digits && at + 1 < inSymbol.size() && (inSymbol[at] == 'G' || inSymbol[at] == 'Q') &&
+         std::isupper(static_cast<unsigned char>(inSymbol[at + 1]));
+}
+
 TEST(HostfinderExports, TheLibraryLinksNothingOfTheOtherSubsystems) {
+  EXPECT_TRUE(IsForeignClassMember("_ZNK7GString6LengthEv"));
+  EXPECT_TRUE(IsForeignClassMember("_ZN7QString8fromUtf8EPKci"));
+  EXPECT_FALSE(IsForeignClassMember("_ZN17RezediverarAZ20215titleEv"));
   const LinkInfo info = ReadLinkInfo(LibraryPath());
   ASSERT_TRUE(info.mRead) << LibraryPath();
-  // The Installer's stand-in (in place of the system's frameworks), the C and C++ run-time, and the sanitizers'
-  // run-time in a sanitizer build.
-  const std::regex allowed(R"(lib(standin_installer|stdc\+\+|gcc_s|c|m|asan|ubsan)\.so(\.[0-9]+)*)");
   for (const std::string& needed : info.mNeeded)
-    EXPECT_TRUE(std::regex_match(needed, allowed)) << needed;
+    EXPECT_TRUE(IsAllowedLibrary(needed)) << needed;
   EXPECT_NE(std::find(info.mNeeded.begin(), info.mNeeded.end(), "libstandin_installer.so"), info.mNeeded.end());
-  // No class of the framework, the link, the toolkit or the plug-in (G...), and nothing of Qt (Q...), is inside.
-  const std::regex foreign(R"(_ZN?K?[0-9]+[GQ][A-Z].*)");
   for (const std::string& symbol : info.mDefined)
-    EXPECT_FALSE(std::regex_match(symbol, foreign)) << symbol;
+    EXPECT_FALSE(IsForeignClassMember(symbol)) << symbol;
   EXPECT_NE(std::find(info.mDefined.begin(), info.mDefined.end(), "getBundles"), info.mDefined.end());
 }
 
