@@ -293,7 +293,8 @@ TEST_F(GQUIUnitSpinBoxTest, AGermanLocaleChangesNothing) {
   if (qgetenv("LC_ALL").startsWith("de")) {
     ASSERT_EQ(QLocale::system().language(), QLocale::German);
   }
-  if (QLocale::system().language() != QLocale::German)
+  // The toolkit's own start may have set Qt's default locale apart from the system's: German either way.
+  if (QLocale().language() != QLocale::German)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   ASSERT_EQ(QLocale().decimalPoint(), QLatin1Char(','));
   GUnits::SetCurrentUnit(GUnits::kCentimeter);
