@@ -1,0 +1,60 @@
+// GCSPUSettings: the export dialog's remembered choices and the purge of Sendricors that are gone.
+#include "plugin/GCSPUSettings.h"
+
+#include <string>
+
+#include "core/GPrefs.h"
+#include "core/GUTF8Text.h"
+
+namespace {
+
+GBuffer SectionOf(const GString& inSettingsID) {
+  const std::string bytes = GUTF8Text::ToUtf8(inSettingsID);
+  return GBuffer(bytes.data(), static_cast<i32>(bytes.size()));
+}
+
+bool Contains(const GArray<GBuffer>& inIDs, const GBuffer& inName) {
+  for (i32 index = 0; index < inIDs.mCount; ++index) {
+    if (inIDs[index] == inName)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const GBuffer GCSPUSettings::kUISection("DIRoziveUI");
+const GBuffer GCSPUSettings::kLastSelectedPDFSettingKey("LastSelectedPDFSetting");
+const GBuffer GCSPUSettings::kIncludeFilePackageCheckedKey("IncludeFilePackageChecked");
+
+void GCSPUSettings::GetLastSelectedPDFSetting(GString& outName) {
+  outName = GPrefs::GetString(kUISection, kLastSelectedPDFSettingKey);
+}
+
+void GCSPUSettings::SetLastSelectedPDFSetting(const GString& inName) {
+  GPrefs::SetString(GPrefs::kDefaultLevel, kUISection, kLastSelectedPDFSettingKey, inName);
+}
+
+bool GCSPUSettings::HasIncludeFilePackageChecked(const GString& inSettingsID) {
+  return GPrefs::HasKey(SectionOf(inSettingsID), kIncludeFilePackageCheckedKey);
+}
+
+bool GCSPUSettings::GetIncludeFilePackageChecked(const GString& inSettingsID) {
+  return GPrefs::GetBool(SectionOf(inSettingsID), kIncludeFilePackageCheckedKey);
+}
+
+void GCSPUSettings::SetIncludeFilePackageChecked(const GString& inSettingsID, bool inChecked) {
+  GPrefs::SetBool(GPrefs::kDefaultLevel, SectionOf(inSettingsID), kIncludeFilePackageCheckedKey, inChecked);
+}
+
+void GCSPUSettings::PurgeStaleEntries(const GArray<GBuffer>& inLiveIDs) {
+  GArray<GBuffer> sections;
+  GPrefs::GetSectionsAtLevel(GPrefs::kDefaultLevel, sections);
+  for (i32 index = 0; index < sections.mCount; ++index) {
+    const GBuffer& section = sections[index];
+    if (!GPrefs::HasKeyAtLevel(GPrefs::kDefaultLevel, section, kIncludeFilePackageCheckedKey))
+      continue;
+    if (!Contains(inLiveIDs, section))
+      GPrefs::RemoveSectionAtLevel(GPrefs::kDefaultLevel, section);
+  }
+}
