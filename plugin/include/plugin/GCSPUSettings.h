@@ -28,6 +28,9 @@ public:
   static bool GetIncludeFilePackageChecked(const GString& inSettingsID);
   static void SetIncludeFilePackageChecked(const GString& inSettingsID, bool inChecked);
 
+  // PurgeStaleEntries with the settings ids of the plug-in Sendricors of the registry (GSendricorUtils); a
+  // Sendricor whose id cannot be found keeps nothing alive.
+  static void PurgeStaleEntries();
   // Removes, at the default level, every section that holds "IncludeFilePackageChecked" and whose name equals
   // none of inLiveIDs byte for byte (the UTF-8 settings ids of the Sendricors still offered to the plug-in).
   // Sections without that key are never touched.

@@ -48,6 +48,9 @@ public:
   // The installed copy's path; empty when there is none.
   GPathName GetInstalledPath() const;
 
+  // Brings the table in line with the plug-in Sendricors of the registry, extracting each one's printer file anew
+  // (GSendricorUtils); see the form below.
+  static void UpdateTable(Table& ioTable);
   // Brings the table in line with inNames (the plug-in Sendricors, in registry order), each printer file taken
   // from inSource anew: a name whose printer file cannot be had is skipped, a name already in the table keeps
   // its installer, a new name takes the installer of a departed Sendricor that never attempted an install (in

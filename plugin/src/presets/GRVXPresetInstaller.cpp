@@ -6,6 +6,7 @@
 #include "core/GFileSystem.h"
 #include "core/GSpecialFolderID.h"
 #include "plugin/GRVXSmartPathName.h"
+#include "plugin/GSendricorUtils.h"
 
 namespace {
 
@@ -87,9 +88,8 @@ GString GRVXPresetInstaller::GetPresetName() const {
   const GPathName& path = mInstalled->GetPathName();
   const GString name = path.GetBaseName();
   bool mayWrite = false;
-  GConsumeError("a copy whose rights cannot be told is named as a read-only one", [&] {
-    GFileSystem::GetPermissions(path, GFileSystem::kCurrentProcess, nullptr, &mayWrite, nullptr);
-  });
+  GConsumeError("a copy whose rights cannot be told is named as a read-only one",
+                [&] { GFileSystem::GetPermissions(path, GFileSystem::kCurrentProcess, nullptr, &mayWrite, nullptr); });
   if (mayWrite)
     return name;
   GString bracketed("[%1]");
@@ -99,6 +99,14 @@ GString GRVXPresetInstaller::GetPresetName() const {
 
 GPathName GRVXPresetInstaller::GetInstalledPath() const {
   return mInstalled == nullptr ? GPathName() : mInstalled->GetPathName();
+}
+
+void GRVXPresetInstaller::UpdateTable(Table& ioTable) {
+  GArray<GString> names;
+  GSendricorUtils::GetPluginSendricors(names);
+  UpdateTable(ioTable, names, [](const GString& inName, GPathName& outPrinterFile) {
+    return GSendricorUtils::GetPrinterFile(inName, outPrinterFile);
+  });
 }
 
 void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inNames,

@@ -5,6 +5,7 @@
 
 #include "core/GPrefs.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GSendricorUtils.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ bool GCSPUSettings::GetIncludeFilePackageChecked(const GString& inSettingsID) {
 
 void GCSPUSettings::SetIncludeFilePackageChecked(const GString& inSettingsID, bool inChecked) {
   GPrefs::SetBool(GPrefs::kDefaultLevel, SectionOf(inSettingsID), kIncludeFilePackageCheckedKey, inChecked);
+}
+
+void GCSPUSettings::PurgeStaleEntries() {
+  GArray<GString> names;
+  GSendricorUtils::GetPluginSendricors(names);
+  GArray<GBuffer> ids;
+  for (i32 index = 0; index < names.mCount; ++index) {
+    GString id;
+    if (GSendricorUtils::GetSettingsID(names[index], id))
+      ids.Append(SectionOf(id));
+  }
+  PurgeStaleEntries(ids);
 }
 
 void GCSPUSettings::PurgeStaleEntries(const GArray<GBuffer>& inLiveIDs) {
