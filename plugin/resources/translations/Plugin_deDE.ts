@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Export to Sendricor...</source>
+        <translation>An Sendricor exportieren...</translation>
+    </message>
+    <message>
+        <source>Export to Sendricor</source>
+        <translation>An Sendricor exportieren</translation>
+    </message>
+</context>
+<context>
+    <name>Vorlund::ZipArchive</name>
+    <message>
+        <source>No last error, the user should not get this message.</source>
+        <translation>Kein letzter Fehler; diese Meldung sollte nicht erscheinen.</translation>
+    </message>
+    <message>
+        <source>Can't open zip archive: </source>
+        <translation>Zip-Archiv kann nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGetGlobalInfo</source>
+        <translation>Fehler in der Zip-Datei bei unzGetGlobalInfo</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToFirstFile</source>
+        <translation>Fehler in der Zip-Datei bei unzGoToFirstFile</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToNextFile</source>
+        <translation>Fehler in der Zip-Datei bei unzGoToNextFile</translation>
+    </message>
+    <message>
+        <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
+        <translation>Die Datei %1 kann nicht aus %2 gelesen werden. %2 ist vermutlich beschädigt.</translation>
+    </message>
+    <message>
+        <source>Can't extract %1: its name leads outside %2.</source>
+        <translation>%1 kann nicht entpackt werden: Der Name führt aus %2 hinaus.</translation>
+    </message>
+    <message>
+        <source>Can't create folder %1.</source>
+        <translation>Der Ordner %1 kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Can't write in %1.</source>
+        <translation>In %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Can't read from %1</source>
+        <translation>Aus %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Can't write to %1.</source>
+        <translation>In %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Can't close current file %1.</source>
+        <translation>Die aktuelle Datei %1 kann nicht geschlossen werden.</translation>
+    </message>
+    <message>
+        <source>The entry %1 is larger than %2 bytes</source>
+        <translation>Der Eintrag %1 ist größer als %2 Byte</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzOpenCurrentFilePassword</source>
+        <translation>Fehler in der Zip-Datei bei unzOpenCurrentFilePassword</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzReadCurrentFile</source>
+        <translation>Fehler in der Zip-Datei bei unzReadCurrentFile</translation>
+    </message>
+    <message>
+        <source>Error in writing extracted file</source>
+        <translation>Fehler beim Schreiben der entpackten Datei</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzCloseCurrentFile</source>
+        <translation>Fehler in der Zip-Datei bei unzCloseCurrentFile</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_US">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Export to Sendricor...</source>
+        <translation>Exporter vers Sendricor...</translation>
+    </message>
+    <message>
+        <source>Export to Sendricor</source>
+        <translation>Exporter vers Sendricor</translation>
+    </message>
+</context>
+<context>
+    <name>Vorlund::ZipArchive</name>
+    <message>
+        <source>No last error, the user should not get this message.</source>
+        <translation>Aucune dernière erreur ; ce message ne devrait pas apparaître.</translation>
+    </message>
+    <message>
+        <source>Can't open zip archive: </source>
+        <translation>Impossible d'ouvrir l'archive zip : </translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGetGlobalInfo</source>
+        <translation>Erreur du fichier zip dans unzGetGlobalInfo</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToFirstFile</source>
+        <translation>Erreur du fichier zip dans unzGoToFirstFile</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToNextFile</source>
+        <translation>Erreur du fichier zip dans unzGoToNextFile</translation>
+    </message>
+    <message>
+        <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
+        <translation>Impossible de lire le fichier %1 depuis %2. %2 est probablement endommagé.</translation>
+    </message>
+    <message>
+        <source>Can't extract %1: its name leads outside %2.</source>
+        <translation>Impossible d'extraire %1 : son nom mène hors de %2.</translation>
+    </message>
+    <message>
+        <source>Can't create folder %1.</source>
+        <translation>Impossible de créer le dossier %1.</translation>
+    </message>
+    <message>
+        <source>Can't write in %1.</source>
+        <translation>Impossible d'écrire dans %1.</translation>
+    </message>
+    <message>
+        <source>Can't read from %1</source>
+        <translation>Impossible de lire depuis %1</translation>
+    </message>
+    <message>
+        <source>Can't write to %1.</source>
+        <translation>Impossible d'écrire dans %1.</translation>
+    </message>
+    <message>
+        <source>Can't close current file %1.</source>
+        <translation>Impossible de fermer le fichier en cours %1.</translation>
+    </message>
+    <message>
+        <source>The entry %1 is larger than %2 bytes</source>
+        <translation>L'entrée %1 dépasse %2 octets</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzOpenCurrentFilePassword</source>
+        <translation>Erreur du fichier zip dans unzOpenCurrentFilePassword</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzReadCurrentFile</source>
+        <translation>Erreur du fichier zip dans unzReadCurrentFile</translation>
+    </message>
+    <message>
+        <source>Error in writing extracted file</source>
+        <translation>Erreur lors de l'écriture du fichier extrait</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzCloseCurrentFile</source>
+        <translation>Erreur du fichier zip dans unzCloseCurrentFile</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en_US">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Export to Sendricor...</source>
+        <translation>Exporteren naar Sendricor...</translation>
+    </message>
+    <message>
+        <source>Export to Sendricor</source>
+        <translation>Exporteren naar Sendricor</translation>
+    </message>
+</context>
+<context>
+    <name>Vorlund::ZipArchive</name>
+    <message>
+        <source>No last error, the user should not get this message.</source>
+        <translation>Geen laatste fout; deze melding hoort niet te verschijnen.</translation>
+    </message>
+    <message>
+        <source>Can't open zip archive: </source>
+        <translation>Kan het zip-archief niet openen: </translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGetGlobalInfo</source>
+        <translation>Fout in zip-bestand bij unzGetGlobalInfo</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToFirstFile</source>
+        <translation>Fout in zip-bestand bij unzGoToFirstFile</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToNextFile</source>
+        <translation>Fout in zip-bestand bij unzGoToNextFile</translation>
+    </message>
+    <message>
+        <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
+        <translation>Kan het bestand %1 niet lezen uit %2. %2 is waarschijnlijk beschadigd.</translation>
+    </message>
+    <message>
+        <source>Can't extract %1: its name leads outside %2.</source>
+        <translation>Kan %1 niet uitpakken: de naam leidt buiten %2.</translation>
+    </message>
+    <message>
+        <source>Can't create folder %1.</source>
+        <translation>Kan de map %1 niet maken.</translation>
+    </message>
+    <message>
+        <source>Can't write in %1.</source>
+        <translation>Kan niet schrijven in %1.</translation>
+    </message>
+    <message>
+        <source>Can't read from %1</source>
+        <translation>Kan niet lezen uit %1</translation>
+    </message>
+    <message>
+        <source>Can't write to %1.</source>
+        <translation>Kan niet schrijven naar %1.</translation>
+    </message>
+    <message>
+        <source>Can't close current file %1.</source>
+        <translation>Kan het huidige bestand %1 niet sluiten.</translation>
+    </message>
+    <message>
+        <source>The entry %1 is larger than %2 bytes</source>
+        <translation>Het item %1 is groter dan %2 bytes</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzOpenCurrentFilePassword</source>
+        <translation>Fout in zip-bestand bij unzOpenCurrentFilePassword</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzReadCurrentFile</source>
+        <translation>Fout in zip-bestand bij unzReadCurrentFile</translation>
+    </message>
+    <message>
+        <source>Error in writing extracted file</source>
+        <translation>Fout bij het schrijven van het uitgepakte bestand</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzCloseCurrentFile</source>
+        <translation>Fout in zip-bestand bij unzCloseCurrentFile</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Export to Sendricor...</source>
+        <translation>导出到 Sendricor...</translation>
+    </message>
+    <message>
+        <source>Export to Sendricor</source>
+        <translation>导出到 Sendricor</translation>
+    </message>
+</context>
+<context>
+    <name>Vorlund::ZipArchive</name>
+    <message>
+        <source>No last error, the user should not get this message.</source>
+        <translation>没有上一个错误；用户不应看到此消息。</translation>
+    </message>
+    <message>
+        <source>Can't open zip archive: </source>
+        <translation>无法打开 zip 压缩文件：</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGetGlobalInfo</source>
+        <translation>zip 文件在 unzGetGlobalInfo 中出错</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToFirstFile</source>
+        <translation>zip 文件在 unzGoToFirstFile 中出错</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzGoToNextFile</source>
+        <translation>zip 文件在 unzGoToNextFile 中出错</translation>
+    </message>
+    <message>
+        <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
+        <translation>无法从 %2 读取文件 %1。%2 可能已损坏。</translation>
+    </message>
+    <message>
+        <source>Can't extract %1: its name leads outside %2.</source>
+        <translation>无法解压 %1：其名称指向 %2 之外。</translation>
+    </message>
+    <message>
+        <source>Can't create folder %1.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Can't write in %1.</source>
+        <translation>无法在 %1 中写入。</translation>
+    </message>
+    <message>
+        <source>Can't read from %1</source>
+        <translation>无法从 %1 读取</translation>
+    </message>
+    <message>
+        <source>Can't write to %1.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Can't close current file %1.</source>
+        <translation>无法关闭当前文件 %1。</translation>
+    </message>
+    <message>
+        <source>The entry %1 is larger than %2 bytes</source>
+        <translation>条目 %1 大于 %2 字节</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzOpenCurrentFilePassword</source>
+        <translation>zip 文件在 unzOpenCurrentFilePassword 中出错</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzReadCurrentFile</source>
+        <translation>zip 文件在 unzReadCurrentFile 中出错</translation>
+    </message>
+    <message>
+        <source>Error in writing extracted file</source>
+        <translation>写入解压文件时出错</translation>
+    </message>
+    <message>
+        <source>Error with zipfile in unzCloseCurrentFile</source>
+        <translation>zip 文件在 unzCloseCurrentFile 中出错</translation>
+    </message>
+</context>
+</TS>
