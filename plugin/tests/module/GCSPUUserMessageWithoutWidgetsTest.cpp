@@ -1,0 +1,36 @@
+// Tests of GCSPUUserMessage in a process without a QApplication: it answers as the silent base.
+#include "plugin/GCSPUUserMessage.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "core/GString.h"
+#include "testing/ChildProcess.h"
+
+namespace {
+
+TEST(GCSPUUserMessageWithoutWidgets, AnswersAsTheSilentBase) {
+  ASSERT_EQ(QCoreApplication::instance(), nullptr);
+  GCSPUUserMessage sink;
+  sink.ShowInformation(GString("Title"), GString("Text"));
+  sink.ShowError(GString("Title"), GString("Text"));
+  EXPECT_TRUE(sink.ShowWarning(GString("Title"), GString("Text"))) << "not answered with OK";
+  EXPECT_TRUE(sink.Confirm(GString("Title"), GString("Text")));
+}
+
+// A box over a QCoreApplication would abort the process; the sink shows none, in a child that makes one.
+TEST(GCSPUUserMessageWithoutWidgets, ShowsNoBoxOverACoreApplication) {
+  testsupport::ChildProcess child([] {
+    int argc = 1;
+    char program[] = "plugin_tests";
+    char* argv[] = {program, nullptr};
+    QCoreApplication application(argc, argv);
+    GCSPUUserMessage sink;
+    sink.ShowError(GString("Title"), GString("Text"));
+    return sink.ShowWarning(GString("Title"), GString("Text")) ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+}  // namespace
