@@ -83,4 +83,83 @@
         <translation>Fehler in der Zip-Datei bei unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Marken auswählen, die in die endgültige PDF-Datei aufgenommen werden.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Alle Druckermarken</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Farbkontrollstreifen</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Seiteninformationen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Schnittmarken</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Anschnittsmarken</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Passermarken</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Linienstärke der Schnitt- und Anschnittsmarken eingeben.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Stärke:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>Die Marken werden um diesen Wert von der Seite versetzt.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Versatz:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Anschnitt:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Aktivieren Sie diese Option und geben Sie den Anschnitt ein.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Anschnitteinstellungen des Dokuments verwenden</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Aktivieren Sie diese Option, um die im Originaldokument festgelegten Anschnittwerte zu verwenden</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation>Infobereich einschließen (für Anschnitt)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation>Aktivieren Sie diese Option, um einen Infobereich in den Anschnitt aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Druckbögen drucken</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Aktivieren Sie diese Option, um Druckbögen aus einem InDesign-Dokument zu drucken.</translation>
+    </message>
+</context>
 </TS>

@@ -83,4 +83,83 @@
         <translation>Error del archivo zip en unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Seleccione las marcas que se incluirán en el PDF final.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Todas las marcas de impresora</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Barras de color</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Información de página</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Marcas de recorte</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Marcas de sangrado</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Marcas de registro</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Introduzca el grosor de las líneas de las marcas de recorte y de sangrado.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Grosor:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>Las marcas se desplazan de la página según este valor.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Desplazamiento:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Sangrado:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Marque esta opción e introduzca el valor de sangrado.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Usar la configuración de sangrado del documento</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Marque esta opción para usar los valores de sangrado definidos en el documento original</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation>Incluir área de indicaciones (para sangrado)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation>Marque esta opción para incluir un área de indicaciones en el sangrado.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Imprimir pliegos</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Marque esta opción para imprimir pliegos de un documento de InDesign.</translation>
+    </message>
+</context>
 </TS>

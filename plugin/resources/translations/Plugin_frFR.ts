@@ -83,4 +83,83 @@
         <translation>Erreur du fichier zip dans unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Sélectionnez les repères à inclure dans le PDF final.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Tous les repères d&apos;impression</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Gammes de couleurs</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Informations sur la page</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Traits de coupe</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Repères de fond perdu</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Repères de montage</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Saisissez l&apos;épaisseur des traits de coupe et des repères de fond perdu.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Épaisseur :</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>Les repères sont décalés de la page de cette valeur.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Décalage :</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Fond perdu :</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Cochez cette option et saisissez la valeur du fond perdu.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Utiliser les paramètres de fond perdu du document</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Cochez cette option pour utiliser les valeurs de fond perdu définies dans le document d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation type="unfinished">Inclure la zone de ligne-bloc (pour le fond perdu)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation type="unfinished">Cochez cette option pour inclure une zone de ligne-bloc dans le fond perdu.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Imprimer les planches</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Cochez cette option pour imprimer les planches d&apos;un document InDesign.</translation>
+    </message>
+</context>
 </TS>

@@ -83,4 +83,83 @@
         <translation>Errore del file zip in unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Selezionare i segni da includere nel PDF finale.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Tutti i segni di stampa</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Barre dei colori</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Informazioni pagina</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Segni di taglio</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Segni di pagina al vivo</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Segni di registro</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Immettere lo spessore delle linee dei segni di taglio e di pagina al vivo.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Spessore:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>I segni sono distanziati dalla pagina di questo valore.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Distanza:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Pagina al vivo:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Selezionare questa opzione e immettere il valore di pagina al vivo.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Usa impostazioni pagina al vivo del documento</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Selezionare questa opzione per usare i valori di pagina al vivo definiti nel documento originale</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation type="unfinished">Includi area indicazioni (per pagina al vivo)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation type="unfinished">Selezionare questa opzione per includere un&apos;area indicazioni nella pagina al vivo.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Stampa pagine affiancate</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Selezionare questa opzione per stampare le pagine affiancate di un documento InDesign.</translation>
+    </message>
+</context>
 </TS>

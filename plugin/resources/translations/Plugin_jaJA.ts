@@ -83,4 +83,83 @@
         <translation>unzCloseCurrentFile で zip ファイルのエラーが発生しました</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>最終的な PDF に含めるマークを選択します。</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>すべてのプリンターマーク</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>カラーバー</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>ページ情報</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>トリムマーク</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>裁ち落としマーク</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>レジストレーションマーク</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>トリムマークと裁ち落としマークの線幅を入力します。</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>線幅:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>マークはページからこの値だけ離して配置されます。</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>オフセット:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>裁ち落とし:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>このオプションをオンにして、裁ち落としの幅を入力します。</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>ドキュメントの裁ち落とし設定を使用</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>元のドキュメントで定義された裁ち落とし幅を使用するには、このオプションをオンにします</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation type="unfinished">スラグ領域を含める（裁ち落とし用）</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation type="unfinished">裁ち落としにスラグ領域を含めるには、このオプションをオンにします。</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>見開きをプリント</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>InDesign ドキュメントの見開きをプリントするには、このオプションをオンにします。</translation>
+    </message>
+</context>
 </TS>

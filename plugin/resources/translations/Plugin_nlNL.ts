@@ -83,4 +83,83 @@
         <translation>Fout in zip-bestand bij unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Selecteer de markeringen die in de uiteindelijke PDF worden opgenomen.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Alle printermarkeringen</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Kleurenbalken</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Pagina-informatie</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Snijtekens</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Afloopmarkeringen</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Registratietekens</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Voer de lijndikte in voor snij- en afloopmarkeringen.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Dikte:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>De markeringen worden met deze waarde van de pagina verschoven.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Verschuiving:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Afloop:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Schakel deze optie in en voer de afloop in.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Afloopinstellingen van document gebruiken</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Schakel deze optie in om de afloopwaarden uit het oorspronkelijke document te gebruiken</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation type="unfinished">Ruimte voor opmerkingen opnemen (voor afloop)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation type="unfinished">Schakel deze optie in om ruimte voor opmerkingen in de afloop op te nemen.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Spreads afdrukken</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Schakel deze optie in om spreads uit een InDesign-document af te drukken.</translation>
+    </message>
+</context>
 </TS>

@@ -83,4 +83,83 @@
         <translation>Błąd pliku zip w unzCloseCurrentFile</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>Wybierz znaczniki, które mają się znaleźć w końcowym pliku PDF.</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>Wszystkie znaczniki drukarskie</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>Paski kolorów</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>Informacje o stronie</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Znaczniki przycięcia</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>Znaczniki spadu</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Znaczniki pasowania</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>Podaj grubość linii znaczników przycięcia i spadu.</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>Grubość:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>Znaczniki są odsunięte od strony o tę wartość.</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Odsunięcie:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>Spad:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>Zaznacz tę opcję i podaj wielkość spadu.</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>Użyj ustawień spadu z dokumentu</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>Zaznacz tę opcję, aby użyć wielkości spadu określonych w oryginalnym dokumencie</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation type="unfinished">Uwzględnij obszar informacji (dla spadu)</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation type="unfinished">Zaznacz tę opcję, aby uwzględnić obszar informacji w spadzie.</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>Drukuj rozkładówki</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>Zaznacz tę opcję, aby drukować rozkładówki z dokumentu InDesign.</translation>
+    </message>
+</context>
 </TS>

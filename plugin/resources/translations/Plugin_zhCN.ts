@@ -83,4 +83,83 @@
         <translation>zip 文件在 unzCloseCurrentFile 中出错</translation>
     </message>
 </context>
+<context>
+    <name>GDKVPDFSettingsAdjWdt</name>
+    <message>
+        <source>Select marks to be included in the final PDF.</source>
+        <translation>选择要包含在最终 PDF 中的标记。</translation>
+    </message>
+    <message>
+        <source>All Printer&apos;s Marks</source>
+        <translation>所有印刷标记</translation>
+    </message>
+    <message>
+        <source>Color Bars</source>
+        <translation>颜色条</translation>
+    </message>
+    <message>
+        <source>Page Information</source>
+        <translation>页面信息</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>裁切标记</translation>
+    </message>
+    <message>
+        <source>Bleed</source>
+        <translation>出血标记</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>套准标记</translation>
+    </message>
+    <message>
+        <source>Enter the line weight amount for crop and bleed mark lines.</source>
+        <translation>输入裁切标记和出血标记的线条粗细。</translation>
+    </message>
+    <message>
+        <source>Weight:</source>
+        <translation>粗细:</translation>
+    </message>
+    <message>
+        <source>Marks are offset from the page by this value.</source>
+        <translation>标记与页面之间偏移此值。</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>位移:</translation>
+    </message>
+    <message>
+        <source>Bleed:</source>
+        <translation>出血:</translation>
+    </message>
+    <message>
+        <source>Check this option and enter the bleed amount.</source>
+        <translation>选中此选项并输入出血量。</translation>
+    </message>
+    <message>
+        <source>Use Document Bleed Settings</source>
+        <translation>使用文档出血设置</translation>
+    </message>
+    <message>
+        <source>Check this option to use the bleed amounts defined within the original document</source>
+        <translation>选中此选项以使用原始文档中定义的出血量</translation>
+    </message>
+    <message>
+        <source>Include Slug Area (For Bleed)</source>
+        <translation>包含辅助信息区（用于出血）</translation>
+    </message>
+    <message>
+        <source>Check this option to include a slug area in the bleed.</source>
+        <translation>选中此选项以在出血中包含辅助信息区。</translation>
+    </message>
+    <message>
+        <source>Print Spreads</source>
+        <translation>打印跨页</translation>
+    </message>
+    <message>
+        <source>Check this to print spreads from an InDesign document.</source>
+        <translation>选中此选项以打印 InDesign 文档中的跨页。</translation>
+    </message>
+</context>
 </TS>
