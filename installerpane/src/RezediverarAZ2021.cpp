@@ -1,6 +1,8 @@
 // The Installer pane that finds, offers and links the application's installations.
 #include "installerpane/RezediverarAZ2021.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "Installation.h"
@@ -87,6 +89,9 @@ void RezediverarAZ2021::setupAndStartQuery() {
 
 void RezediverarAZ2021::discoveredFiles(const cocoa::Notification& inNotification) {
   mQuery->DisableUpdates();
+  // What the user browsed to while the query gathered is kept after the installations found, so that the combo
+  // box and mBundles keep naming the same installation at every index.
+  const std::vector<std::string> browsed = mBundles;
   mBundles.clear();
   mDisplayList.clear();
   if (mQuery->ResultCount() == 0) {
@@ -101,6 +106,14 @@ void RezediverarAZ2021::discoveredFiles(const cocoa::Notification& inNotificatio
       mBundles.push_back(cocoa::StringByDeletingLastPathComponent(*path));
     }
   }
+  for (const std::string& folder : browsed) {
+    if (std::none_of(mBundles.begin(), mBundles.end(),
+                     [&](const std::string& inFound) { return cocoa::CaseInsensitiveEqual(inFound, folder); })) {
+      mDisplayList.push_back(getDisplayName(mDisplayList));
+      mBundles.push_back(folder);
+    }
+  }
+  uiCSInstallations->RemoveAllItems();
   if (!mBundles.empty()) {
     uiCSInstallations->AddItemsWithObjectValues(mDisplayList);
     uiCSInstallations->SelectItemAtIndex(0);

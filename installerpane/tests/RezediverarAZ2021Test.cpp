@@ -13,6 +13,8 @@
 #include "carbon/FileCatalog.h"
 #include "cocoa/MetadataQuery.h"
 #include "cocoa/NotificationCenter.h"
+#include "cocoa/OpenPanel.h"
+#include "cocoa/RunLoop.h"
 #include "support/PaneTest.h"
 #include "testing/RowName.h"
 
@@ -392,6 +394,36 @@ TEST_F(PaneFlow, BrowsingIntoAnEmptyListMakesTheFirstEntry) {
   EXPECT_EQ(Items(), std::vector<std::string>{"Illustrator CC 2021"});
   ASSERT_TRUE(mDriver->Exit(InstallerDirectionForward));
   EXPECT_EQ(LinkText(), "/Users/ann/Other");
+}
+
+TEST_F(PaneFlow, AnInstallationBrowsedToBeforeTheQueryGatheredKeepsItsPlace) {
+  // The user browses while the query still gathers: what it finds comes first, the browsed entry stays after it,
+  // and each item still shows and publishes its own folder.
+  cocoa::MetadataQuery::SetIndexedFolders({"/Applications"});
+  Bundle(kApp2021);
+  Bundle("/Users/ann/Other/Adobe Illustrator.app");
+  mDriver->SetTargetVolume(std::string("/"));
+  mDriver->EnterWithoutWaiting(InstallerDirectionForward);
+  cocoa::OpenPanel::ScriptAnswer({true, "/Users/ann/Other/Adobe Illustrator.app"});
+  mDriver->ClickBrowse();
+  ASSERT_EQ(Items(), std::vector<std::string>{"Illustrator CC 2021"});
+  ASSERT_TRUE(cocoa::RunMainLoopUntilQueriesGathered(std::chrono::milliseconds(30000)));
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Illustrator CC 2021", "Illustrator CC 2021 (1)"}));
+  EXPECT_EQ(FoldersOfItems(), (std::vector<std::string>{kFolder2021, "/Users/ann/Other"}));
+  mDriver->ChooseInstallation(1);
+  ASSERT_TRUE(mDriver->Exit(InstallerDirectionForward));
+  EXPECT_EQ(LinkText(), "/Users/ann/Other");
+}
+
+TEST_F(PaneFlow, AListedInstallationBrowsedToBeforeTheQueryGatheredIsListedOnce) {
+  Bundle(kApp2021);
+  mDriver->SetTargetVolume(std::string("/"));
+  mDriver->EnterWithoutWaiting(InstallerDirectionForward);
+  cocoa::OpenPanel::ScriptAnswer({true, kApp2021});
+  mDriver->ClickBrowse();
+  ASSERT_TRUE(cocoa::RunMainLoopUntilQueriesGathered(std::chrono::milliseconds(30000)));
+  EXPECT_EQ(Items(), std::vector<std::string>{"Illustrator CC 2021"});
+  EXPECT_EQ(FoldersOfItems(), std::vector<std::string>{kFolder2021});
 }
 
 TEST_F(PaneFlow, EnteringAgainOnTheSameVolumeKeepsTheListAndAnotherSearchesAgain) {

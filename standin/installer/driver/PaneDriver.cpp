@@ -54,6 +54,8 @@ bool PaneDriver::Enter(InstallerSectionDirection inDirection, std::chrono::milli
   return cocoa::RunMainLoopUntilQueriesGathered(inLimit);
 }
 
+void PaneDriver::EnterWithoutWaiting(InstallerSectionDirection inDirection) { mPane->didEnterPane(inDirection); }
+
 bool PaneDriver::Exit(InstallerSectionDirection inDirection) { return mPane->shouldExitPane(inDirection); }
 
 void PaneDriver::ChooseInstallation(int inIndex) { mInstallations->ChooseItemAtIndex(inIndex); }

@@ -47,6 +47,8 @@ public:
   // when they have not within inLimit.
   bool Enter(InstallerSectionDirection inDirection,
              std::chrono::milliseconds inLimit = std::chrono::milliseconds(30000));
+  // Shows the page (didEnterPane) without running the main loop: the user acts before the queries have gathered.
+  void EnterWithoutWaiting(InstallerSectionDirection inDirection);
   // The user leaves the page: shouldExitPane's answer.
   bool Exit(InstallerSectionDirection inDirection);
   // The user picks an installation in the combo box (its action follows).
