@@ -1,6 +1,8 @@
 // GCSPUTranslators: the plug-in's language, its localised string files and its Qt translation.
 #pragma once
 
+#include <memory>
+
 class GBuffer;
 class GString;
 class QTranslator;
@@ -31,5 +33,5 @@ public:
   static GString GetUserLanguage();
 
 private:
-  QTranslator* mTranslator;
+  std::unique_ptr<QTranslator> mTranslator;
 };

@@ -22,7 +22,7 @@ const char* const kLanguages[] = {"enUS", "deDE", "esES", "frFR", "itIT", "nlNL"
 
 }  // namespace
 
-GCSPUTranslators::GCSPUTranslators() : mTranslator(new QTranslator()) {
+GCSPUTranslators::GCSPUTranslators() : mTranslator(std::make_unique<QTranslator>()) {
   const GString language = GetUserLanguage();
   const GPathName folder = GFileSystem::GetSpecialFolder(kLanguageFolder);
   GStringTables::ConfigureStringFiles(folder, GString("CSP"), 0, 0, 0);
@@ -37,10 +37,11 @@ GCSPUTranslators::GCSPUTranslators() : mTranslator(new QTranslator()) {
   GQUIString::FromPathName(path, file);
   // A file Qt cannot read is installed all the same: it translates nothing.
   static_cast<void>(mTranslator->load(path, QString(), QString(), QString()));
-  QCoreApplication::installTranslator(mTranslator);
+  QCoreApplication::installTranslator(mTranslator.get());
 }
 
-GCSPUTranslators::~GCSPUTranslators() { delete mTranslator; }
+// The translator removes itself from the application when it goes.
+GCSPUTranslators::~GCSPUTranslators() = default;
 
 void GCSPUTranslators::GetLanguages(GArray<GBuffer>& outLanguages) {
   for (const char* language : kLanguages)
