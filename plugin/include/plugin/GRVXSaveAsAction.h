@@ -82,4 +82,11 @@ protected:
 
 private:
   bool DoExecute();
+  // Removes what the save of the PDF had begun: the file at the path MakeOutputPath chose, and the unique
+  // sub-folder it made when that is empty.
+  void RemoveStartedOutput();
+
+  // What MakeOutputPath chose and made during the current export.
+  GPathName mStartedPDF;
+  GPathName mMadeFolder;
 };

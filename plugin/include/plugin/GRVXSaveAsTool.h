@@ -39,7 +39,8 @@ public:
   // Page range on, with inText as typed, on the current request (nothing without one).
   void SetPageRange(const GString& inText);
   // Sends the current request as signal 106 (made when missing) and returns 0 once it is sent; the export and
-  // its outcome have run by then. 1, and nothing sent, without a current request.
+  // its outcome have run by then. 1, and nothing sent, without a current request; 1 as well when the send
+  // failed (nothing is thrown).
   int Send();
 
   GRVXSaveAsProperties* GetRequest() const { return mRequest; }
@@ -51,6 +52,7 @@ public:
   static GString MakePackageJobPath(const GString& inPackagePath, i32 inCacheNumber);
 
 private:
+  // The submission after a successful export.
   void Submit();
 
   bool mOwnsRequest;

@@ -1,0 +1,128 @@
+// GRVXSaveAsTool: what the export dialog drives: the current request, its sending and the submission.
+#include "plugin/GRVXSaveAsTool.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/GASCIIEncoding.h"
+#include "core/GBuffer.h"
+#include "core/GConsumeError.h"
+#include "core/GErrorCodes.h"
+#include "core/GException.h"
+#include "core/GPathName.h"
+#include "core/GSignal.h"
+#include "core/GStringID.h"
+#include "core/GStringTables.h"
+#include "core/GUserMessage.h"
+#include "plugin/GCSPUStringIDs.h"
+#include "plugin/GPluginSettings.h"
+#include "plugin/GRVXSaveAsAction.h"
+#include "plugin/GRVXSaveAsProperties.h"
+#include "plugin/GSendricorUtils.h"
+#include "text/QtText.h"
+
+namespace {
+
+// The last package cache number that takes a plain path, and the one number below it that takes a URL.
+constexpr i32 kLastPlainPathCacheNumber = 637639;
+constexpr i32 kURLCacheNumber = 666;
+
+GString LookedUp(u32 inID) {
+  GString text;
+  GStringTables::LookupString(inID, text);
+  return text;
+}
+
+void ShowError(const GString& inText) {
+  GUserMessage::GetInstance().ShowError(LookedUp(GCSPUStringID::kExportToSendricorError), inText);
+}
+
+}  // namespace
+
+GRVXSaveAsTool::GRVXSaveAsTool(GRVXSaveAsAction& inAction, const GRVXFeatureSet& inFeatureSet)
+    : mOwnsRequest(false), mRequest(nullptr), mAction(inAction), mFeatureSet(inFeatureSet) {
+  mAction.Attach(this, 0);
+}
+
+GRVXSaveAsTool::~GRVXSaveAsTool() {
+  mAction.Detach(this);
+  if (mOwnsRequest)
+    delete mRequest;
+}
+
+void GRVXSaveAsTool::SetSendricor(const GString& inName) {
+  GRVXSaveAsProperties* request = new GRVXSaveAsProperties(inName);
+  if (mOwnsRequest)
+    delete mRequest;
+  mRequest = request;
+  mOwnsRequest = true;
+}
+
+GPluginSettings& GRVXSaveAsTool::GetPluginSettings() { return mRequest->GetPluginSettings(); }
+
+void GRVXSaveAsTool::SetPageRange(const GString& inText) {
+  if (mRequest != nullptr)
+    mRequest->SetPageRange(1, inText);
+}
+
+int GRVXSaveAsTool::Send() {
+  if (mRequest == nullptr)
+    return 1;
+  try {
+    GSignal<GRVXSaveAsProperties>::GetSignal(GRVXSaveAsAction::kExportSignal)->Send(*mRequest);
+  } catch (...) {
+    return 1;
+  }
+  return 0;
+}
+
+void GRVXSaveAsTool::Update(GSubjectT<>* inSubject, int inCode) {
+  if (inSubject != static_cast<GSubjectT<>*>(&mAction))
+    return;
+  try {
+    if (inCode == GRVXSaveAsAction::kExportFailed)
+      ShowError(mAction.GetLastError());
+    else if (inCode == GRVXSaveAsAction::kExportDone)
+      Submit();
+  } catch (const GException& inError) {
+    GConsumeError<GAnyError>("nothing may leave a notification; the message box itself failed",
+                             [&] { ShowError(inError.GetFullMessage().ToString()); });
+  } catch (...) {
+    GConsumeError<GAnyError>("nothing may leave a notification; the message box itself failed",
+                             [] { ShowError(GStringID(GError::kUnknown).ToString()); });
+  }
+}
+
+void GRVXSaveAsTool::Submit() {
+  const GString cantLaunch = LookedUp(GCSPUStringID::kCantLaunchSendricor);
+  const GString& name = mRequest != nullptr ? mRequest->GetSendricorName() : mAction.GetCurrentSendricorName();
+  if (!GSendricorUtils::SubmitToPrinterProcessor(name, mAction.GetOutputPDFPath())) {
+    ShowError(cantLaunch);
+    return;
+  }
+  const GRVXSaveAsProperties* request = mRequest != nullptr ? mRequest : mAction.GetRequest();
+  if (request == nullptr || !request->GetConstPluginSettings().GetIncludeFilePackage())
+    return;
+  // A host that made no package leaves nothing to hand on.
+  if (mAction.GetPackagePath().IsEmpty())
+    return;
+  GPathName job;
+  job.SetPathString(MakePackageJobPath(mAction.GetPackagePath().GetPOSIXPath(), request->GetCacheNumber()));
+  if (!GSendricorUtils::SubmitToPrinterProcessor(name, job))
+    ShowError(cantLaunch);
+}
+
+GString GRVXSaveAsTool::MakePackageJobPath(const GString& inPackagePath, i32 inCacheNumber) {
+  if (inCacheNumber <= kLastPlainPathCacheNumber && inCacheNumber != kURLCacheNumber)
+    return inPackagePath;
+  QUrl url;
+  url.setScheme(QString::fromLatin1(kFileScheme));
+  url.setPath(QtText::FromGString(inPackagePath), QUrl::DecodedMode);
+  QUrlQuery query;
+  query.addQueryItem(QString::fromLatin1(kPackageQueryKey), QStringLiteral("true"));
+  url.setQuery(query);
+  const QByteArray encoded = url.toString(QUrl::FullyEncoded).toLatin1();
+  return GString(GBuffer(encoded.constData(), encoded.size()), GASCIIEncoding::GetInstance(), true);
+}
