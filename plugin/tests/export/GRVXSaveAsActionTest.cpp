@@ -121,6 +121,16 @@ TEST_F(SaveAsWorkflowTest, ExportsIntoTheSendricorsFolderAndKeepsThePDFWhenTheSu
   EXPECT_EQ(mAction.mPackageCalls, 0);
 }
 
+TEST_F(SaveAsWorkflowTest, HasItsMenuTextAndTitleAndSubscribesToBothSignals) {
+  EXPECT_TRUE(mAction.IsEnabled());
+  EXPECT_EQ(Utf8(mAction.GetMenuText()), "Export to Sendricor...");
+  EXPECT_EQ(Utf8(mAction.GetTitle()), "Export to Sendricor");
+  EXPECT_TRUE(mAction.IsSubscribed(GRVXSaveAsAction::kExportSignal));
+  EXPECT_TRUE(mAction.IsSubscribed(GRVXSaveAsAction::kCancelSignal));
+  EXPECT_FALSE(mAction.IsCancelled());
+  EXPECT_TRUE(mAction.GetLastError().IsEmpty());
+}
+
 TEST_F(SaveAsWorkflowTest, AnEmptyNameIsKeptButNeitherExportedNorTold) {
   EXPECT_EQ(mTool.Send(), 1);  // no request at all: nothing goes out
   EXPECT_EQ(mAction.GetRequest(), nullptr);
