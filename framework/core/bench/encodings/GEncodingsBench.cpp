@@ -1,5 +1,6 @@
 // Benchmarks of the UTF-8 and single-byte encodings against ICU's converters and glibc's iconv, on 1 MB of
-// text: UTF-8 to UTF-16 and back for mostly-ASCII and for CJK text; WinAnsi and MacRoman to UTF-16 and back.
+// text: UTF-8 to UTF-16 and back for ASCII (also against QString), mostly-ASCII and CJK text; WinAnsi and MacRoman
+// to UTF-16 and back for Latin text with an accent in every word and for mostly-ASCII text.
 // Run with repetitions on a busy machine:
 //   gcore_bench_encodings --benchmark_repetitions=5
 // The ratios of the framework's time to each peer's time are printed at the end.
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 #include "core/GBuffer.h"
@@ -43,6 +46,20 @@ const std::string& MostlyAsciiText() {
   return text;
 }
 
+const std::string& AsciiText() {
+  static const std::string text =
+      Repeat("Plain words, numbers 0123456789 and punctuation (commas, colons: and dots) fill the line.\r");
+  return text;
+}
+
+// Latin text with a few accented letters in each line, as the single-byte tables see it in UTF-8.
+const std::string& MostlyAsciiLatinText() {
+  static const std::string text = Repeat(
+      "The caf\xC3\xA9 on the corner sells cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e for four euros; plain words, numbers 0123456789 and punctuation fill the rest of the line.\r");
+  return text;
+}
+
 const std::string& CJKText() {
   static const std::string text = Repeat(
       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x81\xA7\xE3\x81\x99"
@@ -63,6 +80,13 @@ std::string LatinBytes(bool inMacRoman) {
 }
 
 using testsupport::BytesBuffer;
+
+// inUTF8 in the single-byte encoding inEncoding (every character has a code there).
+std::string InEncoding(const std::string& inUTF8, GEncoding* inEncoding) {
+  GBuffer bytes;
+  inEncoding->Convert(BytesBuffer(inUTF8), GUTF8Encoding::GetInstance(), bytes);
+  return std::string(reinterpret_cast<const char*>(bytes.mData), static_cast<size_t>(bytes.mLength));
+}
 
 // The framework's encodings, made as the framework start makes them, for the whole run.
 std::unique_ptr<testsupport::TestEncodings> sEncodings;
@@ -149,6 +173,23 @@ void IcuEncode(benchmark::State& state, const std::string* inText, const char* i
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(inText->size()));
 }
 
+void QStringDecode(benchmark::State& state, const std::string* inText, const char*) {
+  for (auto _ : state) {
+    const QString text = QString::fromUtf8(inText->data(), static_cast<int>(inText->size()));
+    benchmark::DoNotOptimize(text.constData());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(inText->size()));
+}
+
+void QStringEncode(benchmark::State& state, const std::string* inText, const char*) {
+  const QString text = QString::fromUtf8(inText->data(), static_cast<int>(inText->size()));
+  for (auto _ : state) {
+    const QByteArray bytes = text.toUtf8();
+    benchmark::DoNotOptimize(bytes.constData());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(inText->size()));
+}
+
 // Runs iconv over the whole input once, from a fresh state.
 size_t RunIconv(iconv_t inConverter, const char* inSource, size_t inSourceBytes, char* outTarget, size_t inRoom) {
   iconv(inConverter, nullptr, nullptr, nullptr, nullptr);
@@ -202,6 +243,10 @@ void Register(const std::string& inWorkload, const std::string* inText, const ch
   benchmark::RegisterBenchmark((encode + "framework").c_str(), FrameworkEncode, inText, inEncoding);
   benchmark::RegisterBenchmark((encode + "ICU").c_str(), IcuEncode, inText, inEncoding);
   benchmark::RegisterBenchmark((encode + "iconv").c_str(), IconvEncode, inText, inEncoding);
+  if (std::strcmp(inEncoding, "UTF-8") == 0) {
+    benchmark::RegisterBenchmark((decode + "QString").c_str(), QStringDecode, inText, inEncoding);
+    benchmark::RegisterBenchmark((encode + "QString").c_str(), QStringEncode, inText, inEncoding);
+  }
 }
 
 }  // namespace
@@ -211,10 +256,17 @@ const BenchProgram kBenchProgram{"framework",
                                    sEncodings = std::make_unique<testsupport::TestEncodings>();
                                    static const std::string winAnsi = LatinBytes(false);
                                    static const std::string macRoman = LatinBytes(true);
+                                   static const std::string winAnsiMostlyAscii =
+                                       InEncoding(MostlyAsciiLatinText(), GWinAnsiEncoding::GetInstance());
+                                   static const std::string macRomanMostlyAscii =
+                                       InEncoding(MostlyAsciiLatinText(), GMacRomanEncoding::GetInstance());
+                                   Register("UTF8Ascii", &AsciiText(), "UTF-8");
                                    Register("UTF8MostlyAscii", &MostlyAsciiText(), "UTF-8");
                                    Register("UTF8CJK", &CJKText(), "UTF-8");
                                    Register("WinAnsi", &winAnsi, "CP1252");
                                    Register("MacRoman", &macRoman, "MacRoman");
+                                   Register("WinAnsiMostlyAscii", &winAnsiMostlyAscii, "CP1252");
+                                   Register("MacRomanMostlyAscii", &macRomanMostlyAscii, "MacRoman");
                                    return true;
                                  },
                                  [] { sEncodings.reset(); }};

@@ -1,5 +1,5 @@
 // Benchmarks of GString against the standard library in the same run: equality and hashing of equal texts
-// held in different encodings, and formatting with five arguments; the ratios are printed at the end.
+// held in different encodings (the ASCII text's hash also against std::hash of its bytes), and formatting with five arguments; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,6 +63,16 @@ void BM_StdHash_U16String(benchmark::State& state) {
 }
 BENCHMARK(BM_StdHash_U16String)->Name("HashAsciiText/std::hash");
 BENCHMARK(BM_StdHash_U16String)->Name("HashUnicodeText/std::hash");
+
+void BM_StdHash_String(benchmark::State& state) {
+  const std::string bytes(kText);
+  const std::hash<std::string> hash;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(hash(bytes));
+  }
+}
+BENCHMARK(BM_StdHash_String)->Name("HashAsciiText/std::hash<string>");
 
 void BM_GString_Format5(benchmark::State& state) {
   const GString format("Copying %1 of %2 files from %3 to %4 (%5)");

@@ -43,6 +43,11 @@ public:
 private:
   // ConvertToUnicode for sources with a code whose text is longer than one unit.
   u32 AppendTexts(const GBuffer& inSource, GBuffer& outTarget) const;
+  // Gives inCode the Unicode text inUnicode (not empty) in the decode entries, the code map and its page.
+  void AddUnicodeText(u8 inCode, const GCharCode& inUnicode);
+  // Finds again the runs of codes below 128 that decode to the unit of their own value and of units below 128
+  // that encode to the code of their own value.
+  void FindPlainRuns();
 
   GBuffer mName;
   GArray<GBuffer> mGlyphNames;
@@ -59,4 +64,9 @@ private:
   // The code map's one-unit values: page inUnit >> 8 (null when empty), entry inUnit & 0xFF holds code + 1,
   // 0 for none.
   u16* mEncodePages[256];
+  // The longest such runs, as first value and span (-1: none); the conversions copy them 16 at a time.
+  i32 mPlainDecodeLow;
+  i32 mPlainDecodeSpan;
+  i32 mPlainEncodeLow;
+  i32 mPlainEncodeSpan;
 };

@@ -1,6 +1,8 @@
 // GASCIIEncoding: the 7-bit table encoding and its process-wide object.
 #include "core/GASCIIEncoding.h"
 
+#include <algorithm>
+
 #include "ASCIITable.h"
 #include "GEncodingInstance.h"
 #include "core/GBuffer.h"
@@ -32,14 +34,19 @@ u32 GASCIIEncoding::ConvertToUnicode(const GBuffer& inSource, GEncoding* inTarge
   if (count == 0)
     return kExact;
   u16* units = reinterpret_cast<u16*>(outTarget.GetWritableData());
+  // Runs of bytes that stand for themselves go sixteen at a time.
   u32 result = kExact;
-  for (i32 i = 0; i < count; ++i) {
-    u16 unit = ASCIITable::ToUnit(inSource.mData[i]);
-    if (unit == 0) {
-      unit = static_cast<u16>(GetReplacementChar());
-      result = kLossy;
+  i32 i = 0;
+  while (i < count) {
+    i += UnitBlocks::Widen(inSource.mData + i, count - i, units + i, ASCIITable::kPlain);
+    for (const i32 blockEnd = std::min(count, i + UnitBlocks::kBlock); i < blockEnd; ++i) {
+      u16 unit = ASCIITable::ToUnit(inSource.mData[i]);
+      if (unit == 0) {
+        unit = static_cast<u16>(GetReplacementChar());
+        result = kLossy;
+      }
+      units[i] = unit;
     }
-    units[i] = unit;
   }
   return result;
 }

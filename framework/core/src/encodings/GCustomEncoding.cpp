@@ -12,8 +12,11 @@ GCustomEncoding::~GCustomEncoding() = default;
 u32 GCustomEncoding::Convert(const GBuffer& inSource, GEncoding* inSourceEncoding, GBuffer& outTarget) {
   outTarget.SetLength(0);
   GEncoding* unicode = GUnicodeEncoding::GetInstance();
-  GBuffer utf16;
-  const u32 decoded = inSourceEncoding->ConvertToUnicode(inSource, unicode, utf16);
+  // Decoding UTF-16 is a copy with an exact result, so a Unicode source is read in place.
+  const bool byUnits = inSourceEncoding == unicode;
+  GBuffer decodedUnits;
+  const u32 decoded = byUnits ? kExact : inSourceEncoding->ConvertToUnicode(inSource, unicode, decodedUnits);
+  const GBuffer& utf16 = byUnits ? inSource : decodedUnits;
   u32 encoded = 0;
   if (decoded == kExact) {
     encoded = ConvertFromUnicode(utf16, outTarget);
@@ -25,7 +28,6 @@ u32 GCustomEncoding::Convert(const GBuffer& inSource, GEncoding* inSourceEncodin
   GBuffer direct;
   direct.Swap(outTarget);
 
-  const bool byUnits = inSourceEncoding == unicode;
   const i32 count = byUnits ? inSource.mLength / 2 : inSource.mLength;
   GCharCode character;
   GBuffer name;

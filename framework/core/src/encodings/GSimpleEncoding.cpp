@@ -1,16 +1,19 @@
 // GSimpleEncoding: conversions and lookups over the 256-code tables.
 #include "core/GSimpleEncoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "GConversionSize.h"
+#include "UnitBlocks.h"
 #include "core/GAllocator.h"
 
 namespace {
 constexpr size_t kPageBytes = 256 * sizeof(u16);
 }  // namespace
 
-GSimpleEncoding::GSimpleEncoding(const GBuffer& inName) : mName(inName) {
+GSimpleEncoding::GSimpleEncoding(const GBuffer& inName)
+    : mName(inName), mPlainDecodeLow(1), mPlainDecodeSpan(-1), mPlainEncodeLow(1), mPlainEncodeSpan(-1) {
   mGlyphNames.Reserve(256);
   mUnicodeTexts.Reserve(256);
   for (int code = 0; code < 256; ++code) {
@@ -40,6 +43,12 @@ void GSimpleEncoding::AddMapping(u8 inCode, const GBuffer& inGlyph, const GCharC
   }
   if (inUnicode.IsEmpty())
     return;
+  AddUnicodeText(inCode, inUnicode);
+  if (inCode < 128 || inUnicode.ToUInt32() < 128)
+    FindPlainRuns();
+}
+
+void GSimpleEncoding::AddUnicodeText(u8 inCode, const GCharCode& inUnicode) {
   GBuffer& text = mUnicodeTexts[inCode];
   inUnicode.GetUTF16(text);
   u16 textUnit = 0;
@@ -61,6 +70,18 @@ void GSimpleEncoding::AddMapping(u8 inCode, const GBuffer& inGlyph, const GCharC
   page[unit & 0xFF] = static_cast<u16>(inCode + 1);
 }
 
+void GSimpleEncoding::FindPlainRuns() {
+  const UnitBlocks::Range decode =
+      UnitBlocks::LongestRun([this](i32 inCode) { return mDecodeEntries[inCode] == static_cast<u32>(inCode); });
+  const u16* page = mEncodePages[0];
+  const UnitBlocks::Range encode = UnitBlocks::LongestRun(
+      [page](i32 inUnit) { return page != nullptr && page[inUnit] == static_cast<u16>(inUnit + 1); });
+  mPlainDecodeLow = decode.low;
+  mPlainDecodeSpan = decode.span;
+  mPlainEncodeLow = encode.low;
+  mPlainEncodeSpan = encode.span;
+}
+
 void GSimpleEncoding::AddMapping(u8 inCode, const GBuffer& inGlyph, u16 inUnit) {
   AddMapping(inCode, inGlyph, GCharCode(inUnit), false);
 }
@@ -78,11 +99,18 @@ u32 GSimpleEncoding::ConvertToUnicode(const GBuffer& inSource, GEncoding*, GBuff
     return kExact;
   outTarget.SetLength(GConversionSize(length, 2));
   u16* target = reinterpret_cast<u16*>(outTarget.GetWritableData());
+  const UnitBlocks::Range plain{mPlainDecodeLow, mPlainDecodeSpan};
+  const u8* source = inSource.mData;
   u32 kinds = 0;
-  for (i32 i = 0; i < length; ++i) {
-    const u32 entry = mDecodeEntries[inSource.mData[i]];
-    target[i] = static_cast<u16>(entry);
-    kinds |= entry;
+  i32 i = 0;
+  while (i < length) {
+    // Runs of codes that decode to themselves go sixteen at a time, the block that ends a run byte by byte.
+    i += UnitBlocks::Widen(source + i, length - i, target + i, plain);
+    for (const i32 blockEnd = std::min(length, i + UnitBlocks::kBlock); i < blockEnd; ++i) {
+      const u32 entry = mDecodeEntries[source[i]];
+      target[i] = static_cast<u16>(entry);
+      kinds |= entry;
+    }
   }
   if ((kinds & kLongerText) != 0)
     return AppendTexts(inSource, outTarget);
@@ -135,18 +163,12 @@ u32 GSimpleEncoding::ConvertFromUnicode(const GBuffer& inUTF16, GBuffer& outTarg
     return kExact;
   outTarget.SetLength(unitCount);
   u8* target = outTarget.GetWritableData();
-  u32 result = kExact;
-  for (i32 i = 0; i < unitCount; ++i) {
-    u16 unit;
-    std::memcpy(&unit, inUTF16.mData + 2 * i, 2);
-    const u16* page = mEncodePages[unit >> 8];
-    const u16 entry = page == nullptr ? 0 : page[unit & 0xFF];
-    if (entry == 0) {
-      target[i] = static_cast<u8>(GetReplacementChar());
-      result = kLossy;
-      continue;
-    }
-    target[i] = static_cast<u8>(entry - 1);
-  }
-  return result;
+  const UnitBlocks::Range plain{mPlainEncodeLow, mPlainEncodeSpan};
+  const bool exact = UnitBlocks::EncodeUnits(inUTF16.mData, unitCount, target, plain,
+                                             static_cast<u8>(GetReplacementChar()), [this](u16 inUnit) {
+                                               const u16* page = mEncodePages[inUnit >> 8];
+                                               const u16 entry = page == nullptr ? 0 : page[inUnit & 0xFF];
+                                               return static_cast<i32>(entry) - 1;
+                                             });
+  return exact ? kExact : kLossy;
 }

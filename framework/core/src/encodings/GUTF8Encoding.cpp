@@ -1,10 +1,12 @@
 // GUTF8Encoding: decoding and encoding of one- to three-byte UTF-8 sequences.
 #include "core/GUTF8Encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "GConversionSize.h"
 #include "GEncodingInstance.h"
+#include "UnitBlocks.h"
 #include "core/GBuffer.h"
 #include "core/GCharCode.h"
 #include "core/GUnicodeEncoding.h"
@@ -15,6 +17,10 @@ GEncodingInstance sInstance;
 const GBuffer sName = GBorrowedText("UTF-8Encoding");
 
 bool IsContinuation(u8 inByte) { return (inByte & 0xC0) == 0x80; }
+
+// ASCII bytes that decode to themselves exactly (NUL is lossy), and the units that encode to one byte.
+constexpr UnitBlocks::Range kPlainBytes{1, 0x7E};
+constexpr UnitBlocks::Range kPlainUnits{0, 0x7F};
 
 }  // namespace
 
@@ -38,45 +44,38 @@ u32 GUTF8Encoding::ConvertToUnicode(const GBuffer& inSource, GEncoding*, GBuffer
   u32 result = kExact;
   i32 pos = 0;
   while (pos < length) {
-    // Runs of ASCII go eight bytes at a time.
-    while (pos + 8 <= length) {
-      u64 word;
-      std::memcpy(&word, bytes + pos, 8);
-      if ((word & 0x8080808080808080ull) != 0)
-        break;
-      if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0)
-        result = kLossy;
-      for (int i = 0; i < 8; ++i)
-        units[count + i] = bytes[pos + i];
-      count += 8;
-      pos += 8;
-    }
-    if (pos >= length)
-      break;
-    const u8 lead = bytes[pos];
-    if (lead < 0x80) {
-      if (lead == 0)
-        result = kLossy;
-      units[count++] = lead;
-      pos += 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      if (pos + 2 >= length || !IsContinuation(bytes[pos + 1]) || !IsContinuation(bytes[pos + 2])) {
-        result = kFailed;
-        break;
+    // Runs of ASCII without NUL go sixteen bytes at a time; the block that ends a run, and the tail, go one
+    // sequence at a time.
+    const i32 plain = UnitBlocks::Widen(bytes + pos, length - pos, units + count, kPlainBytes);
+    pos += plain;
+    count += plain;
+    const i32 blockEnd = std::min(length, pos + UnitBlocks::kBlock);
+    while (pos < blockEnd) {
+      const u8 lead = bytes[pos];
+      if (lead < 0x80) {
+        if (lead == 0)
+          result = kLossy;
+        units[count++] = lead;
+        pos += 1;
+      } else if (lead >= 0xE0 && lead <= 0xEF) {
+        if (pos + 2 >= length || !IsContinuation(bytes[pos + 1]) || !IsContinuation(bytes[pos + 2])) {
+          outTarget.SetLength(count * 2);
+          return kFailed;
+        }
+        units[count++] =
+            static_cast<u16>(((lead & 0x0F) << 12) | ((bytes[pos + 1] & 0x3F) << 6) | (bytes[pos + 2] & 0x3F));
+        pos += 3;
+      } else if (lead >= 0xC0 && lead <= 0xDF) {
+        if (pos + 1 >= length || !IsContinuation(bytes[pos + 1])) {
+          outTarget.SetLength(count * 2);
+          return kFailed;
+        }
+        units[count++] = static_cast<u16>(((lead & 0x1F) << 6) | (bytes[pos + 1] & 0x3F));
+        pos += 2;
+      } else {
+        outTarget.SetLength(count * 2);
+        return kFailed;
       }
-      units[count++] =
-          static_cast<u16>(((lead & 0x0F) << 12) | ((bytes[pos + 1] & 0x3F) << 6) | (bytes[pos + 2] & 0x3F));
-      pos += 3;
-    } else if (lead >= 0xC0 && lead <= 0xDF) {
-      if (pos + 1 >= length || !IsContinuation(bytes[pos + 1])) {
-        result = kFailed;
-        break;
-      }
-      units[count++] = static_cast<u16>(((lead & 0x1F) << 6) | (bytes[pos + 1] & 0x3F));
-      pos += 2;
-    } else {
-      result = kFailed;
-      break;
     }
   }
   outTarget.SetLength(count * 2);
@@ -100,33 +99,25 @@ u32 GUTF8Encoding::Convert(const GBuffer& inSource, GEncoding* inSourceEncoding,
   const u8* source = utf16.mData;
   u8* bytes = outTarget.GetWritableData();
   i32 count = 0;
-  for (i32 i = 0; i < unitCount; ++i) {
-    // Runs of ASCII go four units at a time.
-    while (i + 4 <= unitCount) {
-      u64 word;
-      std::memcpy(&word, source + 2 * i, 8);
-      if ((word & 0xFF80FF80FF80FF80ull) != 0)
-        break;
-      bytes[count] = static_cast<u8>(word);
-      bytes[count + 1] = static_cast<u8>(word >> 16);
-      bytes[count + 2] = static_cast<u8>(word >> 32);
-      bytes[count + 3] = static_cast<u8>(word >> 48);
-      count += 4;
-      i += 4;
-    }
-    if (i >= unitCount)
-      break;
-    u16 unit;
-    std::memcpy(&unit, source + 2 * i, 2);
-    if (unit < 0x80) {
-      bytes[count++] = static_cast<u8>(unit);
-    } else if (unit < 0x800) {
-      bytes[count++] = static_cast<u8>(0xC0 | (unit >> 6));
-      bytes[count++] = static_cast<u8>(0x80 | (unit & 0x3F));
-    } else {
-      bytes[count++] = static_cast<u8>(0xE0 | (unit >> 12));
-      bytes[count++] = static_cast<u8>(0x80 | ((unit >> 6) & 0x3F));
-      bytes[count++] = static_cast<u8>(0x80 | (unit & 0x3F));
+  i32 i = 0;
+  while (i < unitCount) {
+    // Runs of ASCII go sixteen units at a time; the block that ends a run, and the tail, one unit at a time.
+    const i32 plain = UnitBlocks::Narrow(source + 2 * i, unitCount - i, bytes + count, kPlainUnits);
+    i += plain;
+    count += plain;
+    for (const i32 blockEnd = std::min(unitCount, i + UnitBlocks::kBlock); i < blockEnd; ++i) {
+      u16 unit;
+      std::memcpy(&unit, source + 2 * i, 2);
+      if (unit < 0x80) {
+        bytes[count++] = static_cast<u8>(unit);
+      } else if (unit < 0x800) {
+        bytes[count++] = static_cast<u8>(0xC0 | (unit >> 6));
+        bytes[count++] = static_cast<u8>(0x80 | (unit & 0x3F));
+      } else {
+        bytes[count++] = static_cast<u8>(0xE0 | (unit >> 12));
+        bytes[count++] = static_cast<u8>(0x80 | ((unit >> 6) & 0x3F));
+        bytes[count++] = static_cast<u8>(0x80 | (unit & 0x3F));
+      }
     }
   }
   outTarget.SetLength(count);

@@ -7,6 +7,7 @@
 #include "GEncodingInstance.h"
 #include "GGlyphTables.h"
 #include "GSingleByteTables.h"
+#include "UnitBlocks.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 #include "core/GCharCode.h"
@@ -19,12 +20,14 @@ namespace {
 GEncodingInstance sInstance;
 const GBuffer kName = GBorrowedText("UnicodeEncoding");
 
-// A single-byte table for the direct conversions: the code-to-Unicode values and the reverse map of the
-// units below 256 (0 = no code).
+// A single-byte table for the direct conversions: the code-to-Unicode values, the reverse map of the
+// units below 256 (0 = no code) and the longest run of units below 128 that map to their own value.
 struct ByteTable {
   const u16* toUnicode;
   u8 reverse[256];
+  UnitBlocks::Range plain;
 };
+
 
 // A UTF-16 unit as a map key. The units of the glyph list come in dense runs; hashed to their own values
 // they would pile up into probe runs of hundreds of slots modulo the table size, so they are mixed first.
@@ -45,9 +48,9 @@ struct GlyphTables {
 
 GlyphTables* sTables = nullptr;
 // The reverse maps are plain static data: built with the glyph tables, nothing to free.
-ByteTable sMacRoman = {GSingleByteTables::kMacRomanToUnicode, {}};
-ByteTable sWinAnsi = {GSingleByteTables::kWinAnsiToUnicode, {}};
-ByteTable sPDFDoc = {GSingleByteTables::kPDFDocToUnicode, {}};
+ByteTable sMacRoman = {GSingleByteTables::kMacRomanToUnicode, {}, {1, -1}};
+ByteTable sWinAnsi = {GSingleByteTables::kWinAnsiToUnicode, {}, {1, -1}};
+ByteTable sPDFDoc = {GSingleByteTables::kPDFDocToUnicode, {}, {1, -1}};
 
 // True when inName should come before inOther among the names of one unit.
 bool Beats(const GBuffer& inName, const GBuffer& inOther) {
@@ -93,6 +96,9 @@ void BuildReverse(ByteTable& ioTable, bool inWinAnsi) {
     if (value >= 1 && value <= 255 && ioTable.reverse[value] == 0)
       ioTable.reverse[value] = static_cast<u8>(code);
   }
+  // The code 0 stands for "no code", so the unit 0 never encodes as itself here.
+  ioTable.plain =
+      UnitBlocks::LongestRun([&ioTable](i32 inUnit) { return inUnit != 0 && ioTable.reverse[inUnit] == inUnit; });
 }
 
 u8 FindCode(const ByteTable& inTable, u16 inUnit, bool inWinAnsi) {
@@ -107,9 +113,10 @@ u8 FindCode(const ByteTable& inTable, u16 inUnit, bool inWinAnsi) {
   return 0;
 }
 
-// Encodes whole units of inSource into one byte each; a unit without a code gives '@' and kLossy.
+// Encodes whole units of inSource into one byte each; a unit without a code gives '@' and kLossy. The units of
+// inPlain have the code of their own value.
 template <class CodeOf>
-u32 EncodeUnits(const GBuffer& inSource, GBuffer& outTarget, CodeOf inCodeOf) {
+u32 EncodeUnits(const GBuffer& inSource, GBuffer& outTarget, UnitBlocks::Range inPlain, CodeOf inCodeOf) {
   const i32 count = inSource.mData == nullptr ? 0 : inSource.mLength / 2;
   outTarget.SetLength(0);
   outTarget.Reserve(inSource.mLength / 2);
@@ -117,22 +124,17 @@ u32 EncodeUnits(const GBuffer& inSource, GBuffer& outTarget, CodeOf inCodeOf) {
     return GEncoding::kExact;
   outTarget.SetLength(count);
   u8* bytes = outTarget.GetWritableData();
-  u32 result = GEncoding::kExact;
-  for (i32 i = 0; i < count; ++i) {
-    u16 unit;
-    std::memcpy(&unit, inSource.mData + 2 * i, 2);
-    u8 code = inCodeOf(unit);
-    if (code == 0) {
-      code = static_cast<u8>(GEncoding::GetReplacementChar());
-      result = GEncoding::kLossy;
-    }
-    bytes[i] = code;
-  }
-  return result;
+  const bool exact = UnitBlocks::EncodeUnits(inSource.mData, count, bytes, inPlain,
+                                             static_cast<u8>(GEncoding::GetReplacementChar()), [&](u16 inUnit) {
+                                               const u8 code = inCodeOf(inUnit);
+                                               return code == 0 ? -1 : static_cast<i32>(code);
+                                             });
+  return exact ? GEncoding::kExact : GEncoding::kLossy;
 }
 
 u32 EncodeDirect(const GBuffer& inSource, GBuffer& outTarget, const ByteTable& inTable, bool inWinAnsi) {
-  return EncodeUnits(inSource, outTarget, [&](u16 inUnit) { return FindCode(inTable, inUnit, inWinAnsi); });
+  return EncodeUnits(inSource, outTarget, inTable.plain,
+                     [&](u16 inUnit) { return FindCode(inTable, inUnit, inWinAnsi); });
 }
 
 // The code of a name of the glyph list; -1 when it is none.
@@ -212,7 +214,7 @@ u32 GUnicodeEncoding::ConvertToMacRoman(const GBuffer& inSource, GEncoding* inTa
 }
 
 u32 GUnicodeEncoding::ConvertToASCII(const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget) {
-  return EncodeUnits(inSource, outTarget, [](u16 inUnit) { return ASCIITable::FromUnit(inUnit); });
+  return EncodeUnits(inSource, outTarget, ASCIITable::kPlain, [](u16 inUnit) { return ASCIITable::FromUnit(inUnit); });
 }
 
 u32 GUnicodeEncoding::ConvertToWinAnsi(const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget) {

@@ -11,6 +11,7 @@
 #include "core/GEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "encodings/ASCIITable.h"
 
 namespace {
 
@@ -51,6 +52,46 @@ void MapUnits(GBuffer& ioUTF16, Map inMap) {
     std::memcpy(&unit, data + 2 * i, 2);
     SetUnit(data, i, static_cast<u16>(inMap(static_cast<wint_t>(unit))));
   }
+}
+
+// MurmurHash2, as GBuffer::Hash computes it, of the host-order UTF-16 text in which each of the inCount bytes
+// inBytes (at least one) stands for the unit inUnitOf(byte), without building that text.
+template <class UnitOf>
+u32 HashUnitsOf(const u8* inBytes, i32 inCount, UnitOf inUnitOf) {
+  const u32 m = 0x5bd1e995;
+  u32 h = static_cast<u32>(inCount) * 2;
+  i32 i = 0;
+  for (; i + 2 <= inCount; i += 2) {
+    const u16 units[2] = {inUnitOf(inBytes[i]), inUnitOf(inBytes[i + 1])};
+    u8 bytes[4];
+    std::memcpy(bytes, units, 4);
+    u32 k = static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 | static_cast<u32>(bytes[2]) << 16 |
+            static_cast<u32>(bytes[3]) << 24;
+    k *= m;
+    k ^= k >> 24;
+    k *= m;
+    h *= m;
+    h ^= k;
+  }
+  if (i < inCount) {
+    const u16 unit = inUnitOf(inBytes[i]);
+    u8 bytes[2];
+    std::memcpy(bytes, &unit, 2);
+    h ^= static_cast<u32>(bytes[1]) << 8;
+    h ^= bytes[0];
+    h *= m;
+  }
+  h ^= h >> 13;
+  h *= m;
+  h ^= h >> 15;
+  return h;
+}
+
+bool IsAscii(const GBuffer& inBytes) {
+  u8 any = 0;
+  for (i32 i = 0; i < inBytes.mLength; ++i)
+    any |= inBytes.mData[i];
+  return any < 0x80;
 }
 
 }  // namespace
@@ -292,6 +333,20 @@ bool GString::operator==(const GString& inOther) const {
 u32 GString::Hash() const {
   if (mEncoding == Unicode()) {
     return mBytes.Hash();
+  }
+  if (mEncoding == nullptr || mBytes.mLength <= 0) {
+    return 0;
+  }
+  // ASCII text, and UTF-8 text of ASCII bytes only, decode byte by byte to units below U+0300, which need no
+  // normalisation: their hash is taken over those units without making them.
+  if (mEncoding == GASCIIEncoding::GetInstance()) {
+    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) {
+      const u16 unit = ASCIITable::ToUnit(inByte);
+      return unit != 0 ? unit : static_cast<u16>(GEncoding::GetReplacementChar());
+    });
+  }
+  if (mEncoding == GUTF8Encoding::GetInstance() && IsAscii(mBytes)) {
+    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) { return static_cast<u16>(inByte); });
   }
   GBuffer utf16;
   GetUTF16(utf16);
