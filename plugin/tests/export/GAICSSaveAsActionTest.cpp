@@ -20,6 +20,7 @@
 
 #include "aihost/IllustratorHost.h"
 #include "core/GErrorCodes.h"
+#include "core/GObserverT.h"
 #include "core/GStringID.h"
 #include "core/GUTF8Text.h"
 #include "illustrator/AIActionManagerSuite.h"
@@ -34,6 +35,7 @@
 #include "plugin/GPluginSettings.h"
 #include "plugin/GRVXPresetInstaller.h"
 #include "plugin/GRVXSaveAsProperties.h"
+#include "plugin/GSendricorUtils.h"
 #include "support/HostTesting.h"
 #include "support/PdfTools.h"
 #include "support/SendricorTest.h"
@@ -128,6 +130,15 @@ private:
   static inline std::vector<std::string> sReleases;
   static inline ASErr (*sNewBlock)(AIActionParamValueRef*) = nullptr;
   static inline AIActionManagerSuite sActions{};
+};
+
+// Records the codes the action tells its observers.
+class Codes : public GObserverT<> {
+public:
+  using GObserverT<>::Update;
+  void Update(GSubjectT<>* inSubject, int inCode) override { mCodes.push_back(inCode); }
+
+  std::vector<int> mCodes;
 };
 
 class GAICSSaveAsActionTest : public plugintest::SendricorTest {
@@ -646,6 +657,34 @@ TEST_F(GAICSSaveAsActionTest, WritesARealPDFWithTheChosenPagesAndBoxes) {
     EXPECT_GT(page.mMedia.Width(), page.mBleed.Width());
   }
   EXPECT_EQ(aihost::testing::PdfInfoFields(pdf).at("PDFPreset"), PresetName());
+}
+
+TEST_F(GAICSSaveAsActionTest, ARequestSentAsTheSignalIsSavedCancelledOrFailed) {
+  Codes codes;
+  Action().Attach(&codes, 0);
+  const auto request = Request([](GPluginSettings& s) { s.SetTrim(true); });
+  request->SetPageRange(1, GString("1"));
+
+  mAction->Receive(GRVXSaveAsAction::kExportSignal, *request);
+  GPathName userFolder;
+  GSendricorUtils::GetUserTempFolder(userFolder);
+  const std::string pdf = Utf8(userFolder.GetPOSIXPath()) + "/" + kSendricor + "/Brochure.pdf";
+  EXPECT_EQ(Utf8(mAction->GetOutputPDFPath().GetPOSIXPath()), pdf);
+  EXPECT_TRUE(std::filesystem::is_regular_file(pdf));
+  EXPECT_EQ(codes.mCodes, (std::vector<int>{GRVXSaveAsAction::kExportDone})) << LastError();
+
+  mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {kCanceledErr, 0, 1});
+  mAction->Receive(GRVXSaveAsAction::kExportSignal, *request);
+  EXPECT_EQ(codes.mCodes.back(), GRVXSaveAsAction::kExportCancelled);
+  EXPECT_TRUE(LastError().empty());
+  EXPECT_FALSE(mAction->IsCancelled());
+
+  mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {kNoDocumentErr, 0, 1});
+  mAction->Receive(GRVXSaveAsAction::kExportSignal, *request);
+  EXPECT_EQ(codes.mCodes.back(), GRVXSaveAsAction::kExportFailed);
+  EXPECT_EQ(LastError(), "Plug-in Error: No current document");
+  EXPECT_EQ(codes.mCodes.size(), 3u);
+  EXPECT_EQ(mHost.PlayedActions().size(), 1u);
 }
 
 }  // namespace
