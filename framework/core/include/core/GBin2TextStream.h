@@ -12,8 +12,9 @@ class GString;
 // stream's encoding. Without a declared encoding the byte-order marks FF FE and FE FF select UTF-16 (the
 // Unicode encoding) and EF BB BF selects UTF-8; any other start is read in the system encoding.
 //
-// The reader reads ahead in blocks of characters and puts back what it read too far, so its source must be
-// able to step back by 256 characters (a GBufferedInStreamDecorator does). The source is not owned and must
+// The reader scans the bytes its source shows in place (Peek) and takes just what it uses (Skip); only a
+// character split between two of the source's views is read whole and, when it is not used, stepped back
+// over (one character, two bytes). The source is not owned and must
 // outlive the reader; the encoding objects are the framework's and outlive it too (a reader without a declared
 // encoding needs the platform's encodings installed). End of data is reported
 // by false results, never by exceptions; the source's exceptions pass through.
@@ -25,6 +26,8 @@ public:
 
   // Null: readers are not cloned.
   GInStream* Clone() override;
+  // The source's view of its next bytes.
+  i32 Peek(const u8*& outData) override;
   // The source's bytes as they are.
   i32 Read(GBuffer& outData, i32 inCount) override;
   // Does nothing.
@@ -64,28 +67,40 @@ private:
   void Init(GEncoding* inEncoding);
   // The bytes of inText (ASCII) in the stream encoding.
   void EncodeDelimiters(const char* inText, GBuffer& outBytes) const;
-  // Reads up to inCharacters characters into outData (units in host order, an odd last byte dropped);
-  // the count of bytes taken from the source, or 0 at the end of the data.
-  i32 ReadCharacters(GBuffer& outData, i32 inCharacters);
-  // The character at index inIndex of inData.
-  u16 CharacterAt(const GBuffer& inData, i32 inIndex) const;
-  // The index of the first character of inData that is (inInSet) or is not in inSet; -1 when there is none.
-  i32 FindCharacter(const GBuffer& inData, const GBuffer& inSet, bool inInSet) const;
-  // Puts back what a read of inRead bytes delivered from character inIndex on.
-  void PutBack(i32 inRead, i32 inIndex);
+  // The whole characters that the source shows in place (host order; UTF-16 in the other byte order is
+  // swapped into mScratch, at most 256 characters of it) and their count; 0 at the end of the data and, in
+  // UTF-16, when the next character is split between two views (or is an odd last byte).
+  i32 View(const u8*& outCharacters);
+  // Where View gave 0 in UTF-16: reads the next character whole into outCharacter; the count of bytes taken
+  // (2, or 1 for an odd last byte, or 0 at the end; always 0 in a single-byte encoding).
+  i32 ReadSplit(u16& outCharacter);
+  // Takes the next character; false (an odd last byte taken) at the end of the data.
+  bool ReadCharacter(u16& outCharacter);
+  // The next character without taking it; false at the end of the data or before an odd last byte.
+  bool PeekCharacter(u16& outCharacter);
+  // The character at index inIndex of inCharacters.
+  u16 CharacterAt(const u8* inCharacters, i32 inIndex) const;
+  // The index of the first of inCount characters that is (inInSet) or is not in inSet; -1 when there is none.
+  i32 FindCharacter(const u8* inCharacters, i32 inCount, const GBuffer& inSet, bool inInSet) const;
+  bool InSet(u16 inCharacter, const GBuffer& inSet) const;
+  // Appends to mText what the escape of inCharacter (after a backslash) stands for.
+  void AppendEscaped(u16 inCharacter);
   // Appends one character (a byte, or a host-order unit in UTF-16).
   void AppendCharacter(GBuffer& ioText, u16 inCharacter) const;
 
   GBuffer mWhitespace;
   GBuffer mBlanks;
   GBuffer mLineEnds;
-  GBuffer mCR;
-  GBuffer mLF;
+  // The backslash and the double quote, where a quoted string's plain run ends.
+  GBuffer mQuoteStops;
   GBuffer mScratch;
   GBuffer mText;
   GBufferedInStream* mSource;
   GEncoding* mEncoding;
-  // UTF-16 units arrive in the other byte order and are swapped after each read.
+  // CR and LF in the stream encoding, as characters.
+  u16 mCRCharacter;
+  u16 mLFCharacter;
+  // UTF-16 units arrive in the other byte order and are swapped where they are scanned.
   bool mSwap;
   bool mUTF16;
   // Bytes per character: 1, or 2 in UTF-16.

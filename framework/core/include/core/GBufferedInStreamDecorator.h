@@ -26,6 +26,10 @@ public:
   // Up to inCount bytes from the blocks, reading further blocks as needed; -1 (and an empty outData) for a
   // count below 1 or at the end of the data.
   i32 Read(GBuffer& outData, i32 inCount) override;
+  // What is left of the current block, reading the next block when it is used up; 0 at the end of the data.
+  i32 Peek(const u8*& outData) override;
+  // Takes up to inCount bytes as a Read of them would, without copying them; how many it took.
+  i64 Skip(i64 inCount) override;
   // Rewinds the source, empties the blocks and removes the mark.
   void Rewind() override;
   // Steps back within the current block and, once per block, into the whole previous one; returns how far

@@ -15,6 +15,8 @@ public:
   GInStream* Clone() override;
   // min(inCount, bytes left) bytes; -1 with an empty outData when that is below 1.
   i32 Read(GBuffer& outData, i32 inCount) override;
+  // The bytes left, in place; 0 (outData null) when none are.
+  i32 Peek(const u8*& outData) override;
   // Moves forward by min(inCount, bytes left) and returns that count; 0 for a count below 1.
   i64 Skip(i64 inCount) override;
   // Position 0; the mark is removed.

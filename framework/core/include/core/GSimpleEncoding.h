@@ -29,6 +29,8 @@ public:
   void AddMapping(u8 inCode, u16 inUnit);
   // True when the code has a glyph name or a Unicode text.
   bool IsDefined(u8 inCode) const;
+  // True when the code decodes exactly to the one unit of its own value.
+  bool DecodesToItself(u8 inCode) const { return mDecodeEntries[inCode] == inCode; }
 
   // Appends each byte's Unicode text; a byte without one gives U+0040 and kLossy.
   u32 ConvertToUnicode(const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget) override;

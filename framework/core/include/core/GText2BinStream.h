@@ -35,6 +35,14 @@ public:
   void WriteNewline();
 
 private:
+  // Finds which ASCII characters stand for themselves in the stream encoding both ways (the framework's
+  // ASCII, UTF-8 and single-byte table encodings; every unit below U+0300 in the Unicode encoding).
+  void FindPlainCharacters();
+  // WriteText, or WriteQuoted when inQuoted, for text whose characters all stand for themselves in its own
+  // encoding and in the stream's: written (quoted and escaped) straight in the stream encoding, in one write;
+  // false, with nothing written, for any other text.
+  bool WritePlain(const GString& inText, bool inQuoted);
+
   GEncoding* mEncoding;
   GOutStream* mTarget;
   bool mOwnsTarget;
@@ -42,4 +50,9 @@ private:
   bool mLFFlag;
   GBuffer mCR;
   GBuffer mLF;
+  // 1 when mPlain holds the ASCII characters that the (single-byte compatible) stream encoding decodes and
+  // encodes as themselves, 2 in the Unicode encoding, 0 when quoting goes through UTF-16 text.
+  i32 mPlainWidth;
+  bool mPlain[128];
+  GBuffer mQuoted;
 };

@@ -1,8 +1,6 @@
 // GASCIIEncoding: the 7-bit table encoding and its process-wide object.
 #include "core/GASCIIEncoding.h"
 
-#include <algorithm>
-
 #include "ASCIITable.h"
 #include "GEncodingInstance.h"
 #include "core/GBuffer.h"
@@ -34,20 +32,12 @@ u32 GASCIIEncoding::ConvertToUnicode(const GBuffer& inSource, GEncoding* inTarge
   if (count == 0)
     return kExact;
   u16* units = reinterpret_cast<u16*>(outTarget.GetWritableData());
-  // Runs of bytes that stand for themselves go sixteen at a time.
+  // Bytes that stand for themselves go sixteen at a time; the others have no character.
   u32 result = kExact;
-  i32 i = 0;
-  while (i < count) {
-    i += UnitBlocks::Widen(inSource.mData + i, count - i, units + i, ASCIITable::kPlain);
-    for (const i32 blockEnd = std::min(count, i + UnitBlocks::kBlock); i < blockEnd; ++i) {
-      u16 unit = ASCIITable::ToUnit(inSource.mData[i]);
-      if (unit == 0) {
-        unit = static_cast<u16>(GetReplacementChar());
-        result = kLossy;
-      }
-      units[i] = unit;
-    }
-  }
+  UnitBlocks::WidenAll(inSource.mData, count, units, ASCIITable::kPlain, [&](i32 inIndex) {
+    units[inIndex] = static_cast<u16>(GetReplacementChar());
+    result = kLossy;
+  });
   return result;
 }
 

@@ -1,7 +1,6 @@
 // GSimpleEncoding: conversions and lookups over the 256-code tables.
 #include "core/GSimpleEncoding.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "GConversionSize.h"
@@ -101,17 +100,13 @@ u32 GSimpleEncoding::ConvertToUnicode(const GBuffer& inSource, GEncoding*, GBuff
   u16* target = reinterpret_cast<u16*>(outTarget.GetWritableData());
   const UnitBlocks::Range plain{mPlainDecodeLow, mPlainDecodeSpan};
   const u8* source = inSource.mData;
+  // Codes that decode to themselves go sixteen at a time; the others are looked up.
   u32 kinds = 0;
-  i32 i = 0;
-  while (i < length) {
-    // Runs of codes that decode to themselves go sixteen at a time, the block that ends a run byte by byte.
-    i += UnitBlocks::Widen(source + i, length - i, target + i, plain);
-    for (const i32 blockEnd = std::min(length, i + UnitBlocks::kBlock); i < blockEnd; ++i) {
-      const u32 entry = mDecodeEntries[source[i]];
-      target[i] = static_cast<u16>(entry);
-      kinds |= entry;
-    }
-  }
+  UnitBlocks::WidenAll(source, length, target, plain, [&](i32 inIndex) {
+    const u32 entry = mDecodeEntries[source[inIndex]];
+    target[inIndex] = static_cast<u16>(entry);
+    kinds |= entry;
+  });
   if ((kinds & kLongerText) != 0)
     return AppendTexts(inSource, outTarget);
   return (kinds & kNoText) != 0 ? kLossy : kExact;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "streams/CharacterSearch.h"
 #include "core/GBufferUtils.h"
 #include "core/GEncoding.h"
 #include "core/GPlatform.h"
@@ -12,9 +13,8 @@
 #include "core/GUnicodeEncoding.h"
 
 namespace {
-// Characters per read: whitespace is skipped in short reads, text is read in longer ones.
-constexpr i32 kSkipCharacters = 20;
-constexpr i32 kTextCharacters = 256;
+// UTF-16 in the other byte order is swapped in pieces of this many characters.
+constexpr i32 kSwapCharacters = 256;
 
 constexpr u16 kTab = '\t';
 constexpr u16 kCR = '\r';
@@ -36,6 +36,8 @@ GBin2TextStream::GBin2TextStream(GBufferedInStream* inSource, GEncoding* inEncod
 GBin2TextStream::~GBin2TextStream() = default;
 
 GInStream* GBin2TextStream::Clone() { return nullptr; }
+
+i32 GBin2TextStream::Peek(const u8*& outData) { return mSource->Peek(outData); }
 
 i32 GBin2TextStream::Read(GBuffer& outData, i32 inCount) { return mSource->Read(outData, inCount); }
 
@@ -95,87 +97,109 @@ void GBin2TextStream::Init(GEncoding* inEncoding) {
   EncodeDelimiters(" \t\n\r", mWhitespace);
   EncodeDelimiters(" \t", mBlanks);
   EncodeDelimiters("\n\r", mLineEnds);
-  EncodeDelimiters("\r", mCR);
-  EncodeDelimiters("\n", mLF);
+  GBuffer lineEnd;
+  EncodeDelimiters("\r", lineEnd);
+  mCRCharacter = lineEnd.mLength >= mWidth ? CharacterAt(lineEnd.mData, 0) : kCR;
+  EncodeDelimiters("\n", lineEnd);
+  mLFCharacter = lineEnd.mLength >= mWidth ? CharacterAt(lineEnd.mData, 0) : kLF;
+  // The backslash and the double quote, as ReadQuotedString compares them: the values 0x5C and 0x22.
+  mQuoteStops.SetLength(0);
+  AppendCharacter(mQuoteStops, kBackslash);
+  AppendCharacter(mQuoteStops, kQuote);
 }
 
 void GBin2TextStream::EncodeDelimiters(const char* inText, GBuffer& outBytes) const {
   GString(inText).GetBytes(outBytes, mEncoding);
 }
 
-i32 GBin2TextStream::ReadCharacters(GBuffer& outData, i32 inCharacters) {
-  const i32 read = mSource->Read(outData, inCharacters * mWidth);
-  if (read < 1)
+i32 GBin2TextStream::View(const u8*& outCharacters) {
+  const u8* bytes = nullptr;
+  const i32 available = mSource->Peek(bytes);
+  const i32 count = mUTF16 ? available / 2 : available;
+  outCharacters = bytes;
+  if (!mSwap || count < 1)
+    return count < 1 ? 0 : count;
+  const i32 taken = count < kSwapCharacters ? count : kSwapCharacters;
+  mScratch.Set(bytes, 2 * taken);
+  GBufferUtils::SwapBytes16(mScratch);
+  outCharacters = mScratch.mData;
+  return taken;
+}
+
+i32 GBin2TextStream::ReadSplit(u16& outCharacter) {
+  if (!mUTF16)
     return 0;
-  if (mUTF16) {
-    if (outData.mLength % 2 != 0)
-      outData.SetLength(outData.mLength - 1);
-    if (mSwap)
-      GBufferUtils::SwapBytes16(outData);
-  }
+  const i32 read = mSource->Read(mScratch, 2);
+  if (read < 2)
+    return read < 0 ? 0 : read;
+  if (mSwap)
+    GBufferUtils::SwapBytes16(mScratch);
+  outCharacter = CharacterAt(mScratch.mData, 0);
   return read;
 }
 
-u16 GBin2TextStream::CharacterAt(const GBuffer& inData, i32 inIndex) const {
+bool GBin2TextStream::ReadCharacter(u16& outCharacter) {
+  const u8* characters;
+  if (View(characters) > 0) {
+    outCharacter = CharacterAt(characters, 0);
+    mSource->Skip(mWidth);
+    return true;
+  }
+  return ReadSplit(outCharacter) == 2;
+}
+
+bool GBin2TextStream::PeekCharacter(u16& outCharacter) {
+  const u8* characters;
+  if (View(characters) > 0) {
+    outCharacter = CharacterAt(characters, 0);
+    return true;
+  }
+  const i32 read = ReadSplit(outCharacter);
+  if (read > 0)
+    mSource->Unread(read);
+  return read == 2;
+}
+
+u16 GBin2TextStream::CharacterAt(const u8* inCharacters, i32 inIndex) const {
   if (!mUTF16)
-    return inData.mData[inIndex];
-  u16 unit;
-  std::memcpy(&unit, inData.mData + 2 * inIndex, 2);
-  return unit;
+    return inCharacters[inIndex];
+  return CharacterSearch::UnitAt(inCharacters, inIndex);
 }
 
-i32 GBin2TextStream::FindCharacter(const GBuffer& inData, const GBuffer& inSet, bool inInSet) const {
-  if (!mUTF16) {
-    const u8* set = inSet.mData;
-    const i32 setCount = inSet.mLength;
-    for (i32 i = 0; i < inData.mLength; ++i) {
-      const u8 c = inData.mData[i];
-      bool found = false;
-      for (i32 k = 0; k < setCount && !found; ++k)
-        found = set[k] == c;
-      if (found == inInSet)
-        return i;
-    }
-    return -1;
-  }
-  const i32 count = inData.mLength / 2;
-  const i32 setCount = inSet.mLength / 2;
-  u16 set[8];
-  const i32 kept = setCount < 8 ? setCount : 8;
-  for (i32 k = 0; k < kept; ++k)
-    set[k] = CharacterAt(inSet, k);
-  for (i32 i = 0; i < count; ++i) {
-    const u16 c = CharacterAt(inData, i);
-    bool found = false;
-    for (i32 k = 0; k < kept && !found; ++k)
-      found = set[k] == c;
-    for (i32 k = kept; k < setCount && !found; ++k)
-      found = CharacterAt(inSet, k) == c;
-    if (found == inInSet)
-      return i;
-  }
-  return -1;
+i32 GBin2TextStream::FindCharacter(const u8* inCharacters, i32 inCount, const GBuffer& inSet, bool inInSet) const {
+  if (!mUTF16)
+    return CharacterSearch::FindByte(inCharacters, inCount, inSet.mData, inSet.mLength, inInSet);
+  return CharacterSearch::FindUnit(inCharacters, inCount, inSet.mData, inSet.mLength / 2, inInSet);
 }
 
-void GBin2TextStream::PutBack(i32 inRead, i32 inIndex) {
-  const i32 back = inRead - inIndex * mWidth;
-  if (back > 0)
-    mSource->Unread(back);
+bool GBin2TextStream::InSet(u16 inCharacter, const GBuffer& inSet) const {
+  if (!mUTF16)
+    return CharacterSearch::ByteIn(static_cast<u8>(inCharacter), inSet.mData, inSet.mLength);
+  return CharacterSearch::UnitIn(inCharacter, inSet.mData, inSet.mLength / 2);
 }
 
 i32 GBin2TextStream::SkipWhitespace(bool inIncludeLineEnds) {
   const GBuffer& set = inIncludeLineEnds ? mWhitespace : mBlanks;
   i32 skipped = 0;
   for (;;) {
-    const i32 read = ReadCharacters(mScratch, kSkipCharacters);
-    if (read == 0)
-      return skipped;
-    const i32 index = FindCharacter(mScratch, set, false);
-    if (index >= 0) {
-      PutBack(read, index);
-      return skipped + index;
+    const u8* characters;
+    const i32 count = View(characters);
+    if (count == 0) {
+      u16 character;
+      if (ReadSplit(character) < 2)
+        return skipped;
+      if (!InSet(character, set)) {
+        mSource->Unread(2);
+        return skipped;
+      }
+      ++skipped;
+      continue;
     }
-    skipped += mScratch.mLength / mWidth;
+    const i32 index = FindCharacter(characters, count, set, false);
+    mSource->Skip((index < 0 ? count : index) * mWidth);
+    if (index >= 0)
+      return skipped + index;
+    skipped += count;
   }
 }
 
@@ -189,17 +213,28 @@ bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
     mText.SetLength(0);
   bool delivered = false;
   for (;;) {
-    const i32 read = ReadCharacters(mScratch, kTextCharacters);
-    if (read == 0)
-      break;
-    delivered = true;
-    const i32 index = FindCharacter(mScratch, inDelimiters, true);
-    if (index >= 0) {
-      mText.Append(mScratch.mData, index * mWidth);
-      PutBack(read, index);
-      break;
+    const u8* characters;
+    const i32 count = View(characters);
+    if (count == 0) {
+      u16 character;
+      const i32 read = ReadSplit(character);
+      delivered = delivered || read > 0;
+      if (read < 2)
+        break;
+      if (InSet(character, inDelimiters)) {
+        mSource->Unread(2);
+        break;
+      }
+      mText.AppendUnit(character);
+      continue;
     }
-    mText.Append(mScratch.mData, mScratch.mLength);
+    delivered = true;
+    const i32 index = FindCharacter(characters, count, inDelimiters, true);
+    const i32 taken = index < 0 ? count : index;
+    mText.Append(characters, taken * mWidth);
+    mSource->Skip(taken * mWidth);
+    if (index >= 0)
+      break;
   }
   if (GString::CanDecode(mText, mEncoding))
     outText.Set(mText, mEncoding, true);
@@ -210,14 +245,11 @@ bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
 
 bool GBin2TextStream::ReadLine(GString& outLine) {
   const bool result = ReadUntil(mLineEnds, outLine);
-  const i32 read = ReadCharacters(mScratch, 1);
-  if (read == 0 || mScratch.mLength < mWidth)
+  u16 character;
+  if (!ReadCharacter(character) || character != mCRCharacter)
     return result;
-  if (CharacterAt(mScratch, 0) != CharacterAt(mCR, 0))
-    return result;
-  const i32 next = ReadCharacters(mScratch, 1);
-  if (next > 0 && !(mScratch.mLength >= mWidth && CharacterAt(mScratch, 0) == CharacterAt(mLF, 0)))
-    mSource->Unread(next);
+  if (PeekCharacter(character) && character == mLFCharacter)
+    mSource->Skip(mWidth);
   return true;
 }
 
@@ -228,64 +260,86 @@ void GBin2TextStream::AppendCharacter(GBuffer& ioText, u16 inCharacter) const {
     ioText.AppendByte(static_cast<u8>(inCharacter));
 }
 
+void GBin2TextStream::AppendEscaped(u16 inCharacter) {
+  switch (inCharacter) {
+    case kQuote:
+    case kSingleQuote:
+    case kBackslash:
+      AppendCharacter(mText, inCharacter);
+      break;
+    case 't':
+      AppendCharacter(mText, kTab);
+      break;
+    case 'n':
+      if (GBufferUtils::NewlineHasCR())
+        AppendCharacter(mText, kCR);
+      if (GBufferUtils::NewlineHasLF())
+        AppendCharacter(mText, kLF);
+      break;
+    default:
+      AppendCharacter(mText, kBackslash);
+      AppendCharacter(mText, inCharacter);
+      break;
+  }
+}
+
 bool GBin2TextStream::ReadQuotedString(GString& outText) {
   outText.Clear();
-  const i32 first = ReadCharacters(mScratch, 1);
-  if (first == 0)
+  u16 first;
+  if (!PeekCharacter(first) || first != kQuote)
     return false;
-  if (mScratch.mLength < mWidth || CharacterAt(mScratch, 0) != kQuote) {
-    mSource->Unread(first);
-    return false;
-  }
+  mSource->Skip(mWidth);
   if (mText.mLength != 0)
     mText.SetLength(0);
   bool escaped = false;
   for (;;) {
-    const i32 read = ReadCharacters(mScratch, kTextCharacters);
-    if (read == 0)
-      break;
-    const i32 count = mScratch.mLength / mWidth;
-    i32 run = 0;  // start of the plain characters not yet appended
-    for (i32 i = 0; i < count; ++i) {
-      const u16 c = CharacterAt(mScratch, i);
+    const u8* characters;
+    const i32 count = View(characters);
+    if (count == 0) {
+      u16 c;
+      if (ReadSplit(c) < 2)
+        break;
       if (escaped) {
         escaped = false;
-        run = i + 1;
-        switch (c) {
-          case kQuote:
-          case kSingleQuote:
-          case kBackslash:
-            AppendCharacter(mText, c);
-            break;
-          case 't':
-            AppendCharacter(mText, kTab);
-            break;
-          case 'n':
-            if (GBufferUtils::NewlineHasCR())
-              AppendCharacter(mText, kCR);
-            if (GBufferUtils::NewlineHasLF())
-              AppendCharacter(mText, kLF);
-            break;
-          default:
-            AppendCharacter(mText, kBackslash);
-            AppendCharacter(mText, c);
-            break;
-        }
+        AppendEscaped(c);
+      } else if (c == kBackslash) {
+        escaped = true;
+      } else if (c == kQuote) {
+        outText.Set(mText, mEncoding, true);
+        return true;
+      } else {
+        AppendCharacter(mText, c);
+      }
+      continue;
+    }
+    i32 i = 0;
+    i32 run = 0;  // start of the plain characters not yet appended
+    while (i < count) {
+      if (escaped) {
+        escaped = false;
+        AppendEscaped(CharacterAt(characters, i));
+        run = ++i;
         continue;
       }
-      if (c != kBackslash && c != kQuote)
-        continue;
-      mText.Append(mScratch.mData + run * mWidth, (i - run) * mWidth);
-      run = i + 1;
+      const i32 found = FindCharacter(characters + i * mWidth, count - i, mQuoteStops, true);
+      if (found < 0) {
+        i = count;
+        break;
+      }
+      i += found;
+      mText.Append(characters + run * mWidth, (i - run) * mWidth);
+      const u16 c = CharacterAt(characters, i);
+      run = ++i;
       if (c == kBackslash) {
         escaped = true;
         continue;
       }
-      PutBack(read, i + 1);
+      mSource->Skip(i * mWidth);
       outText.Set(mText, mEncoding, true);
       return true;
     }
-    mText.Append(mScratch.mData + run * mWidth, (count - run) * mWidth);
+    mText.Append(characters + run * mWidth, (count - run) * mWidth);
+    mSource->Skip(count * mWidth);
   }
   if (escaped)
     AppendCharacter(mText, kBackslash);

@@ -82,6 +82,34 @@ i32 GBufferedInStreamDecorator::Read(GBuffer& outData, i32 inCount) {
   return taken > 0 ? taken : -1;
 }
 
+i32 GBufferedInStreamDecorator::Peek(const u8*& outData) {
+  outData = nullptr;
+  while (mPosition >= mCurrent.mLength) {
+    if (!Fill())
+      return 0;
+  }
+  outData = mCurrent.mData + mPosition;
+  return mCurrent.mLength - mPosition;
+}
+
+i64 GBufferedInStreamDecorator::Skip(i64 inCount) {
+  if (inCount < 1)
+    return 0;
+  i64 taken = 0;
+  for (;;) {
+    const i64 take = std::min<i64>(mCurrent.mLength - mPosition, inCount - taken);
+    if (take > 0) {
+      mPosition += static_cast<i32>(take);
+      taken += take;
+    }
+    if (taken >= inCount || !Fill())
+      break;
+  }
+  if (mMarkCount >= 0)
+    mMarkCount += static_cast<i32>(taken);
+  return taken;
+}
+
 void GBufferedInStreamDecorator::Rewind() {
   mSource->Rewind();
   mCurrent.SetLength(0);

@@ -31,6 +31,12 @@ i32 GMemoryInStream::Read(GBuffer& outData, i32 inCount) {
   return count;
 }
 
+i32 GMemoryInStream::Peek(const u8*& outData) {
+  const i32 count = GetSize() - mPosition;
+  outData = count > 0 ? mData->mData + mPosition : nullptr;
+  return count > 0 ? count : 0;
+}
+
 i64 GMemoryInStream::Skip(i64 inCount) {
   if (inCount < 1)
     return 0;

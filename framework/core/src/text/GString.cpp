@@ -12,6 +12,7 @@
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "encodings/ASCIITable.h"
+#include "encodings/PlainBytes.h"
 
 namespace {
 
@@ -87,11 +88,19 @@ u32 HashUnitsOf(const u8* inBytes, i32 inCount, UnitOf inUnitOf) {
   return h;
 }
 
-bool IsAscii(const GBuffer& inBytes) {
-  u8 any = 0;
-  for (i32 i = 0; i < inBytes.mLength; ++i)
-    any |= inBytes.mData[i];
-  return any < 0x80;
+bool StandForThemselves(const GString& inText) {
+  return PlainBytes::StandForThemselves(inText.GetEncoding(), inText.GetBuffer().mData, inText.GetBuffer().mLength);
+}
+
+// True when the UTF-16 units inUnits are the bytes inBytes widened.
+bool AreUnitsOf(const GBuffer& inUnits, const GBuffer& inBytes) {
+  if (inUnits.mLength != 2 * inBytes.mLength)
+    return false;
+  for (i32 i = 0; i < inBytes.mLength; ++i) {
+    if (UnitAt(inUnits, i) != inBytes.mData[i])
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -297,6 +306,11 @@ bool GString::CanDecode(const GBuffer& inBytes, GEncoding* inEncoding) {
                                                    GBuffer("PDFDocEncoding"), GBuffer("WinAnsiEncoding"),
                                                    GBuffer("UTF-8Encoding")};
   static const GBuffer kUnicodeName("UnicodeEncoding");
+  // Bytes that stand for themselves decode exactly (while their UTF-16 form fits a buffer).
+  if (inBytes.mLength <= (0x7FFFFFFF - 2) / 2 &&
+      PlainBytes::StandForThemselves(inEncoding, inBytes.mData, inBytes.mLength)) {
+    return true;
+  }
   const GBuffer& name = inEncoding->GetName();
   GBuffer converted;
   for (const GBuffer& known : kDecodedThroughUnicode) {
@@ -305,6 +319,10 @@ bool GString::CanDecode(const GBuffer& inBytes, GEncoding* inEncoding) {
     }
   }
   if (name == kUnicodeName) {
+    // UTF-8 encodes every unit of the Unicode encoding's own text exactly (while its size fits a buffer).
+    if (inEncoding == Unicode() && inBytes.mLength / 2 <= (0x7FFFFFFF - 2) / 3) {
+      return true;
+    }
     return GUTF8Encoding::GetInstance()->Convert(inBytes, inEncoding, converted) == 1;
   }
   return true;
@@ -315,6 +333,18 @@ bool GString::operator==(const GString& inOther) const {
     return mBytes == inOther.mBytes;
   }
   GEncoding* unicode = Unicode();
+  // Texts whose bytes stand for themselves have those bytes widened as their UTF-16 form.
+  const bool ownPlain = StandForThemselves(*this);
+  const bool otherPlain = StandForThemselves(inOther);
+  if (ownPlain && otherPlain) {
+    return mBytes == inOther.mBytes;
+  }
+  if (otherPlain && mEncoding == unicode) {
+    return AreUnitsOf(mBytes, inOther.mBytes);
+  }
+  if (ownPlain && inOther.mEncoding == unicode) {
+    return AreUnitsOf(inOther.mBytes, mBytes);
+  }
   GBuffer other;
   if (mEncoding == unicode) {
     inOther.GetUTF16(other);
@@ -337,16 +367,16 @@ u32 GString::Hash() const {
   if (mEncoding == nullptr || mBytes.mLength <= 0) {
     return 0;
   }
-  // ASCII text, and UTF-8 text of ASCII bytes only, decode byte by byte to units below U+0300, which need no
-  // normalisation: their hash is taken over those units without making them.
+  // ASCII text, and text whose bytes stand for themselves, decode byte by byte to units below U+0300, which
+  // need no normalisation: their hash is taken over those units without making them.
+  if (StandForThemselves(*this)) {
+    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) { return static_cast<u16>(inByte); });
+  }
   if (mEncoding == GASCIIEncoding::GetInstance()) {
     return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) {
       const u16 unit = ASCIITable::ToUnit(inByte);
       return unit != 0 ? unit : static_cast<u16>(GEncoding::GetReplacementChar());
     });
-  }
-  if (mEncoding == GUTF8Encoding::GetInstance() && IsAscii(mBytes)) {
-    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) { return static_cast<u16>(inByte); });
   }
   GBuffer utf16;
   GetUTF16(utf16);

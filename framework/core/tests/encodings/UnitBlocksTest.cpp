@@ -1,5 +1,6 @@
-// Tests of the block-wise conversions: the SSE2 and the plain block forms agree, and every conversion that copies
-// runs in blocks gives, on random and edge inputs, exactly what converting one character at a time gives.
+// Tests of the block-wise conversions: the SSE2 and the plain block forms agree (the runs and the whole-text
+// forms), and every conversion that goes in blocks gives, on random and edge inputs, exactly what converting
+// one character at a time gives.
 #include "UnitBlocks.h"
 
 #include <functional>
@@ -103,6 +104,18 @@ TEST(UnitBlocks, SSE2AndPlainFormsAgree) {
     ASSERT_EQ(UnitBlocks::NarrowPortable(units.mData, units.mLength / 2, reinterpret_cast<u8*>(plainBytes.data()), range),
               UnitBlocks::NarrowSSE2(units.mData, units.mLength / 2, reinterpret_cast<u8*>(sse2Bytes.data()), range))
         << "seed " << seed;
+    ASSERT_EQ(plainBytes, sse2Bytes) << "seed " << seed;
+
+    // The whole-text forms: the characters outside the range are marked by the callback.
+    UnitBlocks::WidenAllPortable(source, count, reinterpret_cast<u16*>(plainUnits.data()), range,
+                                 [&](i32 inIndex) { plainUnits[inIndex] = static_cast<char16_t>(0xF000 + inIndex); });
+    UnitBlocks::WidenAllSSE2(source, count, reinterpret_cast<u16*>(sse2Units.data()), range,
+                             [&](i32 inIndex) { sse2Units[inIndex] = static_cast<char16_t>(0xF000 + inIndex); });
+    ASSERT_EQ(plainUnits, sse2Units) << "seed " << seed;
+    UnitBlocks::NarrowAllPortable(units.mData, units.mLength / 2, reinterpret_cast<u8*>(plainBytes.data()), range,
+                                  [&](i32 inIndex) { plainBytes[inIndex] = static_cast<char>(0x80 | inIndex); });
+    UnitBlocks::NarrowAllSSE2(units.mData, units.mLength / 2, reinterpret_cast<u8*>(sse2Bytes.data()), range,
+                              [&](i32 inIndex) { sse2Bytes[inIndex] = static_cast<char>(0x80 | inIndex); });
     ASSERT_EQ(plainBytes, sse2Bytes) << "seed " << seed;
   }
 }
