@@ -9,14 +9,11 @@
 #include <QStringList>
 #include <QTimerEvent>
 
-#include "core/GConsumeError.h"
-#include "core/GErrorCodes.h"
-#include "core/GException.h"
 #include "core/GFramework.h"
 #include "core/GString.h"
 #include "core/GUnits.h"
-#include "core/GUserMessage.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIUserMessage.h"
 
 namespace {
 
@@ -245,17 +242,4 @@ void GQUIUnitSpinBox::ApplyDecimalsRule() {
   setDecimals(factor > 3.0 && factor < GUnits::GetUnitFactor(GUnits::kInch) ? 3 : 4);
 }
 
-void GQUIUnitSpinBox::ShowFailure() noexcept {
-  const auto show = [] {
-    GString text;
-    try {
-      throw;
-    } catch (const GException& inError) {
-      text = inError.GetFullMessage().ToString();
-    } catch (...) {
-      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
-    }
-    GUserMessage::GetInstance().ShowError(GString(), text);
-  };
-  GConsumeError<GAnyError>("a sink that cannot show the failure leaves nothing more to tell; Qt must not see it", show);
-}
+void GQUIUnitSpinBox::ShowFailure() noexcept { GQUIShowFailure(GString()); }

@@ -5,6 +5,9 @@
 #include <QPointer>
 
 #include "core/GBuffer.h"
+#include "core/GConsumeError.h"
+#include "core/GErrorCodes.h"
+#include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GStringTables.h"
@@ -120,4 +123,19 @@ bool GQUIUserMessage::AskNewPassword(const GString& inTitle, const GString& inTe
   if (!GQUI::HasWidgetApplication())
     return GUserMessage::AskNewPassword(inTitle, inText, outPassword);
   return GQUICreatePasswordDialog::Ask(inTitle, inText, outPassword);
+}
+
+void GQUIShowFailure(const GString& inTitle) noexcept {
+  const auto show = [&inTitle] {
+    GString text;
+    try {
+      throw;
+    } catch (const GException& inError) {
+      text = inError.GetFullMessage().ToString();
+    } catch (...) {
+      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
+    }
+    GUserMessage::GetInstance().ShowError(inTitle, text);
+  };
+  GConsumeError<GAnyError>("a sink that cannot show the failure leaves nothing more to tell; Qt must not see it", show);
 }

@@ -40,3 +40,8 @@ public:
   // GQUICreatePasswordDialog::Ask; true when the user confirmed two equal entries.
   bool AskNewPassword(const GString& inTitle, const GString& inText, GString& outPassword) override;
 };
+
+// Shows the exception being handled (call it inside a catch block) as an error through the installed sink: a
+// GException with its full message, anything else as the general error (2450). A sink that fails in
+// turn is not retried. For the handlers that Qt calls, which must let no exception pass.
+void GQUIShowFailure(const GString& inTitle) noexcept;

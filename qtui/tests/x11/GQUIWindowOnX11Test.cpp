@@ -24,6 +24,7 @@
 #include "qtui/GQUIPrefAlertDialogBase.h"
 #include "qtui/GQUIWindow.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshot.h"
 #include "testing/TemporaryFolder.h"
 
 // The window whose geometry the two processes share.
@@ -114,10 +115,7 @@ TEST(GQUIWindowOnX11, AScreenshotOfTheAlertDialogIsKept) {
   QFile::remove(path);
   QImage shot;
   testsupport::WhenModalShows([&shot](QWidget* inDialog) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(inDialog, kWaitMilliseconds));
-    QTest::qWait(0);  // let the first paint through
-    inDialog->repaint();
-    shot = inDialog->screen()->grabWindow(inDialog->winId()).toImage();
+    shot = testsupport::GrabShownWindow(inDialog);
     inDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   GTriState state = kTriStateShow;
@@ -126,17 +124,7 @@ TEST(GQUIWindowOnX11, AScreenshotOfTheAlertDialogIsKept) {
             GQUIPrefAlertDialogBase::kAccepted);
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(shot.save(path));
-  int colours = 0;
-  const QRgb first = shot.pixel(0, 0);
-  for (int y = 0; y < shot.height() && colours == 0; y += 2) {
-    for (int x = 0; x < shot.width(); x += 2) {
-      if (shot.pixel(x, y) != first) {
-        ++colours;
-        break;
-      }
-    }
-  }
-  EXPECT_GT(colours, 0) << "the screenshot shows the dialog, not an empty area";
+  EXPECT_TRUE(testsupport::ShowsMoreThanOneColour(shot)) << "the screenshot shows the dialog, not an empty area";
   GFileSystem::ClearSpecialFolders();
 }
 
