@@ -162,4 +162,71 @@
         <translation>Aktivieren Sie diese Option, um Druckbögen aus einem InDesign-Dokument zu drucken.</translation>
     </message>
 </context>
+<context>
+    <name>GCSPUSaveAsVouchwellPDFDialog</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Bereich:</translation>
+    </message>
+    <message>
+        <source>e.g. 1-5,8,11-13</source>
+        <translation>z. B. 1-5,8,11-13</translation>
+    </message>
+    <message>
+        <source>Include File Package</source>
+        <translation>Dateipaket einschließen</translation>
+    </message>
+    <message>
+        <source>Check this option to deliver an InDesign file Package.</source>
+        <translation>Aktivieren Sie diese Option, um ein InDesign-Dateipaket zu liefern.</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>PDF Settings:</source>
+        <translation>PDF-Einstellungen:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Seiten:</translation>
+    </message>
+    <message>
+        <source>Hold down the &quot;Alt&quot; key to remove a Sendricor from the list.</source>
+        <translation>Halten Sie die Taste „Alt“ gedrückt, um einen Sendricor aus der Liste zu entfernen.</translation>
+    </message>
+    <message>
+        <source>No PDF Settings found</source>
+        <translation>Keine PDF-Einstellungen gefunden</translation>
+    </message>
+    <message>
+        <source>PDF settings are missing for %1. Launch the Sendricor manually and try again.</source>
+        <translation>Für %1 fehlen PDF-Einstellungen. Starten Sie den Sendricor manuell und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF Error</source>
+        <translation>Fehler beim Export als Vouchwell-PDF</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF error</source>
+        <translation>Fehler beim Export als Vouchwell-PDF</translation>
+    </message>
+    <message>
+        <source>Unable to remove selected PDF setting.</source>
+        <translation>Die ausgewählte PDF-Einstellung kann nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

@@ -162,4 +162,71 @@
         <translation>Cochez cette option pour imprimer les planches d&apos;un document InDesign.</translation>
     </message>
 </context>
+<context>
+    <name>GCSPUSaveAsVouchwellPDFDialog</name>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Étendue :</translation>
+    </message>
+    <message>
+        <source>e.g. 1-5,8,11-13</source>
+        <translation>ex. 1-5,8,11-13</translation>
+    </message>
+    <message>
+        <source>Include File Package</source>
+        <translation>Inclure l&apos;assemblage</translation>
+    </message>
+    <message>
+        <source>Check this option to deliver an InDesign file Package.</source>
+        <translation>Cochez cette option pour livrer un assemblage InDesign.</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>PDF Settings:</source>
+        <translation>Paramètres PDF :</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Pages :</translation>
+    </message>
+    <message>
+        <source>Hold down the &quot;Alt&quot; key to remove a Sendricor from the list.</source>
+        <translation>Maintenez la touche « Alt » enfoncée pour retirer un Sendricor de la liste.</translation>
+    </message>
+    <message>
+        <source>No PDF Settings found</source>
+        <translation>Aucun paramètre PDF trouvé</translation>
+    </message>
+    <message>
+        <source>PDF settings are missing for %1. Launch the Sendricor manually and try again.</source>
+        <translation>Les paramètres PDF manquent pour %1. Lancez le Sendricor manuellement et réessayez.</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF Error</source>
+        <translation>Erreur d&apos;exportation en PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF error</source>
+        <translation>Erreur d&apos;exportation en PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Unable to remove selected PDF setting.</source>
+        <translation>Impossible de retirer le paramètre PDF sélectionné.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

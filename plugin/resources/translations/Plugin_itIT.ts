@@ -162,4 +162,71 @@
         <translation>Selezionare questa opzione per stampare le pagine affiancate di un documento InDesign.</translation>
     </message>
 </context>
+<context>
+    <name>GCSPUSaveAsVouchwellPDFDialog</name>
+    <message>
+        <source>All</source>
+        <translation>Tutte</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Intervallo:</translation>
+    </message>
+    <message>
+        <source>e.g. 1-5,8,11-13</source>
+        <translation>ad es. 1-5,8,11-13</translation>
+    </message>
+    <message>
+        <source>Include File Package</source>
+        <translation>Includi pacchetto file</translation>
+    </message>
+    <message>
+        <source>Check this option to deliver an InDesign file Package.</source>
+        <translation>Selezionare questa opzione per consegnare un pacchetto file di InDesign.</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>PDF Settings:</source>
+        <translation>Impostazioni PDF:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Pagine:</translation>
+    </message>
+    <message>
+        <source>Hold down the &quot;Alt&quot; key to remove a Sendricor from the list.</source>
+        <translation>Tenere premuto il tasto &quot;Alt&quot; per rimuovere un Sendricor dall&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>No PDF Settings found</source>
+        <translation>Nessuna impostazione PDF trovata</translation>
+    </message>
+    <message>
+        <source>PDF settings are missing for %1. Launch the Sendricor manually and try again.</source>
+        <translation>Mancano le impostazioni PDF per %1. Avviare il Sendricor manualmente e riprovare.</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF Error</source>
+        <translation>Errore di esportazione come PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF error</source>
+        <translation>Errore di esportazione come PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Unable to remove selected PDF setting.</source>
+        <translation>Impossibile rimuovere l&apos;impostazione PDF selezionata.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

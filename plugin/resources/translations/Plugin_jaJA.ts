@@ -162,4 +162,71 @@
         <translation>InDesign ドキュメントの見開きをプリントするには、このオプションをオンにします。</translation>
     </message>
 </context>
+<context>
+    <name>GCSPUSaveAsVouchwellPDFDialog</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>範囲:</translation>
+    </message>
+    <message>
+        <source>e.g. 1-5,8,11-13</source>
+        <translation>例: 1-5,8,11-13</translation>
+    </message>
+    <message>
+        <source>Include File Package</source>
+        <translation>ファイルパッケージを含める</translation>
+    </message>
+    <message>
+        <source>Check this option to deliver an InDesign file Package.</source>
+        <translation>InDesign ファイルパッケージを配信するには、このオプションをオンにします。</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>PDF Settings:</source>
+        <translation>PDF 設定:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>ページ:</translation>
+    </message>
+    <message>
+        <source>Hold down the &quot;Alt&quot; key to remove a Sendricor from the list.</source>
+        <translation>Sendricor をリストから削除するには「Alt」キーを押したままにします。</translation>
+    </message>
+    <message>
+        <source>No PDF Settings found</source>
+        <translation>PDF 設定が見つかりません</translation>
+    </message>
+    <message>
+        <source>PDF settings are missing for %1. Launch the Sendricor manually and try again.</source>
+        <translation>%1 の PDF 設定がありません。Sendricor を手動で起動して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF Error</source>
+        <translation>Vouchwell PDF 書き出しエラー</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF error</source>
+        <translation>Vouchwell PDF 書き出しエラー</translation>
+    </message>
+    <message>
+        <source>Unable to remove selected PDF setting.</source>
+        <translation>選択した PDF 設定を削除できません。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

@@ -162,4 +162,71 @@
         <translation>Zaznacz tę opcję, aby drukować rozkładówki z dokumentu InDesign.</translation>
     </message>
 </context>
+<context>
+    <name>GCSPUSaveAsVouchwellPDFDialog</name>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Zakres:</translation>
+    </message>
+    <message>
+        <source>e.g. 1-5,8,11-13</source>
+        <translation>np. 1-5,8,11-13</translation>
+    </message>
+    <message>
+        <source>Include File Package</source>
+        <translation>Dołącz pakiet plików</translation>
+    </message>
+    <message>
+        <source>Check this option to deliver an InDesign file Package.</source>
+        <translation>Zaznacz tę opcję, aby dostarczyć pakiet plików InDesign.</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opcje</translation>
+    </message>
+    <message>
+        <source>PDF Settings:</source>
+        <translation>Ustawienia PDF:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Strony:</translation>
+    </message>
+    <message>
+        <source>Hold down the &quot;Alt&quot; key to remove a Sendricor from the list.</source>
+        <translation>Przytrzymaj klawisz „Alt”, aby usunąć Sendricor z listy.</translation>
+    </message>
+    <message>
+        <source>No PDF Settings found</source>
+        <translation>Nie znaleziono ustawień PDF</translation>
+    </message>
+    <message>
+        <source>PDF settings are missing for %1. Launch the Sendricor manually and try again.</source>
+        <translation>Brak ustawień PDF dla: %1. Uruchom Sendricor ręcznie i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF Error</source>
+        <translation>Błąd eksportu do PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Export as Vouchwell PDF error</source>
+        <translation>Błąd eksportu do PDF Vouchwell</translation>
+    </message>
+    <message>
+        <source>Unable to remove selected PDF setting.</source>
+        <translation>Nie można usunąć wybranego ustawienia PDF.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>
