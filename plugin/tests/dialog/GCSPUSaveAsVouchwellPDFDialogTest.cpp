@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "aihost/IllustratorHost.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 #include "core/GException.h"
@@ -39,11 +41,14 @@
 #include "core/GUTF8Text.h"
 #include "core/GUserMessage.h"
 #include "module/GCSPUBuiltInStrings.h"
+#include "plugin/GAICSSaveAsAction.h"
+#include "plugin/GAIHostSuites.h"
 #include "plugin/GCSPUSettings.h"
 #include "plugin/GCSPUTranslators.h"
 #include "plugin/GDKVPDFSettingsAdjWdt.h"
 #include "plugin/GPluginSettings.h"
 #include "plugin/GRVXFeatureSet.h"
+#include "plugin/GRVXPresetInstaller.h"
 #include "plugin/GRVXSaveAsAction.h"
 #include "plugin/GRVXSaveAsProperties.h"
 #include "plugin/GRVXSaveAsTool.h"
@@ -117,8 +122,9 @@ protected:
     return text;
   }
 
-  GCSPUSaveAsVouchwellPDFDialog& MakeDialog() {
-    mTool = std::make_unique<GRVXSaveAsTool>(mAction, mFeatures);
+  // The dialog over a tool of the test's save action, or of inAction.
+  GCSPUSaveAsVouchwellPDFDialog& MakeDialog(GRVXSaveAsAction* inAction = nullptr) {
+    mTool = std::make_unique<GRVXSaveAsTool>(inAction != nullptr ? *inAction : mAction, mFeatures);
     mDialog = std::make_unique<GCSPUSaveAsVouchwellPDFDialog>(GString("Export to Sendricor"), *mTool);
     mDialog->show();
     return *mDialog;
@@ -530,6 +536,70 @@ TEST_F(GCSPUSaveAsVouchwellPDFDialogTest, OKInsideTheModalLoopEndsItAccepted) {
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(mAction.mSaves, 1);
   EXPECT_EQ(Utf8(mAction.GetRequest()->GetSendricorName()), "Proof");
+}
+
+// The dialog over the Illustrator save action in the stand-in host of this process, with a document open and the
+// host's PDF settings folder where the presets are installed.
+class GCSPUSaveAsVouchwellPDFDialogInHost : public GCSPUSaveAsVouchwellPDFDialogTest {
+protected:
+  void SetUp() override {
+    GCSPUSaveAsVouchwellPDFDialogTest::SetUp();
+    mHost.Settings().mPresetFolder = Utf8(GRVXPresetInstaller::GetSettingsFolder().GetPOSIXPath());
+    const std::string drawing =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 80\"><rect width=\"80\" height=\"60\"/></svg>";
+    mHost.SetDocument(aihost::HostDocument(
+        "/d/Brochure.ai", {aihost::Artboard{"One", 100, 80, drawing}, aihost::Artboard{"Two", 100, 80, drawing}},
+        aihost::Bleed{}, 3));
+    GAIHostSuites::SetBasicSuite(&mHost.BasicSuite());
+  }
+  void TearDown() override {
+    mDialog.reset();
+    mTool.reset();
+    mHostAction.reset();
+    EXPECT_TRUE(mHost.Leaks().IsEmpty()) << mHost.Leaks().Describe();
+    GAIHostSuites::SetBasicSuite(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Utf8(GRVXPresetInstaller::GetSettingsFolder().GetPOSIXPath()))
+                                    .parent_path()
+                                    .parent_path(),
+                                ignored);
+    GCSPUSaveAsVouchwellPDFDialogTest::TearDown();
+  }
+
+  aihost::IllustratorHost mHost;
+  std::unique_ptr<GAICSSaveAsAction> mHostAction;
+};
+
+TEST_F(GCSPUSaveAsVouchwellPDFDialogInHost, CommittedValuesReachTheSaveActionsKeys) {
+  MakeSendricors(Sendricor("Proof", "Proof Preset",
+                           "UserSettings = true\nBleedChoice = BleedValueSet\nBleedTopValue = 9.000000\n"
+                           "BleedBottomValue = 2.000000\nTrim = true\nPrinterRegistration = true\n"
+                           "MarkOffset = 6.000000"));
+  mHostAction = std::make_unique<GAICSSaveAsAction>();
+  MakeDialog(mHostAction.get());
+  PanelBox("Registration")->click();
+  PanelBox("Color Bars")->click();
+  Radio("Range:")->click();
+  QTest::keyClicks(Pages(), QStringLiteral("2"));
+  OK()->click();
+
+  ASSERT_EQ(mHost.PlayedActions().size(), 1u);
+  const aihost::PlayedAction& played = mHost.PlayedActions()[0];
+  EXPECT_EQ(played.mResult, kNoErr) << played.mFailure;
+  std::vector<std::string> keys;
+  for (const aihost::ParameterEntry& entry : played.mParameters) {
+    std::ostringstream text;
+    text << entry;
+    keys.push_back(text.str());
+  }
+  // The output path and the installed preset's name are the action's own; what the dialog committed is the rest.
+  ASSERT_GE(keys.size(), 3u);
+  keys.resize(keys.size() - 3);
+  // Marks that are off are not set at all.
+  EXPECT_EQ(keys, (std::vector<std::string>{"'frmt' = \"PDF File Format\"", "'gprm' = false", "'btop' = 9",
+                                            "'bbtm' = 9", "'blft' = 9", "'brht' = 9", "'ptrm' = true", "'pclb' = true",
+                                            "'post' = 6", "'smab' = true", "'sall' = false", "'sran' = \"2\""}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(played.mOutputPath));
 }
 
 // The dialog's texts in the user's language: English in the ordinary run, German in the run with LANGUAGE=de_DE.
