@@ -29,6 +29,9 @@ TEST(HostOptions, ReadsEveryOption)
   EXPECT_TRUE(options.mQtApplication);
   EXPECT_FALSE(options.mWindow);
   EXPECT_TRUE(options.mNoWindow);
+  EXPECT_FALSE(options.mAnswerDialogs);
+  EXPECT_EQ(Parse({"--answer-dialogs", "--pages", "1,3", "X.aip"}).mPages, "1,3");
+  EXPECT_TRUE(Parse({"--answer-dialogs", "X.aip"}).mAnswerDialogs);
 }
 
 struct BadLine {
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"MissingValue", {"A.aip", "--document"}, "--document needs a value"},
                       BadLine{"ZeroWeight", {"--mark-weight", "0", "A.aip"}, "--mark-weight 0"},
                       BadLine{"WordWeight", {"--mark-weight", "thin", "A.aip"}, "--mark-weight thin"},
-                      BadLine{"WindowTwice", {"--window", "--no-window", "A.aip"}, "--window and --no-window"}),
+                      BadLine{"WindowTwice", {"--window", "--no-window", "A.aip"}, "--window and --no-window"},
+                      BadLine{"PagesWithoutAnswers", {"--pages", "1-2", "A.aip"}, "--pages without --answer-dialogs"}),
     [](const ::testing::TestParamInfo<BadLine>& inInfo) { return inInfo.param.mName; });
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 const char* HostUsage()
 {
   return "usage: aihost [--document FILE] [--run-menu TEXT]... [--presets FOLDER] [--mark-weight PT] [--qt-app]\n"
-         "              [--window | --no-window] BUNDLE\n";
+         "              [--window | --no-window] [--answer-dialogs [--pages RANGE]] BUNDLE\n";
 }
 
 HostOptions ParseHostOptions(int inArgc, const char* const* inArgv)
@@ -52,6 +52,10 @@ HostOptions ParseHostOptions(int inArgc, const char* const* inArgv)
       options.mWindow = true;
     } else if (argument == "--no-window") {
       options.mNoWindow = true;
+    } else if (argument == "--answer-dialogs") {
+      options.mAnswerDialogs = true;
+    } else if (argument == "--pages") {
+      options.mPages = value();
     } else if (argument.rfind("--", 0) == 0) {
       Refuse("unknown option " + argument);
     } else if (!options.mBundle.empty()) {
@@ -64,6 +68,8 @@ HostOptions ParseHostOptions(int inArgc, const char* const* inArgv)
     Refuse("no plug-in bundle");
   if (options.mWindow && options.mNoWindow)
     Refuse("--window and --no-window");
+  if (!options.mPages.empty() && !options.mAnswerDialogs)
+    Refuse("--pages without --answer-dialogs");
   return options;
 }
 

@@ -10,7 +10,7 @@ namespace aihost {
 //
 //   aihost [options] BUNDLE        BUNDLE: a plug-in bundle "<Name>.aip" (its library Contents/MacOS/<Name>.so)
 //   --document FILE    open FILE (the host's document format) after Startup
-//   --run-menu TEXT    choose the menu item whose text is TEXT (repeatable, in the order given)
+//   --run-menu TEXT    choose the menu item whose text, else whose name, is TEXT (repeatable, in the order given)
 //   --presets FOLDER   the Adobe PDF settings folder (default $HOME/Library/Application Support/Adobe/Adobe PDF/
 //                      Settings)
 //   --mark-weight PT   the line width of printer marks in points, above 0 and at most 2 (default 0.25)
@@ -18,6 +18,9 @@ namespace aihost {
 //   --window           show the window listing the menu (the default when a display is there and no --run-menu
 //                      is given)
 //   --no-window        never show it
+//   --answer-dialogs   answer the plug-in's modal dialogs and message boxes while a menu command runs, as a user
+//                      would (DialogAnswerer), writing what they showed to the report
+//   --pages RANGE      with --answer-dialogs: choose the page range RANGE in the dialog before OK
 struct HostOptions {
   std::string mBundle;
   std::string mDocument;
@@ -27,10 +30,13 @@ struct HostOptions {
   bool mQtApplication = false;
   bool mWindow = false;
   bool mNoWindow = false;
+  bool mAnswerDialogs = false;
+  std::string mPages;
 };
 
-// The options of argv[1..argc-1]. A missing or bad value, an unknown option, a second bundle, no bundle, or
-// --window with --no-window throws HostFailure kBadParameterErr naming the option.
+// The options of argv[1..argc-1]. A missing or bad value, an unknown option, a second bundle, no bundle,
+// --window with --no-window, or --pages without --answer-dialogs throws HostFailure kBadParameterErr naming the
+// option.
 HostOptions ParseHostOptions(int inArgc, const char* const* inArgv);
 
 // The usage text.

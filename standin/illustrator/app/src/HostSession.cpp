@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "DialogAnswerer.h"
 #include "MenuWindow.h"
 #include "aihost/HostFailure.h"
 #include "aihost/IllustratorHost.h"
@@ -55,6 +56,7 @@ public:
     const SPPluginRef plugin = mHost.AddPlugin(bundle->Name(), bundle->Entry());
     mOut << "Loaded " << bundle->Name() << ": " << bundle->LibraryPath() << "\n";
     if (Message("Startup", mHost.Startup(plugin)) == kNoErr) {
+      ReportMenu();
       OpenDocument();
       for (const std::string& text : mOptions.mRunMenu)
         RunMenu(text);
@@ -93,9 +95,39 @@ private:
     }
   }
 
+  void ReportMenu()
+  {
+    mOut << "Menu items:\n";
+    for (const MenuItemRecord* item : mHost.Menu().Items()) {
+      mOut << "  \"" << item->mName << "\" in \"" << item->mGroup << "\": \"" << item->mText << "\", options "
+           << item->mOptions;
+      if (item->mAutoUpdate) {
+        const MenuAutoUpdate& update = *item->mAutoUpdate;
+        mOut << ", updated " << update.mAction << " (" << update.mIfArtworkHas << " " << update.mIfArtworkLacks << " "
+             << update.mIfSelectionHas << " " << update.mIfSelectionLacks << ", 0x" << std::hex << update.mIfTrue
+             << ", 0x" << update.mIfFalse << std::dec << ")";
+      }
+      if (item->mCommandKey)
+        mOut << ", key '" << static_cast<char>(item->mCommandKey->mCharacter) << "' modifiers "
+             << item->mCommandKey->mModifiers;
+      mOut << "\n";
+    }
+  }
+
+  const MenuItemRecord* FindMenuItem(const std::string& inTextOrName) const
+  {
+    if (const MenuItemRecord* item = mHost.Menu().FindByText(inTextOrName))
+      return item;
+    for (const MenuItemRecord* item : mHost.Menu().Items()) {
+      if (item->mName == inTextOrName)
+        return item;
+    }
+    return nullptr;
+  }
+
   void RunMenu(const std::string& inText)
   {
-    const MenuItemRecord* item = mHost.Menu().FindByText(inText);
+    const MenuItemRecord* item = FindMenuItem(inText);
     if (item == nullptr) {
       Fail(kExitPluginFailed, kBadParameterErr, "no menu item \"" + inText + "\"");
       return;
@@ -104,7 +136,12 @@ private:
       Fail(kExitPluginFailed, kBadParameterErr, "the menu item \"" + inText + "\" is disabled");
       return;
     }
-    Message("Menu \"" + inText + "\"", mHost.MenuGo(item->mPlugin, item->mHandle));
+    std::unique_ptr<DialogAnswerer> answerer;
+    if (mOptions.mAnswerDialogs && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+      answerer = std::make_unique<DialogAnswerer>(mOptions.mPages, mOut);
+    const ASErr result = mHost.MenuGo(item->mPlugin, item->mHandle);
+    answerer.reset();
+    Message("Menu \"" + inText + "\"", result);
     for (std::size_t index = mReportedPlays; index < mHost.PlayedActions().size(); ++index) {
       const PlayedAction& play = mHost.PlayedActions()[index];
       mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
