@@ -1,0 +1,339 @@
+// The plug-in's entry glue.
+#include "plugin/REREVUviruz.h"
+
+#include <cstring>
+#include <string>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "HostSuite.h"
+#include "core/GASCIIEncoding.h"
+#include "core/GBuffer.h"
+#include "core/GConsumeError.h"
+#include "core/GErrorCodes.h"
+#include "core/GException.h"
+#include "core/GFileSystem.h"
+#include "core/GFramework.h"
+#include "core/GPathName.h"
+#include "core/GPlatform.h"
+#include "core/GPrefFileModule.h"
+#include "core/GPrefs.h"
+#include "core/GSpecialFolderID.h"
+#include "core/GString.h"
+#include "core/GStringTables.h"
+#include "core/GUTF8Text.h"
+#include "core/GUnicodeEncoding.h"
+#include "core/GUserMessage.h"
+#include "core/GflFlavorData.h"
+#include "illustrator/AIContextSuite.h"
+#include "illustrator/AIDocumentSuite.h"
+#include "illustrator/AIError.h"
+#include "illustrator/AIMenuSuite.h"
+#include "illustrator/AIUnicodeString.h"
+#include "illustrator/SPAccessSuite.h"
+#include "illustrator/SPBlocksSuite.h"
+#include "plugin/GCSPUStringIDs.h"
+#include "plugin/GCSPUUserMessage.h"
+#include "plugin/GSendricorUtils.h"
+#include "pplink/GIPCModule.h"
+#include "qtui/GQUI.h"
+#include "qtui/GQUIString.h"
+
+using sendric_entry::HostSuite;
+
+namespace {
+
+// The plug-in preferences file name, made at load.
+const GBuffer sPrefsFileName("SendricPlugins.pref");
+
+// The glue's process-wide state.
+const SPBasicSuite* sBasicSuite = nullptr;
+SPAccessRef sAccess = nullptr;
+AIMenuItemHandle sMenuItem = nullptr;
+u32 sUIUseCount = 0;
+
+// The product identity of the plug-in.
+GflFlavorData* MakeIdentity() {
+  return new GflFlavorData(GBuffer("Vorlund Sendric_RU2021"), GBuffer("Sendric_RU2021"), GBuffer("Sendric_RU2021"),
+                           GBuffer("com.vorlund.Sendric_RU2021"), GBuffer("TVK"), 19, 100, 4, 0, 1191448, 2, GString());
+}
+
+// The parent of the parent of the module's file: the bundle's "Contents".
+GPathName GetBaseFolder() {
+  GPathName module;
+  GFileSystem::GetModuleBundlePath(module);
+  return module.GetContainingFolder().GetContainingFolder();
+}
+
+GPathName InFolder(const GPathName& inFolder, const char* inFirst, const char* inSecond = nullptr) {
+  GPathName path = inFolder;
+  path.AppendString(GString(inFirst));
+  if (inSecond != nullptr)
+    path.AppendString(GString(inSecond));
+  return path;
+}
+
+// Neither group nor others may read, write or enter it.
+void MakeOwnerOnly(const GPathName& inPath) {
+  GFileSystem::SetPermissions(inPath, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
+}
+
+// Special folder 36 and the plug-in preferences file in it, each made owner-only when it is missing; the file
+// registered at the default level.
+void SetUpPreferences() {
+  GPathName folder = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
+  if (folder.IsEmpty())
+    throw GSimpleException(GError::kGeneral);
+  folder.AppendString(GString(REREVUviruz::kPrefsFolderName));
+  if (!GFileSystem::IsFolderNoThrow(folder)) {
+    GFileSystem::CreateFolder(folder);
+    MakeOwnerOnly(folder);
+  }
+  GFileSystem::SetSpecialFolder(kPlugInPrefsFolder, folder);
+
+  GPathName file = folder;
+  file.AppendString(GString(sPrefsFileName, GASCIIEncoding::GetInstance(), false));
+  if (!GFileSystem::IsFileNoThrow(file)) {
+    GFileSystem::CreateFile(file);
+    MakeOwnerOnly(file);
+  }
+  GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefFileModule(file, GUnicodeEncoding::GetInstance()), true);
+}
+
+// What a start-up has started, in order; a failed start-up stops it in reverse.
+enum class Started { kNothing, kFramework, kIPC, kUI, kAction };
+
+void StopFrom(Started inReached) {
+  switch (inReached) {
+    case Started::kAction:
+    case Started::kUI:
+      REREVUviruz::StopUI();
+      [[fallthrough]];
+    case Started::kIPC:
+      GIPCModule::Terminate();
+      [[fallthrough]];
+    case Started::kFramework:
+      GFramework::Terminate();
+      [[fallthrough]];
+    case Started::kNothing:
+      break;
+  }
+}
+
+// A reference on the plug-in itself, so that the host keeps it loaded.
+bool AcquireSelfReference(const SPMessageData& inMessage) {
+  HostSuite<SPAccessSuite> access(sBasicSuite, kSPAccessSuite, kSPAccessSuiteVersion);
+  if (access.Error() != kNoErr)
+    return false;
+  SPAccessRef reference = nullptr;
+  if (access->AcquirePlugin(inMessage.mSelf, &reference) != kNoErr)
+    return false;
+  sAccess = reference;
+  return true;
+}
+
+// Gives the reference back; the result of the access suite's acquisition.
+ASErr ReleaseSelfReference() {
+  HostSuite<SPAccessSuite> access(sBasicSuite, kSPAccessSuite, kSPAccessSuiteVersion);
+  if (access.Error() == kNoErr && sAccess != nullptr)
+    access->ReleasePlugin(sAccess);
+  sAccess = nullptr;
+  return access.Error();
+}
+
+// The menu text of the save-as action, as UTF-8.
+std::string MenuTextUTF8() {
+  return QCoreApplication::translate("QObject", "Export to Sendricor...").toUtf8().toStdString();
+}
+
+// Shows the exception being handled through the installed sink; nothing leaves.
+void ShowFailure() noexcept {
+  const auto show = [] {
+    GString text;
+    try {
+      throw;
+    } catch (const GException& inError) {
+      text = inError.GetFullMessage().ToString();
+    } catch (...) {
+      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
+    }
+    GString title;
+    GStringTables::LookupString(GCSPUStringID::kExportToSendricorError, title);
+    GUserMessage::GetInstance().ShowError(title, text);
+  };
+  GConsumeError<GAnyError>("a sink that cannot show the failure leaves nothing more to tell; the host must not see it",
+                           show);
+}
+
+GUnit CurrentRulerUnit() {
+  HostSuite<AIDocumentSuite> document(sBasicSuite, kAIDocumentSuite, kAIDocumentSuiteVersion);
+  if (document.Error() != kNoErr)
+    return GUnits::kPoint;
+  std::int16_t code = 0;
+  if (document->GetDocumentRulerUnits(&code) != kNoErr)
+    return GUnits::kPoint;
+  return REREVUviruz::UnitOfRulerCode(code);
+}
+
+}  // namespace
+
+ASErr REREVUviruz::Main(const char* inCaller, const char* inSelector, void* inMessage) noexcept {
+  const auto* message = static_cast<const SPMessageData*>(inMessage);
+  sBasicSuite = message->mBasic;
+  if (std::strcmp(inCaller, kSPInterfaceCaller) == 0) {
+    if (std::strcmp(inSelector, kSPStartupSelector) == 0)
+      return Startup(*message);
+    if (std::strcmp(inSelector, kSPShutdownSelector) == 0)
+      return Shutdown(*message);
+  } else if (std::strcmp(inCaller, kAIMenuCaller) == 0 && std::strcmp(inSelector, kAIGoSelector) == 0) {
+    return OnMenuGo(*static_cast<const AIMenuMessage*>(inMessage));
+  }
+  return kNoErr;
+}
+
+ASErr REREVUviruz::Startup(const SPMessageData& inMessage) {
+  Started reached = Started::kNothing;
+  ASErr result = 1;
+  GConsumeError<GAnyError>("a start-up that throws gives 1 and stops what it started", [&] {
+    // The framework's pooled allocator was made when this library was loaded and lives for the process as its
+    // new-handler; the library must not be unmapped under it.
+    GPlatform::KeepModuleLoaded();
+    GFramework::Init();
+    reached = Started::kFramework;
+    GflFlavorData::SetInstance(MakeIdentity());
+    GFileSystem::SetSpecialFolder(kLanguageFolder, InFolder(GetBaseFolder(), "Resources", "Strings"));
+    SetUpPreferences();
+    GSendricorUtils::RegisterDefaults(InFolder(GetBaseFolder(), "Resources", GSendricorUtils::kDefaultsFileName));
+    GIPCModule::Init();
+    reached = Started::kIPC;
+    StartUI();
+    reached = Started::kUI;
+    if (!AcquireSelfReference(inMessage))
+      return;
+    if (AddMenuItem(inMessage) != kNoErr)
+      return;
+    GQUI::SetHostWindowProvider(&REREVUviruz::GetHostWindow);
+    result = kNoErr;
+  });
+  GConsumeError<GAnyError>("the identity record's removal only runs the string dump",
+                           [] { GflFlavorData::SetInstance(nullptr); });
+  if (result != kNoErr) {
+    if (sAccess != nullptr)
+      ReleaseSelfReference();
+    sMenuItem = nullptr;
+    GConsumeError<GAnyError>("what a failed start-up stops is stopped as far as it goes", [&] { StopFrom(reached); });
+  }
+  return result;
+}
+
+ASErr REREVUviruz::Shutdown(const SPMessageData&) {
+  ASErr result = 1;
+  GConsumeError<GAnyError>("a shutdown that throws gives 1", [&] {
+    const ASErr released = ReleaseSelfReference();
+    sMenuItem = nullptr;
+    StopUI();
+    GIPCModule::Terminate();
+    GFramework::Terminate();
+    result = released;
+  });
+  return result;
+}
+
+ASErr REREVUviruz::AddMenuItem(const SPMessageData& inMessage) {
+  HostSuite<SPBlocksSuite> blocks(sBasicSuite, kSPBlocksSuite, kSPBlocksSuiteVersion);
+  if (blocks.Error() != kNoErr)
+    return blocks.Error();
+  HostSuite<AIUnicodeStringSuite> strings(sBasicSuite, kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion);
+  if (strings.Error() != kNoErr)
+    return strings.Error();
+  HostSuite<AIMenuSuite> menu(sBasicSuite, kAIMenuSuite, kAIMenuSuiteVersion);
+  if (menu.Error() != kNoErr)
+    return menu.Error();
+
+  ASErr result = kNoErr;
+  try {
+    const ai::UnicodeString text(*strings, MenuTextUTF8());
+    const AIMenuItemData data{kMenuGroup, text.Get()};
+    AIMenuItemHandle item = nullptr;
+    result = menu->AddMenuItem(inMessage.mSelf, kMenuItemName, &data, kMenuItemOptions, &item);
+    if (result == kNoErr) {
+      sMenuItem = item;
+      result = menu->UpdateMenuItemAutomatically(item, kAutoEnableAction, 0, 0, 0, 0, kIfDocumentOpenMask, 0);
+      if (result == kNoErr)
+        menu->SetItemCommandKey(item, kCommandKey, kCommandKeyModifiers);
+    }
+  } catch (const ai::Error& inError) {
+    result = inError.Code();
+  }
+  return result;
+}
+
+ASErr REREVUviruz::OnMenuGo(const AIMenuMessage& inMessage) {
+  if (sMenuItem == nullptr || inMessage.mMenuItem != sMenuItem)
+    return kNoErr;
+  try {
+    GUnits::SetCurrentUnit(CurrentRulerUnit());
+  } catch (...) {
+    ShowFailure();
+  }
+  return kNoErr;
+}
+
+void* REREVUviruz::GetHostWindow() {
+  HostSuite<AIContextSuite> context(sBasicSuite, kAIContextSuite, kAIContextSuiteVersion);
+  if (context.Error() != kNoErr)
+    return nullptr;
+  AIWindowRef window = nullptr;
+  if (context->GetPlatformAppWindow(&window) != kNoErr)
+    return nullptr;
+  return window;
+}
+
+void REREVUviruz::StartUI() {
+  if (sUIUseCount > 0) {
+    ++sUIUseCount;
+    return;
+  }
+  QString libraries;
+  GQUIString::FromPathName(libraries, InFolder(GetBaseFolder(), kQtLibraryFolderName));
+  QCoreApplication::addLibraryPath(libraries);
+  GQUI::Init();
+  try {
+    GUserMessage::SetInstance(new GCSPUUserMessage());
+  } catch (...) {
+    GQUI::Terminate();
+    throw;
+  }
+  sUIUseCount = 1;
+}
+
+void REREVUviruz::StopUI() {
+  if (sUIUseCount == 0)
+    return;
+  if (--sUIUseCount > 0)
+    return;
+  GUserMessage::SetInstance(nullptr);
+  GQUI::Terminate();
+}
+
+GUnit REREVUviruz::UnitOfRulerCode(i16 inCode) {
+  switch (inCode) {
+    case kAIInchesUnits:
+      return GUnits::kInch;
+    case kAICentimetersUnits:
+      return GUnits::kCentimeter;
+    case kAIPicasUnits:
+      return GUnits::kPica;
+    case kAIMillimetersUnits:
+      return GUnits::kMillimeter;
+    default:
+      return GUnits::kPoint;
+  }
+}
+
+const SPBasicSuite* REREVUviruz::GetBasicSuite() { return sBasicSuite; }
+
+AIMenuItemHandle REREVUviruz::GetMenuItem() { return sMenuItem; }
+
+u32 REREVUviruz::GetUIUseCountForTesting() { return sUIUseCount; }
