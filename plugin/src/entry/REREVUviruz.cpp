@@ -33,6 +33,7 @@
 #include "illustrator/AIUnicodeString.h"
 #include "illustrator/SPAccessSuite.h"
 #include "illustrator/SPBlocksSuite.h"
+#include "plugin/GCSPUModule.h"
 #include "plugin/GCSPUStringIDs.h"
 #include "plugin/GCSPUUserMessage.h"
 #include "plugin/GSendricorUtils.h"
@@ -300,7 +301,13 @@ void REREVUviruz::StartUI() {
   QCoreApplication::addLibraryPath(libraries);
   GQUI::Init();
   try {
-    GUserMessage::SetInstance(new GCSPUUserMessage());
+    GCSPUModule::Init();
+    try {
+      GUserMessage::SetInstance(new GCSPUUserMessage());
+    } catch (...) {
+      GCSPUModule::Terminate();
+      throw;
+    }
   } catch (...) {
     GQUI::Terminate();
     throw;
@@ -314,6 +321,7 @@ void REREVUviruz::StopUI() {
   if (--sUIUseCount > 0)
     return;
   GUserMessage::SetInstance(nullptr);
+  GCSPUModule::Terminate();
   GQUI::Terminate();
 }
 

@@ -322,6 +322,17 @@ TEST_F(PluginEntryTest, AMenuMessageForAnotherItemChangesNothing) {
   ExpectNothingRunning();
 }
 
+TEST_F(PluginEntryTest, TheMenuItemSpeaksTheUsersLanguage) {
+  setenv("LANGUAGE", "de_DE", 1);
+  const ASErr result = mHost->Startup(mPlugin);
+  unsetenv("LANGUAGE");
+  ASSERT_EQ(result, kNoErr);
+  ASSERT_NE(PluginItem(), nullptr);
+  EXPECT_EQ(PluginItem()->mText, "An Sendricor exportieren...");
+  EXPECT_EQ(mHost->Shutdown(mPlugin), kNoErr);
+  ExpectNothingRunning();
+}
+
 TEST_F(PluginEntryTest, TheUserInterfaceIsUseCounted) {
   ASSERT_EQ(mHost->Startup(mPlugin), kNoErr);
   REREVUviruz::StartUI();
