@@ -42,7 +42,8 @@ public:
 
   REREVUviruz() = delete;
 
-  // The dispatch of PluginMain: the basic suite taken from the message first, then
+  // The dispatch of PluginMain: the basic suite taken from the message first (GAIHostSuites, through which every
+  // suite of the plug-in is acquired), then
   //   "SP Interface"/"Startup"  -> Startup (0 or 1)
   //   "SP Interface"/"Shutdown" -> Shutdown
   //   "AI Menu"/"AI Go"         -> OnMenuGo (0)
@@ -72,9 +73,6 @@ public:
   // code point.
   static GUnit UnitOfRulerCode(i16 inCode);
 
-  // The host's basic suite from the last message (null before the first); every suite of the plug-in is acquired
-  // through it.
-  static const SPBasicSuite* GetBasicSuite();
   // The plug-in's menu item (null until it is added).
   static AIMenuItemHandle GetMenuItem();
   // Test access: the user interface's use count.

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "HostSuite.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GBuffer.h"
 #include "core/GConsumeError.h"
@@ -33,6 +32,8 @@
 #include "illustrator/AIUnicodeString.h"
 #include "illustrator/SPAccessSuite.h"
 #include "illustrator/SPBlocksSuite.h"
+#include "plugin/GAICSSaveAsAction.h"
+#include "plugin/GAIHostSuites.h"
 #include "plugin/GCSPUModule.h"
 #include "plugin/GCSPUStringIDs.h"
 #include "plugin/GCSPUUserMessage.h"
@@ -41,15 +42,12 @@
 #include "qtui/GQUI.h"
 #include "qtui/GQUIString.h"
 
-using sendric_entry::HostSuite;
-
 namespace {
 
 // The plug-in preferences file name, made at load.
 const GBuffer sPrefsFileName("SendricPlugins.pref");
 
 // The glue's process-wide state.
-const SPBasicSuite* sBasicSuite = nullptr;
 SPAccessRef sAccess = nullptr;
 AIMenuItemHandle sMenuItem = nullptr;
 u32 sUIUseCount = 0;
@@ -108,6 +106,8 @@ enum class Started { kNothing, kFramework, kIPC, kUI, kAction };
 void StopFrom(Started inReached) {
   switch (inReached) {
     case Started::kAction:
+      GAICSSaveAsAction::SetInstance(nullptr);
+      [[fallthrough]];
     case Started::kUI:
       REREVUviruz::StopUI();
       [[fallthrough]];
@@ -124,8 +124,8 @@ void StopFrom(Started inReached) {
 
 // A reference on the plug-in itself, so that the host keeps it loaded.
 bool AcquireSelfReference(const SPMessageData& inMessage) {
-  HostSuite<SPAccessSuite> access(sBasicSuite, kSPAccessSuite, kSPAccessSuiteVersion);
-  if (access.Error() != kNoErr)
+  GAIScopedSuite<SPAccessSuite> access(kSPAccessSuite, kSPAccessSuiteVersion);
+  if (access.GetCode() != kNoErr)
     return false;
   SPAccessRef reference = nullptr;
   if (access->AcquirePlugin(inMessage.mSelf, &reference) != kNoErr)
@@ -136,17 +136,15 @@ bool AcquireSelfReference(const SPMessageData& inMessage) {
 
 // Gives the reference back; the result of the access suite's acquisition.
 ASErr ReleaseSelfReference() {
-  HostSuite<SPAccessSuite> access(sBasicSuite, kSPAccessSuite, kSPAccessSuiteVersion);
-  if (access.Error() == kNoErr && sAccess != nullptr)
+  GAIScopedSuite<SPAccessSuite> access(kSPAccessSuite, kSPAccessSuiteVersion);
+  if (access.GetCode() == kNoErr && sAccess != nullptr)
     access->ReleasePlugin(sAccess);
   sAccess = nullptr;
-  return access.Error();
+  return access.GetCode();
 }
 
 // The menu text of the save-as action, as UTF-8.
-std::string MenuTextUTF8() {
-  return QCoreApplication::translate("QObject", "Export to Sendricor...").toUtf8().toStdString();
-}
+std::string MenuTextUTF8() { return GUTF8Text::ToUtf8(GAICSSaveAsAction::GetInstance()->GetMenuText()); }
 
 // Shows the exception being handled through the installed sink; nothing leaves.
 void ShowFailure() noexcept {
@@ -168,8 +166,8 @@ void ShowFailure() noexcept {
 }
 
 GUnit CurrentRulerUnit() {
-  HostSuite<AIDocumentSuite> document(sBasicSuite, kAIDocumentSuite, kAIDocumentSuiteVersion);
-  if (document.Error() != kNoErr)
+  GAIScopedSuite<AIDocumentSuite> document(kAIDocumentSuite, kAIDocumentSuiteVersion);
+  if (document.GetCode() != kNoErr)
     return GUnits::kPoint;
   std::int16_t code = 0;
   if (document->GetDocumentRulerUnits(&code) != kNoErr)
@@ -181,7 +179,7 @@ GUnit CurrentRulerUnit() {
 
 ASErr REREVUviruz::Main(const char* inCaller, const char* inSelector, void* inMessage) noexcept {
   const auto* message = static_cast<const SPMessageData*>(inMessage);
-  sBasicSuite = message->mBasic;
+  GAIHostSuites::SetBasicSuite(message->mBasic);
   if (std::strcmp(inCaller, kSPInterfaceCaller) == 0) {
     if (std::strcmp(inSelector, kSPStartupSelector) == 0)
       return Startup(*message);
@@ -210,6 +208,8 @@ ASErr REREVUviruz::Startup(const SPMessageData& inMessage) {
     reached = Started::kIPC;
     StartUI();
     reached = Started::kUI;
+    GAICSSaveAsAction::GetInstance();
+    reached = Started::kAction;
     if (!AcquireSelfReference(inMessage))
       return;
     if (AddMenuItem(inMessage) != kNoErr)
@@ -233,6 +233,7 @@ ASErr REREVUviruz::Shutdown(const SPMessageData&) {
   GConsumeError<GAnyError>("a shutdown that throws gives 1", [&] {
     const ASErr released = ReleaseSelfReference();
     sMenuItem = nullptr;
+    GAICSSaveAsAction::SetInstance(nullptr);
     StopUI();
     GIPCModule::Terminate();
     GFramework::Terminate();
@@ -242,19 +243,19 @@ ASErr REREVUviruz::Shutdown(const SPMessageData&) {
 }
 
 ASErr REREVUviruz::AddMenuItem(const SPMessageData& inMessage) {
-  HostSuite<SPBlocksSuite> blocks(sBasicSuite, kSPBlocksSuite, kSPBlocksSuiteVersion);
-  if (blocks.Error() != kNoErr)
-    return blocks.Error();
-  HostSuite<AIUnicodeStringSuite> strings(sBasicSuite, kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion);
-  if (strings.Error() != kNoErr)
-    return strings.Error();
-  HostSuite<AIMenuSuite> menu(sBasicSuite, kAIMenuSuite, kAIMenuSuiteVersion);
-  if (menu.Error() != kNoErr)
-    return menu.Error();
+  GAIScopedSuite<SPBlocksSuite> blocks(kSPBlocksSuite, kSPBlocksSuiteVersion);
+  if (blocks.GetCode() != kNoErr)
+    return blocks.GetCode();
+  GAIScopedSuite<AIUnicodeStringSuite> strings(kAIUnicodeStringSuite, kAIUnicodeStringSuiteVersion);
+  if (strings.GetCode() != kNoErr)
+    return strings.GetCode();
+  GAIScopedSuite<AIMenuSuite> menu(kAIMenuSuite, kAIMenuSuiteVersion);
+  if (menu.GetCode() != kNoErr)
+    return menu.GetCode();
 
   ASErr result = kNoErr;
   try {
-    const ai::UnicodeString text(*strings, MenuTextUTF8());
+    const ai::UnicodeString text(*strings.Get(), MenuTextUTF8());
     const AIMenuItemData data{kMenuGroup, text.Get()};
     AIMenuItemHandle item = nullptr;
     result = menu->AddMenuItem(inMessage.mSelf, kMenuItemName, &data, kMenuItemOptions, &item);
@@ -282,8 +283,8 @@ ASErr REREVUviruz::OnMenuGo(const AIMenuMessage& inMessage) {
 }
 
 void* REREVUviruz::GetHostWindow() {
-  HostSuite<AIContextSuite> context(sBasicSuite, kAIContextSuite, kAIContextSuiteVersion);
-  if (context.Error() != kNoErr)
+  GAIScopedSuite<AIContextSuite> context(kAIContextSuite, kAIContextSuiteVersion);
+  if (context.GetCode() != kNoErr)
     return nullptr;
   AIWindowRef window = nullptr;
   if (context->GetPlatformAppWindow(&window) != kNoErr)
@@ -339,8 +340,6 @@ GUnit REREVUviruz::UnitOfRulerCode(i16 inCode) {
       return GUnits::kPoint;
   }
 }
-
-const SPBasicSuite* REREVUviruz::GetBasicSuite() { return sBasicSuite; }
 
 AIMenuItemHandle REREVUviruz::GetMenuItem() { return sMenuItem; }
 
