@@ -35,12 +35,16 @@
 #include "plugin/GAICSSaveAsAction.h"
 #include "plugin/GAIHostSuites.h"
 #include "plugin/GCSPUModule.h"
+#include "plugin/GCSPUSaveAsVouchwellPDFDialog.h"
 #include "plugin/GCSPUStringIDs.h"
 #include "plugin/GCSPUUserMessage.h"
+#include "plugin/GRVXFeatureSet.h"
+#include "plugin/GRVXSaveAsTool.h"
 #include "plugin/GSendricorUtils.h"
 #include "pplink/GIPCModule.h"
 #include "qtui/GQUI.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIUserMessage.h"
 
 namespace {
 
@@ -146,23 +150,12 @@ ASErr ReleaseSelfReference() {
 // The menu text of the save-as action, as UTF-8.
 std::string MenuTextUTF8() { return GUTF8Text::ToUtf8(GAICSSaveAsAction::GetInstance()->GetMenuText()); }
 
-// Shows the exception being handled through the installed sink; nothing leaves.
+// Shows the exception being handled through the installed sink under the command's error title; nothing leaves.
 void ShowFailure() noexcept {
-  const auto show = [] {
-    GString text;
-    try {
-      throw;
-    } catch (const GException& inError) {
-      text = inError.GetFullMessage().ToString();
-    } catch (...) {
-      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
-    }
-    GString title;
-    GStringTables::LookupString(GCSPUStringID::kExportToSendricorError, title);
-    GUserMessage::GetInstance().ShowError(title, text);
-  };
-  GConsumeError<GAnyError>("a sink that cannot show the failure leaves nothing more to tell; the host must not see it",
-                           show);
+  GString title;
+  GConsumeError<GAnyError>("without its title the failure is still shown",
+                           [&] { GStringTables::LookupString(GCSPUStringID::kExportToSendricorError, title); });
+  GQUIShowFailure(title);
 }
 
 GUnit CurrentRulerUnit() {
@@ -276,6 +269,10 @@ ASErr REREVUviruz::OnMenuGo(const AIMenuMessage& inMessage) {
     return kNoErr;
   try {
     GUnits::SetCurrentUnit(CurrentRulerUnit());
+    GRVXFeatureSet features;
+    GRVXSaveAsTool tool(*GAICSSaveAsAction::GetInstance(), features);
+    GCSPUSaveAsVouchwellPDFDialog dialog(GAICSSaveAsAction::GetInstance()->GetTitle(), tool);
+    dialog.exec();
   } catch (...) {
     ShowFailure();
   }

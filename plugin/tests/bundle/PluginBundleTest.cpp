@@ -1,14 +1,24 @@
 // The plug-in deliverable in real processes: the built bundle Sendric_RU2021.aip, loaded by the stand-in host
 // program from start-up to shutdown, with the stand-in Printer Processor running for the export.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "StandinProcess.h"
+#include "TestFiles.h"
 #include "support/Command.h"
+#include "support/PdfTools.h"
 #include "testing/TemporaryFolder.h"
 
 namespace {
@@ -77,6 +87,159 @@ TEST_F(PluginBundleTest, StartsWithEveryFolderMissingAndStopsLeavingNothing) {
   EXPECT_NE(result.mOut.find("Left acquired or allocated: nothing\n"), std::string::npos) << result.mOut;
   EXPECT_EQ(ModeOf(mHome.GetPath() + kPrefsFolder), 0700u);
   EXPECT_EQ(ModeOf(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref"), 0600u);
+}
+
+// The names of the shared-memory objects of the link ("Vor..."), as the system lists them.
+std::set<std::string> LinkObjects() {
+  std::set<std::string> names;
+  if (DIR* folder = opendir("/dev/shm")) {
+    while (const dirent* entry = readdir(folder)) {
+      if (std::string(entry->d_name).rfind("Vor", 0) == 0)
+        names.insert(entry->d_name);
+    }
+    closedir(folder);
+  }
+  return names;
+}
+
+// The files of a folder whose names begin with inPrefix.
+std::vector<std::string> FilesStartingWith(const std::string& inFolder, const std::string& inPrefix) {
+  std::vector<std::string> names;
+  if (DIR* folder = opendir(inFolder.c_str())) {
+    while (const dirent* entry = readdir(folder)) {
+      if (std::string(entry->d_name).rfind(inPrefix, 0) == 0)
+        names.push_back(entry->d_name);
+    }
+    closedir(folder);
+  }
+  return names;
+}
+
+// The path after "wrote " in the host's report of the save.
+std::string WrittenPDF(const std::string& inReport) {
+  const std::string mark = "  played \"adobe_saveDocumentAs\": 0 wrote ";
+  const size_t at = inReport.find(mark);
+  if (at == std::string::npos)
+    return std::string();
+  const size_t start = at + mark.size();
+  return inReport.substr(start, inReport.find('\n', start) - start);
+}
+
+// The export end to end: the stand-in Printer Processor runs with the demonstration Sendricor (its package built
+// with the plug-in's defaults), the host program runs the command with the dialog answered.
+class PluginExportTest : public PluginBundleTest {
+protected:
+  void SetUp() override {
+    mObjectsBefore = LinkObjects();
+    mProcessor = std::make_unique<ppstandin_test::StandinProcess>(
+        std::vector<std::string>{"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS,
+                                 "--log", mLog},
+        mHome.GetPath());
+    ASSERT_TRUE(mProcessor->WaitReady());
+  }
+
+  void TearDown() override {
+    if (mProcessor != nullptr) {
+      EXPECT_EQ(mProcessor->Stop(), 0);
+    }
+    mProcessor.reset();
+    EXPECT_EQ(LinkObjects(), mObjectsBefore);
+  }
+
+  CommandResult Export(const std::string& inPages,
+                       std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
+    std::vector<std::string> arguments{"--document",         AIHOST_SAMPLE_DOCUMENT, "--run-menu",
+                                       "SaveAsVouchwellPDF", "--no-window",          "--answer-dialogs"};
+    if (!inPages.empty()) {
+      arguments.push_back("--pages");
+      arguments.push_back(inPages);
+    }
+    return RunHost(arguments, std::move(inEnvironment));
+  }
+
+  std::map<std::string, std::string> JobFields(size_t inIndex) const {
+    const std::vector<ppstandin_test::LogRecord> records = ppstandin_test::ReadLog(mLog);
+    if (records.size() <= inIndex)
+      return {};
+    return std::map<std::string, std::string>(records[inIndex].mFields.begin(), records[inIndex].mFields.end());
+  }
+
+  testsupport::TemporaryFolder mLogFolder{"plugin-bundle-jobs"};
+  std::string mLog = mLogFolder.File("jobs.log");
+  std::set<std::string> mObjectsBefore;
+  std::unique_ptr<ppstandin_test::StandinProcess> mProcessor;
+};
+
+TEST_F(PluginExportTest, WritesTheChosenPagesAndSubmitsThePDFAsTheJob) {
+  const CommandResult result = Export("1,3");
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("  answered \"Export to Sendricor\" with OK\n"), std::string::npos) << result.mOut;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Left acquired or allocated: nothing\n"), std::string::npos) << result.mOut;
+
+  const std::string pdf = WrittenPDF(result.mOut);
+  ASSERT_FALSE(pdf.empty()) << result.mOut;
+  // The temporary folder + the login name + the Sendricor's name.
+  EXPECT_EQ(pdf.rfind("/tmp/", 0), 0u) << pdf;
+  EXPECT_NE(pdf.find("/Proof/Sample.pdf"), std::string::npos) << pdf;
+  std::string report;
+  EXPECT_TRUE(aihost::testing::QpdfCheck(pdf, report)) << report;
+  // Artboards 1 and 3 with the Sendricor's 9 pt of bleed and its marks 6 pt off the trim.
+  const std::vector<aihost::testing::PdfInfoPage> pages = aihost::testing::PdfInfoBoxes(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const double trims[2][2] = {{419.53, 595.28}, {360, 360}};
+  for (size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_NEAR(pages[page].mTrim.Width(), trims[page][0], 0.01);
+    EXPECT_NEAR(pages[page].mTrim.Height(), trims[page][1], 0.01);
+    EXPECT_NEAR(pages[page].mBleed.Width(), trims[page][0] + 18, 0.01);
+    EXPECT_NEAR(pages[page].mMedia.Width(), trims[page][0] + 2 * (6 + 18), 0.01);
+  }
+
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  const std::map<std::string, std::string> job = JobFields(0);
+  EXPECT_EQ(job.at("JobPath"), pdf);
+  EXPECT_EQ(job.at("PrinterName"), "Proof");
+  EXPECT_EQ(job.at("PortName"), "10987");
+  EXPECT_EQ(job.at("CopyCount"), "1");
+
+  // Shutdown took the preset copies away and wrote the preferences.
+  EXPECT_TRUE(FilesStartingWith(mHome.GetPath() + "/Library/Application Support/Adobe/Adobe PDF/Settings",
+                                "Vorlund_Sendricor_PDF")
+                  .empty());
+  const std::string prefs = ppstandin_test::ReadFile(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref");
+  EXPECT_EQ(prefs.substr(0, 2), "\xFF\xFE");
+  const std::string last = "LastSelectedPDFSetting";
+  std::string wide;
+  for (char c : last)
+    wide += std::string{c, '\0'};
+  EXPECT_NE(prefs.find(wide), std::string::npos);
+
+  // A second export keeps the first PDF and lands in a new unique sub-folder beside it.
+  const CommandResult second = Export("");
+  ASSERT_EQ(second.mExit, 0) << second.mOut << second.mErr;
+  const std::string again = WrittenPDF(second.mOut);
+  const std::string folder = pdf.substr(0, pdf.rfind('/'));
+  EXPECT_EQ(again.rfind(folder + "/", 0), 0u) << again;
+  EXPECT_NE(again, pdf);
+  EXPECT_TRUE(IsFile(pdf));
+  EXPECT_EQ(aihost::testing::PdfInfoBoxes(again).size(), 3u);
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 2));
+  EXPECT_EQ(JobFields(1).at("JobPath"), again);
+  // The PDFs are left for the Printer Processor; the test takes its own away.
+  std::remove(again.c_str());
+  rmdir(again.substr(0, again.rfind('/')).c_str());
+  std::remove(pdf.c_str());
+}
+
+TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {
+  const CommandResult result = Export("2", {{"LANGUAGE", "de_DE"}});
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("\"Save For\": \"An Sendricor exportieren...\""), std::string::npos) << result.mOut;
+  const std::string pdf = WrittenPDF(result.mOut);
+  EXPECT_EQ(aihost::testing::PdfInfoBoxes(pdf).size(), 1u);
+  std::remove(pdf.c_str());
+  rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
 }
 
 }  // namespace
