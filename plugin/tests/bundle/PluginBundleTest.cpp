@@ -179,9 +179,13 @@ TEST_F(PluginExportTest, WritesTheChosenPagesAndSubmitsThePDFAsTheJob) {
 
   const std::string pdf = WrittenPDF(result.mOut);
   ASSERT_FALSE(pdf.empty()) << result.mOut;
-  // The temporary folder + the login name + the Sendricor's name.
+  // The temporary folder + the login name + the Sendricor's name (or a unique sub-folder of it when an earlier
+  // PDF is there).
+  const size_t sendricor = pdf.find("/Proof/");
+  ASSERT_NE(sendricor, std::string::npos) << pdf;
+  const std::string sendricorFolder = pdf.substr(0, sendricor + 6);
   EXPECT_EQ(pdf.rfind("/tmp/", 0), 0u) << pdf;
-  EXPECT_NE(pdf.find("/Proof/Sample.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.substr(pdf.size() - 11), "/Sample.pdf") << pdf;
   std::string report;
   EXPECT_TRUE(aihost::testing::QpdfCheck(pdf, report)) << report;
   // Artboards 1 and 3 with the Sendricor's 9 pt of bleed and its marks 6 pt off the trim.
@@ -219,17 +223,19 @@ TEST_F(PluginExportTest, WritesTheChosenPagesAndSubmitsThePDFAsTheJob) {
   const CommandResult second = Export("");
   ASSERT_EQ(second.mExit, 0) << second.mOut << second.mErr;
   const std::string again = WrittenPDF(second.mOut);
-  const std::string folder = pdf.substr(0, pdf.rfind('/'));
-  EXPECT_EQ(again.rfind(folder + "/", 0), 0u) << again;
+  EXPECT_EQ(again.rfind(sendricorFolder + "/", 0), 0u) << again;
+  EXPECT_NE(again.substr(0, again.rfind('/')), sendricorFolder) << again;
   EXPECT_NE(again, pdf);
   EXPECT_TRUE(IsFile(pdf));
   EXPECT_EQ(aihost::testing::PdfInfoBoxes(again).size(), 3u);
   ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 2));
   EXPECT_EQ(JobFields(1).at("JobPath"), again);
   // The PDFs are left for the Printer Processor; the test takes its own away.
-  std::remove(again.c_str());
-  rmdir(again.substr(0, again.rfind('/')).c_str());
-  std::remove(pdf.c_str());
+  for (const std::string& written : {again, pdf}) {
+    std::remove(written.c_str());
+    if (written.substr(0, written.rfind('/')) != sendricorFolder)
+      rmdir(written.substr(0, written.rfind('/')).c_str());
+  }
 }
 
 TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {
@@ -239,7 +245,8 @@ TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {
   const std::string pdf = WrittenPDF(result.mOut);
   EXPECT_EQ(aihost::testing::PdfInfoBoxes(pdf).size(), 1u);
   std::remove(pdf.c_str());
-  rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
+  if (pdf.find("/Proof/Sample.pdf") == std::string::npos)
+    rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
 }
 
 }  // namespace
