@@ -143,7 +143,14 @@ protected:
       EXPECT_EQ(mProcessor->Stop(), 0);
     }
     mProcessor.reset();
-    EXPECT_EQ(LinkObjects(), mObjectsBefore);
+    // Nothing of the link is left behind; what an earlier run left may be swept away by this one.
+    const std::set<std::string> after = LinkObjects();
+    std::string left;
+    for (const std::string& name : after) {
+      if (mObjectsBefore.count(name) == 0)
+        left += " " + name;
+    }
+    EXPECT_TRUE(left.empty()) << "left in /dev/shm:" << left;
   }
 
   CommandResult Export(const std::string& inPages,
