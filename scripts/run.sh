@@ -88,7 +88,12 @@ if [ -n "$pdf" ] && [ -f "$pdf" ]; then
   echo "PDF: $pdf"
   pdfinfo "$pdf" | grep '^Pages:'
   pdfinfo -f 1 -l 9999 -box "$pdf" | grep -E '^Page +[0-9]+ +(MediaBox|TrimBox|BleedBox)' || true
-  qpdf --check "$pdf" | tail -n 1
+  if qpdf --check "$pdf" > "$run/qpdf.out" 2>&1; then
+    echo "qpdf --check: no errors"
+  else
+    cat "$run/qpdf.out"
+    status=1
+  fi
 else
   echo "No PDF was written."
   status=1
