@@ -369,14 +369,14 @@ u32 GString::Hash() const {
   }
   // ASCII text, and text whose bytes stand for themselves, decode byte by byte to units below U+0300, which
   // need no normalisation: their hash is taken over those units without making them.
-  if (StandForThemselves(*this)) {
-    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) { return static_cast<u16>(inByte); });
-  }
   if (mEncoding == GASCIIEncoding::GetInstance()) {
     return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) {
       const u16 unit = ASCIITable::ToUnit(inByte);
       return unit != 0 ? unit : static_cast<u16>(GEncoding::GetReplacementChar());
     });
+  }
+  if (StandForThemselves(*this)) {
+    return HashUnitsOf(mBytes.mData, mBytes.mLength, [](u8 inByte) { return static_cast<u16>(inByte); });
   }
   GBuffer utf16;
   GetUTF16(utf16);
