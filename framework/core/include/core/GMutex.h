@@ -1,39 +1,78 @@
 // The framework's recursive mutex and its scope guard.
 #pragma once
 
-#include <pthread.h>
+#include <atomic>
 
 #include "core/GConsumeError.h"
+#include "core/GThread.h"
+#include "core/GTypes.h"
 
-// A recursive POSIX mutex: the same thread may lock it again and must unlock it as often.
+// A recursive mutex: the same thread may lock it again and must unlock it as often. An uncontended lock and
+// the last unlock are one atomic operation each; a thread that finds the mutex held spins briefly, then sleeps
+// in the kernel until the holder lets go. The holder is known by its thread id (GThread), which a forked
+// child's thread does not share: what the forking thread held stays held in the child, by no thread of it.
 // Not copyable; safe to use from any thread.
 class GMutex {
 public:
-  // Initialises the mutex as recursive; throws GSimpleException 40204 when that fails.
-  GMutex();
-  // Destroys the mutex; a failure is ignored.
-  ~GMutex();
+  // A free mutex; making one cannot fail.
+  constexpr GMutex() noexcept = default;
+  ~GMutex() = default;
   GMutex(const GMutex&) = delete;
   GMutex& operator=(const GMutex&) = delete;
 
-  // Blocks until the calling thread holds the mutex; throws GSimpleException 40202 on failure.
+  // Blocks until the calling thread holds the mutex; throws GSimpleException 40202 when the calling thread's
+  // holds would exceed the count's range.
   void Lock() {
-    if (pthread_mutex_lock(&mMutex) != 0) {
-      ThrowLockFailure();
+    const u32 self = GThread::GetCurrentThreadID();
+    if (mOwner.load(std::memory_order_relaxed) == self) {
+      if (mDepth == kMaxDepth) {
+        ThrowLockFailure();
+      }
+      ++mDepth;
+      return;
     }
+    u32 expected = kFree;
+    if (!mState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+      LockContended();
+    }
+    mOwner.store(self, std::memory_order_relaxed);
+    mDepth = 1;
   }
-  // Releases one level of the calling thread's hold; throws GSimpleException 40203 on failure.
+  // Releases one level of the calling thread's hold; throws GSimpleException 40203 when the calling thread
+  // does not hold the mutex.
   void Unlock() {
-    if (pthread_mutex_unlock(&mMutex) != 0) {
+    if (mOwner.load(std::memory_order_relaxed) != GThread::GetCurrentThreadID()) {
       ThrowUnlockFailure();
+    }
+    if (--mDepth != 0) {
+      return;
+    }
+    mOwner.store(kNoOwner, std::memory_order_relaxed);
+    if (mState.exchange(kFree, std::memory_order_release) == kHeldWithWaiters) {
+      WakeWaiter();
     }
   }
 
 private:
+  static constexpr u32 kFree = 0;
+  static constexpr u32 kHeld = 1;
+  static constexpr u32 kHeldWithWaiters = 2;
+  static constexpr u32 kNoOwner = 0;
+  static constexpr u32 kMaxDepth = 0xFFFFFFFF;
+
+  // The slow paths, beside the platform's other calls of the kernel: wait until the mutex is taken for the
+  // calling thread; wake one waiting thread.
+  void LockContended();
+  void WakeWaiter();
   [[noreturn]] static void ThrowLockFailure();
   [[noreturn]] static void ThrowUnlockFailure();
 
-  pthread_mutex_t mMutex;
+  // kFree, kHeld, or kHeldWithWaiters when a thread may sleep on it.
+  std::atomic<u32> mState{kFree};
+  // The holder's thread id; read without ordering: only the holding thread ever finds its own id here.
+  std::atomic<u32> mOwner{kNoOwner};
+  // The holder's count of holds; touched only by the holder.
+  u32 mDepth = 0;
 };
 
 // Holds a GMutex for the lifetime of the guard, released on every way out.
