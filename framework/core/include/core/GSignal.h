@@ -17,6 +17,9 @@ public:
   // lock, so two threads never make two signals of one id). Throws std::logic_error when inID is a signal of
   // another message type.
   static GSignal* GetSignal(u32 inID) {
+    if (GSignalBase* cached = FindCached(inID, &kMessageType)) {
+      return static_cast<GSignal*>(cached);
+    }
     return static_cast<GSignal*>(FindOrCreate(inID, &kMessageType, &Create));
   }
 

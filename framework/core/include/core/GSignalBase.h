@@ -1,6 +1,8 @@
 // The untyped part of a signal and the process-wide registry of signals by id.
 #pragma once
 
+#include <atomic>
+
 #include "core/GArray.h"
 #include "core/GMutex.h"
 #include "core/GTypes.h"
@@ -30,7 +32,12 @@ public:
   static void Shutdown();
 
   // Sets the pending flag when the pending list is not empty; called at the end of every send.
-  void MarkPending();
+  void MarkPending() {
+    GMutexLocker lock(mMutex);
+    if (mPendingList.mCount != 0) {
+      mPending = true;
+    }
+  }
 
 protected:
   // inMessageType identifies the message type (see GSignal<T>).
@@ -39,6 +46,18 @@ protected:
   // The registered signal of inID, created with inCreate when there is none, in one step under the registry's
   // lock. Throws std::logic_error when the signal of inID carries another message type.
   static GSignalBase* FindOrCreate(u32 inID, const void* inMessageType, GSignalBase* (*inCreate)(u32));
+  // The signal of inID carrying inMessageType when the registry's look-up cache holds it, else null; read
+  // without the registry's lock. The registry keeps the cache in step with every signal it stores or deletes.
+  static GSignalBase* FindCached(u32 inID, const void* inMessageType) {
+    const GSignalBase* signal = sCache[inID % kCacheSize].load(std::memory_order_acquire);
+    return signal != nullptr && signal->mID == inID && signal->mMessageType == inMessageType
+               ? const_cast<GSignalBase*>(signal)
+               : nullptr;
+  }
+
+  static constexpr u32 kCacheSize = 64;
+  // The signal last looked up or stored in each slot (id modulo kCacheSize).
+  static std::atomic<const GSignalBase*> sCache[kCacheSize];
 
   u32 mID;
   GMutex mMutex;

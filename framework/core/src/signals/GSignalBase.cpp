@@ -25,6 +25,8 @@ Registry& GetRegistry() {
 
 }  // namespace
 
+std::atomic<const GSignalBase*> GSignalBase::sCache[GSignalBase::kCacheSize];
+
 GDelayedMessageBase::~GDelayedMessageBase() = default;
 
 GSignalBase::GSignalBase(u32 inID, const void* inMessageType)
@@ -41,7 +43,11 @@ GSignalBase* GSignalBase::FindSignal(u32 inID) {
 void GSignalBase::RegisterSignal(GSignalBase* inSignal) {
   Registry& registry = GetRegistry();
   GMutexLocker lock(registry.mMutex);
+  // The earlier signal of the id goes: the cache must not hand it out meanwhile.
+  std::atomic<const GSignalBase*>& slot = sCache[inSignal->mID % kCacheSize];
+  slot.store(nullptr, std::memory_order_release);
   registry.mSignals.Insert(inSignal->mID, inSignal);
+  slot.store(inSignal, std::memory_order_release);
 }
 
 GSignalBase* GSignalBase::FindOrCreate(u32 inID, const void* inMessageType, GSignalBase* (*inCreate)(u32)) {
@@ -59,6 +65,7 @@ GSignalBase* GSignalBase::FindOrCreate(u32 inID, const void* inMessageType, GSig
   } else if (signal->mMessageType != inMessageType) {
     throw std::logic_error("signal " + std::to_string(inID) + " is used with two message types");
   }
+  sCache[inID % kCacheSize].store(signal, std::memory_order_release);
   return signal;
 }
 
@@ -95,12 +102,8 @@ void GSignalBase::Shutdown() {
     }
     delete queue;
   }
-  registry.mSignals.RemoveAll();
-}
-
-void GSignalBase::MarkPending() {
-  GMutexLocker lock(mMutex);
-  if (mPendingList.mCount != 0) {
-    mPending = true;
+  for (std::atomic<const GSignalBase*>& slot : sCache) {
+    slot.store(nullptr, std::memory_order_release);
   }
+  registry.mSignals.RemoveAll();
 }

@@ -183,6 +183,36 @@ TEST(GSignal, UnsubscribingAnUnusedIdRegistersAnEmptySignal) {
   EXPECT_EQ(log, "");
 }
 
+// A signal of a message type of its own, stored in the registry directly.
+class ForeignSignal : public GSignalBase {
+public:
+  explicit ForeignSignal(u32 inID) : GSignalBase(inID, &kType) {}
+  static constexpr char kType = 0;
+};
+
+// Ids that share a slot of the registry's look-up cache each keep their own signal, in any order of use, and a
+// signal stored in place of a looked-up one is what the next look-up finds.
+TEST(GSignal, LookUpsOfIdsSharingACacheSlotAndOfAReplacedSignalFindTheRegisteredOne) {
+  constexpr u32 kID = 9111;
+  std::string log;
+  Recorder a("A", log), b("B", log);
+  a.Subscribe(kID);
+  b.Subscribe(kID + 64);
+  for (const u32 id : {kID, kID + 64, kID + 64, kID, kID + 128}) {
+    EXPECT_EQ(EmptySignal::GetSignal(id), GSignalBase::FindSignal(id));
+    EmptySignal::GetSignal(id)->Send(GEmptyMessage());
+  }
+  EXPECT_EQ(log, "ABBA");
+
+  // A signal of another message type takes the id over: the cached one is gone and the type is refused.
+  constexpr u32 kReplaced = 9121;
+  ASSERT_NE(EmptySignal::GetSignal(kReplaced), nullptr);
+  GSignalBase* foreign = new ForeignSignal(kReplaced);
+  GSignalBase::RegisterSignal(foreign);
+  EXPECT_EQ(GSignalBase::FindSignal(kReplaced), foreign);
+  EXPECT_THROW(EmptySignal::GetSignal(kReplaced), std::logic_error);
+}
+
 class IntRecorder : public GReceiver<int> {
 public:
   void Receive(u32, const int& inValue) override { mSum += inValue; }
