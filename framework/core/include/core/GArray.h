@@ -127,11 +127,14 @@ public:
   }
   // Insert at the end.
   T& Append(const T& inElement) {
-    if (mCount == mCapacity || mIterators != nullptr)
-      return Insert(mCount, inElement);
+    // The count is read once and written after the element: for elements of the count's own type the
+    // compiler cannot tell the element's store from a change of the count.
+    const i32 count = mCount;
+    if (count == mCapacity || mIterators != nullptr)
+      return Insert(count, inElement);
     // Room at the end and no loop to adjust: inElement stays where it is, even when it is an element.
-    T* slot = new (mData + mCount) T(inElement);
-    ++mCount;
+    T* const slot = new (mData + count) T(inElement);
+    mCount = count + 1;
     return *slot;
   }
   // Appends copies of the elements of inOther in order (one by one while a loop is attached, so that the
