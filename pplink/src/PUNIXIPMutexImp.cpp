@@ -73,17 +73,18 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
 }
 
 // The holder is looked at each time the whole number of seconds waited changes, so first about one second after
-// the wait began.
+// the first try failed.
 // The object's size is looked at before every touch of the word, since another process may cut it down.
 bool PUNIXIPMutexImp::AcquireWord(u32 inOffset) {
   u32* word = Field(inOffset);
-  GStopwatch stopwatch;
-  stopwatch.Start();
   const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
   if (!IsWhole())
     return false;
   if (CompareAndSwap(0, own, word))
     return true;
+  // Held: the wait is timed from here.
+  GStopwatch stopwatch;
+  stopwatch.Start();
   i64 lastSecond = 0;
   for (;;) {
     u32 expected = 0;

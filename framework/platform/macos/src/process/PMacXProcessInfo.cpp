@@ -1,8 +1,10 @@
 // The process information over the kernel's process table.
 #include "platform/PMacXProcessInfo.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +24,14 @@ GEncoding* SystemEncoding() {
   return encoding != nullptr ? encoding : GUTF8Encoding::GetInstance();
 }
 
+// The process's id, asked of the kernel once; 0 until then.
+std::atomic<pid_t> sOwnPid{0};
+
+// A forked child is another process: forget the parent's id.
+void ForgetOwnPid() { sOwnPid.store(0, std::memory_order_relaxed); }
+
+[[maybe_unused]] const int sAtForkRegistered = pthread_atfork(nullptr, nullptr, &ForgetOwnPid);
+
 }  // namespace
 
 PMacXProcessInfo::~PMacXProcessInfo() = default;
@@ -29,7 +39,7 @@ PMacXProcessInfo::~PMacXProcessInfo() = default;
 void PMacXProcessInfo::FindProcessIDs(const GString& inName, GArray<i32>& outPids, bool inOwnUserOnly) {
   outPids.RemoveAll();
   std::vector<standin::ProcessRecord> table;
-  if (!standin::ReadProcessTable(inOwnUserOnly, table))
+  if (!standin::ReadProcessTable(inOwnUserOnly, table, false))
     return;
   const std::string name = inName.ToStdString(GASCIIEncoding::GetInstance());
   for (const standin::ProcessRecord& record : table)
@@ -40,7 +50,7 @@ void PMacXProcessInfo::FindProcessIDs(const GString& inName, GArray<i32>& outPid
 void PMacXProcessInfo::GetProcessNames(GArray<GString>& outNames, bool inOwnUserOnly) {
   outNames.RemoveAll();
   std::vector<standin::ProcessRecord> table;
-  if (!standin::ReadProcessTable(inOwnUserOnly, table))
+  if (!standin::ReadProcessTable(inOwnUserOnly, table, false))
     return;
   for (const standin::ProcessRecord& record : table) {
     if (record.pid <= 0)
@@ -57,7 +67,12 @@ void PMacXProcessInfo::GetProcessNames(GArray<GString>& outNames, bool inOwnUser
 }
 
 i32 PMacXProcessInfo::GetCurrentProcessID() {
-  return static_cast<i32>(getpid());
+  pid_t own = sOwnPid.load(std::memory_order_relaxed);
+  if (own == 0) {
+    own = getpid();
+    sOwnPid.store(own, std::memory_order_relaxed);
+  }
+  return static_cast<i32>(own);
 }
 
 bool PMacXProcessInfo::IsProcessRunning(i32 inPid) {

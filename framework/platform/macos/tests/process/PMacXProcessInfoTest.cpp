@@ -7,6 +7,7 @@
 
 #include "core/GSessionInfo.h"
 #include "core/GString.h"
+#include "testing/ChildProcess.h"
 #include "testing/EncodingFixtures.h"
 #include "testing/HelperProcess.h"
 #include "testing/ParkedThread.h"
@@ -80,6 +81,24 @@ TEST_F(ProcessInfoTest, OwnUserOnlyLeavesOutOtherUsers) {
   EXPECT_TRUE(Contains(all, own.Pid()));
   EXPECT_TRUE(Contains(all, other.Pid()));
   EXPECT_TRUE(mInfo.IsProcessRunning(other.Pid())) << "running is answered across users";
+}
+
+// The id is asked of the kernel once; a forked child, and a child of that child, each answer their own.
+TEST_F(ProcessInfoTest, CurrentProcessIDIsRenewedInAForkedChild) {
+  const i32 parent = mInfo.GetCurrentProcessID();
+  ASSERT_EQ(parent, getpid());
+  testsupport::ChildProcess child([this, parent] {
+    const i32 own = mInfo.GetCurrentProcessID();
+    if (own == parent || own != getpid())
+      return 1;
+    testsupport::ChildProcess grandchild([this, own] {
+      return mInfo.GetCurrentProcessID() != own && mInfo.GetCurrentProcessID() == getpid() ? 0 : 1;
+    });
+    return grandchild.Wait() == 0 && mInfo.GetCurrentProcessID() == own ? 0 : 2;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(mInfo.GetCurrentProcessID(), parent);
 }
 
 TEST_F(ProcessInfoTest, IsProcessRunning) {
