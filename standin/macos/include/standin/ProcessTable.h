@@ -20,9 +20,10 @@ struct ProcessRecord {
 constexpr size_t kMaxCommandLength = 16;
 
 // Fills outRecords with every process (thread-group leader) in /proc, or with those whose real uid is the
-// caller's real uid when inOwnUserOnly. Processes that vanish while being read are left out. Returns false,
+// caller's real uid when inOwnUserOnly. Processes that vanish while being read are left out. Without
+// inWithParents the parent pids are not read and stay 0 (the names alone cost less to read). Returns false,
 // with outRecords empty, when /proc cannot be listed.
-bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords);
+bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords, bool inWithParents = true);
 
 // The path the process was started from (its executable, " (deleted)" removed; else argv[0]); false when
 // neither can be read or the text is empty.

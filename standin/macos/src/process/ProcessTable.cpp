@@ -12,10 +12,11 @@
 namespace standin {
 namespace {
 
-// Reads a small /proc file whole; false when it cannot be opened.
-bool ReadSmallFile(const char* inPath, std::string& outText) {
+// Reads a small /proc file whole, its path taken relative to the folder open on inFolder (AT_FDCWD: the
+// current folder, or an absolute path); false when it cannot be opened.
+bool ReadSmallFile(int inFolder, const char* inPath, std::string& outText) {
   outText.clear();
-  int fd = open(inPath, O_RDONLY | O_CLOEXEC);
+  int fd = openat(inFolder, inPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
   char chunk[1024];
@@ -44,6 +45,29 @@ bool ParsePid(const char* inText, int32_t& outPid) {
 
 std::string ProcPath(int32_t inPid, const char* inLeaf) {
   return "/proc/" + std::to_string(inPid) + "/" + inLeaf;
+}
+
+bool ReadSmallFile(const char* inPath, std::string& outText) { return ReadSmallFile(AT_FDCWD, inPath, outText); }
+
+// "PID/leaf", relative to /proc.
+struct EntryPath {
+  EntryPath(const char* inPid, const char* inLeaf) {
+    const size_t pid = std::strlen(inPid);
+    const size_t leaf = std::strlen(inLeaf);
+    mFits = pid + 1 + leaf < sizeof mText;
+    if (mFits) {
+      std::memcpy(mText, inPid, pid);
+      mText[pid] = '/';
+      std::memcpy(mText + pid + 1, inLeaf, leaf + 1);
+    }
+  }
+  bool mFits;
+  char mText[64];
+};
+
+bool ReadEntryFile(int inProc, const char* inPid, const char* inLeaf, std::string& outText) {
+  const EntryPath path(inPid, inLeaf);
+  return path.mFits && ReadSmallFile(inProc, path.mText, outText);
 }
 
 // The value of a "Key:\tvalue ..." line of /proc/PID/status as a number; false when absent.
@@ -101,27 +125,43 @@ std::string ShortCommandName(const std::string& inComm, const std::string& inArg
   return base.substr(0, kMaxCommandLength);
 }
 
-bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords) {
+bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords, bool inWithParents) {
   outRecords.clear();
   DIR* proc = opendir("/proc");
   if (proc == nullptr)
     return false;
+  const int procFolder = dirfd(proc);
   const uid_t ownUid = getuid();
   std::string text;
+  std::string comm;
   while (dirent* entry = readdir(proc)) {
     ProcessRecord record;
     if (!ParsePid(entry->d_name, record.pid))
       continue;
-    std::string comm;
-    if (!ReadSmallFile(ProcPath(record.pid, "stat").c_str(), text) || !ParseStat(text, comm, record.parentPid))
-      continue;
+    if (inWithParents) {
+      if (!ReadEntryFile(procFolder, entry->d_name, "stat", text) || !ParseStat(text, comm, record.parentPid))
+        continue;
+    } else {
+      // The command name alone, as `comm` holds it with a line end.
+      if (!ReadEntryFile(procFolder, entry->d_name, "comm", comm))
+        continue;
+      if (!comm.empty() && comm.back() == '\n')
+        comm.pop_back();
+    }
     if (inOwnUserOnly) {
       long uid = 0;
-      if (!ReadSmallFile(ProcPath(record.pid, "status").c_str(), text) || !StatusField(text, "Uid:", uid) ||
+      if (!ReadEntryFile(procFolder, entry->d_name, "status", text) || !StatusField(text, "Uid:", uid) ||
           static_cast<uid_t>(uid) != ownUid)
         continue;
     }
-    record.command = comm.size() + 1 == kMaxCommandLength ? ShortCommandName(comm, Argv0(record.pid)) : comm;
+    if (comm.size() + 1 == kMaxCommandLength) {
+      std::string cmdline;
+      const std::string argv0 =
+          ReadEntryFile(procFolder, entry->d_name, "cmdline", cmdline) ? std::string(cmdline.c_str()) : std::string();
+      record.command = ShortCommandName(comm, argv0);
+    } else {
+      record.command = comm;
+    }
     outRecords.push_back(std::move(record));
   }
   closedir(proc);

@@ -68,6 +68,31 @@ TEST(ProcessTable, HelpersShowTheirShortCommandNames) {
   EXPECT_EQ(getpid(), first->parentPid);
 }
 
+// The table read for names alone (from `comm`) names every process as the full one (from `stat`) does.
+TEST(ProcessTable, NamesOnlyTableGivesTheFullTablesNames) {
+  HelperProcess sixteen(PrinterProcessorHelperPath());
+  HelperProcess twenty(LongNameHelperPath());
+  ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
+  for (const bool ownUserOnly : {false, true}) {
+    std::vector<ProcessRecord> full, names;
+    ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, full));
+    ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, names, false));
+    size_t compared = 0;
+    for (const ProcessRecord& record : names) {
+      EXPECT_EQ(0, record.parentPid);
+      if (const ProcessRecord* same = FindPid(full, record.pid)) {  // others came or went in between
+        EXPECT_EQ(same->command, record.command) << record.pid;
+        ++compared;
+      }
+    }
+    EXPECT_GE(compared, 3u);
+    ASSERT_NE(nullptr, FindPid(names, sixteen.Pid()));
+    EXPECT_EQ("PrinterProcessor", FindPid(names, sixteen.Pid())->command);
+    ASSERT_NE(nullptr, FindPid(names, twenty.Pid()));
+    EXPECT_EQ("SendricHelperLon", FindPid(names, twenty.Pid())->command);
+  }
+}
+
 TEST(ProcessTable, OwnUserTableLeavesOutOtherUsers) {
   HelperProcess own(PrinterProcessorHelperPath());
   ASSERT_TRUE(own.Ready());

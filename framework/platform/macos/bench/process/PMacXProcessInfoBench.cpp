@@ -2,12 +2,21 @@
 // over the whole process table while a helper named "PrinterProcessor" runs. pgrep sees Linux's 15-character
 // command name, so it is asked for "PrinterProcesso". At the end the ratios of FindProcessIDs' time to
 // pgrep's are printed.
+//
+// Growth: the table filled with sleeping children up to 150 and 1,000 processes (or left as it is when the
+// machine runs more already; the counter `processes` says how many there were), scanned hot (the same
+// processes again and again) and cold (children made anew before each scan, so the kernel meets each
+// process's files for the first time). The CPU column is the scan's own CPU time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +24,7 @@
 
 #include "core/GString.h"
 #include "platform/PMacXProcessInfo.h"
+#include "testing/ChildProcess.h"
 #include "testing/HelperProcess.h"
 #include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
@@ -60,7 +70,58 @@ void Pgrep(benchmark::State& state, bool inOwnUserOnly) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
+// The number of processes in /proc.
+int CountProcesses() {
+  int count = 0;
+  if (DIR* proc = opendir("/proc")) {
+    while (const dirent* entry = readdir(proc))
+      count += std::isdigit(static_cast<unsigned char>(entry->d_name[0])) ? 1 : 0;
+    closedir(proc);
+  }
+  return count;
+}
+
+// Sleeping children that fill the table up to inTotal processes.
+std::vector<std::unique_ptr<testsupport::ChildProcess>> FillTable(int inTotal) {
+  std::vector<std::unique_ptr<testsupport::ChildProcess>> children;
+  for (int missing = inTotal - CountProcesses(); missing > 0; --missing)
+    children.push_back(std::make_unique<testsupport::ChildProcess>([] {
+      for (;;)
+        pause();
+      return 0;
+    }));
+  return children;
+}
+
+void ScanHot(benchmark::State& state) {
+  const auto children = FillTable(static_cast<int>(state.range(0)));
+  state.counters["processes"] = CountProcesses();
+  FindProcessIDs(state, false);
+}
+
+void ScanCold(benchmark::State& state) {
+  PMacXProcessInfo info;
+  GArray<i32> pids;
+  const GString name("PrinterProcessor");
+  int processes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto children = FillTable(static_cast<int>(state.range(0)));
+    processes = CountProcesses();
+    state.ResumeTiming();
+    info.FindProcessIDs(name, pids, false);
+    benchmark::DoNotOptimize(pids.mCount);
+    state.PauseTiming();
+    children.clear();
+    state.ResumeTiming();
+  }
+  state.counters["processes"] = processes;
+}
+
 }  // namespace
+
+BENCHMARK(ScanHot)->Name("ScanHot/FindProcessIDs")->Arg(150)->Arg(1000);
+BENCHMARK(ScanCold)->Name("ScanCold/FindProcessIDs")->Arg(150)->Arg(1000)->Iterations(20);
 
 BENCHMARK_CAPTURE(FindProcessIDs, AllUsers, false)->Name("AllUsers/FindProcessIDs")->UseRealTime();
 BENCHMARK_CAPTURE(Pgrep, AllUsers, false)->Name("AllUsers/pgrep")->UseRealTime();
