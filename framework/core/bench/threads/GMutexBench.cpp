@@ -72,7 +72,9 @@ void SharedHold(benchmark::State& state) {
 template <class Mutex>
 void Register(const std::string& inName) {
   for (int threads : {1, 4}) {
-    benchmark::RegisterBenchmark(("Uncontended/" + inName).c_str(), Uncontended<Mutex>)->Threads(threads)->UseRealTime();
+    benchmark::RegisterBenchmark(("Uncontended/" + inName).c_str(), Uncontended<Mutex>)
+        ->Threads(threads)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("Shared/" + inName).c_str(), SharedHold<Mutex>)->Threads(threads)->UseRealTime();
   }
 }
