@@ -199,8 +199,10 @@ TEST(GSignal, LookUpsOfIdsSharingACacheSlotAndOfAReplacedSignalFindTheRegistered
   a.Subscribe(kID);
   b.Subscribe(kID + 64);
   for (const u32 id : {kID, kID + 64, kID + 64, kID, kID + 128}) {
-    EXPECT_EQ(EmptySignal::GetSignal(id), GSignalBase::FindSignal(id));
-    EmptySignal::GetSignal(id)->Send(GEmptyMessage());
+    EmptySignal* signal = EmptySignal::GetSignal(id);
+    EXPECT_EQ(signal, GSignalBase::FindSignal(id));
+    EXPECT_EQ(signal->GetID(), id);
+    signal->Send(GEmptyMessage());
   }
   EXPECT_EQ(log, "ABBA");
 
