@@ -7,11 +7,18 @@
 #include "core/GThread.h"
 #include "core/GTypes.h"
 
+// The C library's flag (glibc 2.32 and later): true while the process has never had a second thread. It turns
+// false in the call that makes the second thread, before that thread runs, and never turns back in a running
+// process.
+extern "C" char __libc_single_threaded;
+
 // A recursive mutex: the same thread may lock it again and must unlock it as often. An uncontended lock and
 // the last unlock are one atomic operation each; a thread that finds the mutex held spins briefly, then sleeps
-// in the kernel until the holder lets go. The holder is known by its thread id (GThread), which a forked
-// child's thread does not share: what the forking thread held stays held in the child, by no thread of it.
-// Not copyable; safe to use from any thread.
+// in the kernel until the holder lets go. While the process has a single thread, plain loads and stores stand
+// in for the atomic operations: no other thread can see the mutex until the call that makes one, which orders
+// everything before it. The holder is known by its thread id (GThread), which a forked child's thread does not
+// share: what the forking thread held stays held in the child, by no thread of it. Private to its process
+// (never in memory shared with another); not copyable; safe to use from any thread.
 class GMutex {
 public:
   // A free mutex; making one cannot fail.
@@ -31,9 +38,17 @@ public:
       ++mDepth;
       return;
     }
-    u32 expected = kFree;
-    if (!mState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
-      LockContended();
+    if (__libc_single_threaded != 0) {
+      if (mState.load(std::memory_order_relaxed) == kFree) {
+        mState.store(kHeld, std::memory_order_relaxed);
+      } else {
+        LockContended();  // held by a thread of the parent of a forked child: waits as with threads
+      }
+    } else {
+      u32 expected = kFree;
+      if (!mState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+        LockContended();
+      }
     }
     mOwner.store(self, std::memory_order_relaxed);
     mDepth = 1;
@@ -48,7 +63,14 @@ public:
       return;
     }
     mOwner.store(kNoOwner, std::memory_order_relaxed);
-    if (mState.exchange(kFree, std::memory_order_release) == kHeldWithWaiters) {
+    u32 before;
+    if (__libc_single_threaded != 0) {
+      before = mState.load(std::memory_order_relaxed);
+      mState.store(kFree, std::memory_order_relaxed);
+    } else {
+      before = mState.exchange(kFree, std::memory_order_release);
+    }
+    if (before == kHeldWithWaiters) {
       WakeWaiter();
     }
   }

@@ -1,10 +1,13 @@
 // Tests of the recursive mutex and thread identity.
 #include "core/GMutex.h"
 
+#include <spawn.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +30,73 @@ void RunOnThreads(int inCount, const std::function<void()>& inWork) {
   }
 }
 
+// Set in the environment of the test's own program run again for the scenario below.
+constexpr char kFirstThreadChild[] = "SENDRIC_GMUTEX_FIRST_THREAD_CHILD";
+
+// Run as the first thread of a fresh process: takes a hold (twice) while the process has one thread, starts
+// eight threads that contend for it, then lets go. 0 when the counter comes out exact and the hold kept the
+// others out; bit 4 when the process had another thread already.
+int RunFirstThreadScenario() {
+  const bool single = __libc_single_threaded != 0;
+  GMutex mutex;
+  mutex.Lock();
+  mutex.Lock();
+  long counter = 0;
+  std::atomic<int> started{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      ++started;
+      for (int i = 0; i < 10000; ++i) {
+        GMutexLocker outer(mutex);
+        const long seen = counter;
+        {
+          GMutexLocker inner(mutex);
+          std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+        counter = seen + 1;
+      }
+    });
+  }
+  while (started.load() < 8) {
+    std::this_thread::yield();
+  }
+  const bool keptOut = counter == 0;
+  mutex.Unlock();
+  mutex.Unlock();
+  for (std::thread& t : threads) {
+    t.join();
+  }
+  return (counter == 80000 ? 0 : 1) | (keptOut ? 0 : 2) | (single ? 0 : 4);
+}
+
 }  // namespace
+
+// The same program run again with only this test: its hold is taken with the plain steps of a process of one
+// thread, and the threads started afterwards still find it held and take turns.
+TEST(GMutex, HoldTakenWhileTheProcessHadOneThreadExcludesThreadsStartedLater) {
+  if (std::getenv(kFirstThreadChild) != nullptr) {
+    _exit(RunFirstThreadScenario());
+  }
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::string program = "/proc/self/exe";
+  char* argv[] = {program.data(), const_cast<char*>(filter.c_str()), nullptr};
+  std::vector<std::string> settings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    settings.emplace_back(*e);
+  }
+  settings.push_back(std::string(kFirstThreadChild) + "=1");
+  std::vector<char*> envp;
+  for (std::string& setting : settings) {
+    envp.push_back(setting.data());
+  }
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  testsupport::ChildProcess child = testsupport::ChildProcess::Adopt(pid);
+  EXPECT_EQ(child.Wait(), 0);
+}
 
 TEST(GMutex, SameThreadLocksRecursivelyAndOtherThreadWaitsForBothUnlocks) {
   GMutex mutex;
