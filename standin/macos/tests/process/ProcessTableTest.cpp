@@ -74,14 +74,19 @@ TEST(ProcessTable, NamesOnlyTableGivesTheFullTablesNames) {
   HelperProcess twenty(LongNameHelperPath());
   ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
   for (const bool ownUserOnly : {false, true}) {
-    std::vector<ProcessRecord> full, names;
-    ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, full));
+    std::vector<ProcessRecord> before, names, after;
+    ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, before));
     ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, names, false));
+    ASSERT_TRUE(standin::ReadProcessTable(ownUserOnly, after));
     size_t compared = 0;
     for (const ProcessRecord& record : names) {
       EXPECT_EQ(0, record.parentPid);
-      if (const ProcessRecord* same = FindPid(full, record.pid)) {  // others came or went in between
-        EXPECT_EQ(same->command, record.command) << record.pid;
+      // Processes of the machine come, go and run other programs meanwhile: only those that kept their name
+      // across the names read are compared.
+      const ProcessRecord* first = FindPid(before, record.pid);
+      const ProcessRecord* last = FindPid(after, record.pid);
+      if (first != nullptr && last != nullptr && first->command == last->command) {
+        EXPECT_EQ(first->command, record.command) << record.pid;
         ++compared;
       }
     }
