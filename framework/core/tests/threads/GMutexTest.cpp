@@ -30,6 +30,20 @@ void RunOnThreads(int inCount, const std::function<void()>& inWork) {
   }
 }
 
+// inRounds times: reads the counter, re-enters the mutex and writes the counter back one higher. Without the
+// outer hold, increments of other threads in between get lost.
+void CountUnderNestedHolds(GMutex& ioMutex, long& ioCounter, int inRounds) {
+  for (int i = 0; i < inRounds; ++i) {
+    GMutexLocker outer(ioMutex);
+    const long seen = ioCounter;
+    {
+      GMutexLocker inner(ioMutex);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    ioCounter = seen + 1;
+  }
+}
+
 // Set in the environment of the test's own program run again for the scenario below.
 constexpr char kFirstThreadChild[] = "SENDRIC_GMUTEX_FIRST_THREAD_CHILD";
 
@@ -47,15 +61,7 @@ int RunFirstThreadScenario() {
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
       ++started;
-      for (int i = 0; i < 10000; ++i) {
-        GMutexLocker outer(mutex);
-        const long seen = counter;
-        {
-          GMutexLocker inner(mutex);
-          std::atomic_signal_fence(std::memory_order_seq_cst);
-        }
-        counter = seen + 1;
-      }
+      CountUnderNestedHolds(mutex, counter, 10000);
     });
   }
   while (started.load() < 8) {
@@ -128,22 +134,10 @@ TEST(GMutex, ExcludesThreadsFromEachOther) {
   EXPECT_EQ(counter, 400000);
 }
 
-// Eight threads read, re-enter the mutex and write back: without the outer hold, increments get lost.
 TEST(GMutex, CounterUnderNestedHoldsOfEightThreadsComesOutExact) {
   GMutex mutex;
   long counter = 0;
-  auto work = [&] {
-    for (int i = 0; i < 20000; ++i) {
-      GMutexLocker outer(mutex);
-      const long seen = counter;
-      {
-        GMutexLocker inner(mutex);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-      }
-      counter = seen + 1;
-    }
-  };
-  RunOnThreads(8, work);
+  RunOnThreads(8, [&] { CountUnderNestedHolds(mutex, counter, 20000); });
   EXPECT_EQ(counter, 8 * 20000);
 }
 
