@@ -35,9 +35,7 @@ fi
 "$top/scripts/install-deps.sh"
 build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-# The Printer Processor by its file: a test helper of the same output name owns the bare name "PrinterProcessor"
-# in Ninja.
-cmake --build "$build" -j "$(nproc)" --target Sendric_RU2021 aihost standin/printerprocessor/PrinterProcessor
+cmake --build "$build" -j "$(nproc)" --target Sendric_RU2021 aihost PrinterProcessor
 
 run="$build/main-job"
 mkdir -p "$run/home"
