@@ -1,5 +1,6 @@
-// Loading a string file of 50,000 entries into the string tables, against reading the same file with
-// std::getline and splitting each line by hand into an std::unordered_map.
+// Loading a string file of 5,000, 50,000 and 500,000 entries into the string tables, against reading the same file
+// with std::getline and splitting each line by hand into an std::unordered_map; the items per second stay the same
+// across the sizes while the cost grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/GBufferUtils.h"
 #include "core/GPathName.h"
@@ -21,42 +24,47 @@
 
 namespace {
 
-constexpr int kEntries = 50000;
+// The sizes measured, in entries.
+constexpr int kEntryCounts[] = {5000, 50000, 500000};
 
-std::string sPath;
+// One file per size, in the order of kEntryCounts.
+std::vector<std::string> sPaths;
 
 // A WinAnsi string file with CR line ends: one block of entries "String <id>, "text"" with an escape in
 // every tenth text, as the dump writes them.
-void MakeFile() {
+std::string MakeFile(int inEntries) {
   char pattern[] = "/tmp/gstrings-bench-XXXXXX";
   const int fd = mkstemp(pattern);
   if (fd < 0)
     std::abort();
   close(fd);
-  sPath = pattern;
-  std::ofstream out(sPath, std::ios::binary);
+  std::ofstream out(pattern, std::ios::binary);
   out << "StringTable enUS WinAnsiEncoding\r";
-  for (int id = 1; id <= kEntries; ++id) {
+  for (int id = 1; id <= inEntries; ++id) {
     out << "\tString\t" << id << ",\t\"Message number " << id << " of the framework";
     if (id % 10 == 0)
       out << "\\nwith a second \\\"line\\\"";
     out << "\"\r";
   }
   out << "EndStringTable\r";
+  return pattern;
 }
 
-void SetItems(benchmark::State& ioState) { ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kEntries); }
+void SetItems(benchmark::State& ioState, int inEntries) {
+  ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * inEntries);
+}
 
-void Framework(benchmark::State& ioState) {
-  const GPathName path(sPath.c_str());
+void Framework(benchmark::State& ioState, size_t inSize) {
+  const int entries = kEntryCounts[inSize];
+  const GPathName path(sPaths[inSize].c_str());
   for (auto _ : ioState) {
     GStringTables::Initialize();
     GStringFileReader reader(path);
     reader.Parse();
-    benchmark::DoNotOptimize(GStringTables::GetStringForLanguage(GString("enUS"), kEntries).IsEmpty());
+    benchmark::DoNotOptimize(GStringTables::GetStringForLanguage(GString("enUS"), static_cast<u32>(entries)).IsEmpty());
     GStringTables::Terminate();
   }
-  SetItems(ioState);
+  SetItems(ioState, entries);
 }
 
 // The text between the quotes that start at inLine[inAt], with the reader's escapes; \n gives CR.
@@ -76,10 +84,11 @@ std::string Unquote(const std::string& inLine, size_t inAt) {
   return text;
 }
 
-void Getline(benchmark::State& ioState) {
+void Getline(benchmark::State& ioState, size_t inSize) {
+  const int entries = kEntryCounts[inSize];
   for (auto _ : ioState) {
     std::unordered_map<unsigned, std::string> table;
-    std::ifstream in(sPath, std::ios::binary);
+    std::ifstream in(sPaths[inSize], std::ios::binary);
     std::string line;
     while (std::getline(in, line, '\r')) {
       const size_t word = line.find("String\t");
@@ -90,9 +99,9 @@ void Getline(benchmark::State& ioState) {
       if (quote != std::string::npos)
         table[id] = Unquote(line, quote);
     }
-    benchmark::DoNotOptimize(table.find(kEntries) != table.end());
+    benchmark::DoNotOptimize(table.find(static_cast<unsigned>(entries)) != table.end());
   }
-  SetItems(ioState);
+  SetItems(ioState, entries);
 }
 
 }  // namespace
@@ -104,14 +113,19 @@ std::unique_ptr<testsupport::TestEncodings> sEncodings;
 bool SetUp() {
   sEncodings = std::make_unique<testsupport::TestEncodings>();
   GPlatform::Init();
-  MakeFile();
-  benchmark::RegisterBenchmark("load50000/GStringFileReader", Framework)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("load50000/getline", Getline)->Unit(benchmark::kMillisecond);
+  for (size_t size = 0; size < std::size(kEntryCounts); ++size) {
+    sPaths.push_back(MakeFile(kEntryCounts[size]));
+    const std::string work = "load" + std::to_string(kEntryCounts[size]);
+    benchmark::RegisterBenchmark((work + "/GStringFileReader").c_str(), Framework, size)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((work + "/getline").c_str(), Getline, size)->Unit(benchmark::kMillisecond);
+  }
   return true;
 }
 
 void TearDown() {
-  std::remove(sPath.c_str());
+  for (const std::string& path : sPaths)
+    std::remove(path.c_str());
   GPlatform::Terminate();
   sEncodings.reset();
 }
