@@ -56,11 +56,22 @@ public:
   // Releases one level of the calling thread's hold; throws GSimpleException 40203 when the calling thread
   // does not hold the mutex.
   void Unlock() {
-    if (mOwner.load(std::memory_order_relaxed) != GThread::GetCurrentThreadID()) {
+    if (!ReleaseIfHeld()) {
       ThrowUnlockFailure();
     }
+  }
+
+private:
+  friend class GMutexLocker;
+
+  // Releases one level of the calling thread's hold; false, leaving everything alone, when the calling thread
+  // does not hold the mutex.
+  bool ReleaseIfHeld() noexcept {
+    if (mOwner.load(std::memory_order_relaxed) != GThread::GetCurrentThreadID()) {
+      return false;
+    }
     if (--mDepth != 0) {
-      return;
+      return true;
     }
     mOwner.store(kNoOwner, std::memory_order_relaxed);
     u32 before;
@@ -73,9 +84,9 @@ public:
     if (before == kHeldWithWaiters) {
       WakeWaiter();
     }
+    return true;
   }
 
-private:
   static constexpr u32 kFree = 0;
   static constexpr u32 kHeld = 1;
   static constexpr u32 kHeldWithWaiters = 2;
@@ -102,8 +113,10 @@ class GMutexLocker {
 public:
   explicit GMutexLocker(GMutex& inMutex) : mMutex(inMutex) { mMutex.Lock(); }
   ~GMutexLocker() {
-    GConsumeError<GAnyError>("a destructor must not throw, and an unlock that failed leaves nothing to undo",
-                             [this] { mMutex.Unlock(); });
+    if (!mMutex.ReleaseIfHeld()) {
+      GConsumeError<GAnyError>("a destructor must not throw, and an unlock that failed leaves nothing to undo",
+                               [this] { mMutex.Unlock(); });
+    }
   }
   GMutexLocker(const GMutexLocker&) = delete;
   GMutexLocker& operator=(const GMutexLocker&) = delete;

@@ -35,7 +35,7 @@ public:
     if (mDelayedReceivers.mCount != 0) {
       PostDelayedMessage(new GDelayedMessage<T>(inMessage, this));
     }
-    MarkPending();
+    MarkPendingHeld();
   }
 
   // Calls every delayed receiver with the id and inMessage, in the same way as Send.

@@ -34,12 +34,17 @@ public:
   // Sets the pending flag when the pending list is not empty; called at the end of every send.
   void MarkPending() {
     GMutexLocker lock(mMutex);
+    MarkPendingHeld();
+  }
+
+protected:
+  // MarkPending for a caller that holds the signal's lock already (a send).
+  void MarkPendingHeld() {
     if (mPendingList.mCount != 0) {
       mPending = true;
     }
   }
 
-protected:
   // inMessageType identifies the message type (see GSignal<T>).
   GSignalBase(u32 inID, const void* inMessageType);
 
