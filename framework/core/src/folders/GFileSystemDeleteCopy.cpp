@@ -2,7 +2,6 @@
 #include "core/GFileSystem.h"
 
 #include "files/GFileSystemScope.h"
-#include "core/GArray.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystemIterator.h"
@@ -12,11 +11,7 @@
 
 namespace {
 
-constexpr u32 kFiles = GFileSystemIterator::kFiles;
-constexpr u32 kFolders = GFileSystemIterator::kFolders;
 constexpr u32 kAliases = GFileSystemIterator::kAliases;
-constexpr u32 kHidden = GFileSystemIterator::kHidden;
-constexpr u32 kAllKinds = kFiles | kFolders | kAliases | kHidden;
 
 using gfilesystem::IsAbsolute;
 using gfilesystem::PlatformScope;
@@ -25,14 +20,6 @@ using gfilesystem::PlatformScope;
 bool DeleteTree(const GPathName& inPath) {
   PlatformScope scope(inPath);
   return PMacFileSystem::DeleteFolderTree(inPath);
-}
-
-bool IsEmptyFolder(const GPathName& inFolder) {
-  return GFileSystemIterator(inFolder, kAllKinds, 0) == GFileSystemIterator::kEnd;
-}
-
-bool IsDSStore(const GPathName& inPath) {
-  return inPath.GetName() == GString(".DS_Store");
 }
 
 }  // namespace
@@ -72,53 +59,8 @@ bool GFileSystem::DeleteFolderNoThrow(const GPathName& inFolder, u32 inDeleteKin
 
 bool GFileSystem::DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds) {
   CheckPath(inFolder);
-  // The listing is taken first: items added while deleting stay, items that vanish are skipped.
-  GArray<GPathName> entries;
-  for (GFileSystemIterator it(inFolder, kAllKinds, 0); it != GFileSystemIterator::kEnd; ++it)
-    entries.Append(*it.GetCurrent());
-
-  bool emptied = true;
-  for (i32 index = 0; index < entries.mCount; ++index) {
-    const GPathName& entry = entries[index];
-    const bool isAlias = IsAlias(entry);
-    if (IsFile(entry)) {
-      const u32 kind = isAlias ? kAliases : kFiles;
-      if (IsDSStore(entry) || ((inDeleteKinds & kind) && (!IsHidden(entry) || (inDeleteKinds & kHidden))))
-        DeleteFile(entry);
-      else
-        emptied = false;
-      continue;
-    }
-    if (!IsFolder(entry))
-      continue;  // gone since the listing
-    const u32 kind = isAlias ? kAliases : kFolders;
-    const bool hidden = IsHidden(entry);
-    const bool mayDelete = (inDeleteKinds & kind) && (!hidden || (inDeleteKinds & kHidden));
-    if (isAlias) {
-      // A link inside the tree is never followed: it is removed alone, whatever the descend kinds say.
-      if (mayDelete)
-        DeleteTree(entry);
-      else
-        emptied = false;
-      continue;
-    }
-    if (!(inDescendKinds & kFolders)) {
-      if (mayDelete && IsEmptyFolder(entry))
-        DeleteTree(entry);
-      else
-        emptied = false;
-      continue;
-    }
-    if (hidden && !(inDescendKinds & kHidden)) {
-      emptied = false;
-      continue;
-    }
-    if (DeleteFolderContents(entry, inDeleteKinds, inDescendKinds) && mayDelete)
-      DeleteTree(entry);
-    else
-      emptied = false;
-  }
-  return emptied;
+  PlatformScope scope(inFolder);
+  return PMacFileSystem::DeleteFolderContents(inFolder, inDeleteKinds, inDescendKinds);
 }
 
 void GFileSystem::Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite,

@@ -65,6 +65,13 @@ bool CreateDirectory(const std::string& inPath, CocoaError& outError);
 // Removes a file or a link itself (a folder when it is empty).
 bool RemoveItem(const std::string& inPath, CocoaError& outError);
 
+// The same calls for the item inName of the open folder inFolderFD (never following a link at inName), as
+// unlinkat and the flag calls relative to a descriptor play them. RemoveItemAt removes a file or a link (an
+// empty folder with inFolder) and forgets its flag as RemoveItem does: 0, else the errno of the failure.
+int RemoveItemAt(int inFolderFD, const char* inName, bool inFolder);
+bool IsUserImmutableAt(int inFolderFD, const char* inName);
+bool SetUserImmutableAt(int inFolderFD, const char* inName, bool inImmutable, CocoaError& outError);
+
 // Autorelease pools: nested scopes of the calling thread.
 void AutoreleasePoolPush();
 void AutoreleasePoolPop();

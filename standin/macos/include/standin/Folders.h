@@ -53,6 +53,8 @@ bool ContentsOfDirectory(const std::string& inFolder, std::vector<DirectoryItem>
 // removeItemAtPath: removes a file, a link or a folder with everything in it; links inside are removed, never
 // followed.
 bool RemoveTree(const std::string& inPath, CocoaError& outError);
+// The same for the item inName of the open folder inFolderFD (a link at inName is removed, not followed).
+bool RemoveTreeAt(int inFolderFD, const std::string& inName, CocoaError& outError);
 // copyItemAtURL:toURL: copies a file (contents, rights and extended attributes), a link (as a link with the
 // same text) or a folder with its contents; an existing destination is an error.
 bool CopyItem(const std::string& inSource, const std::string& inDestination, CocoaError& outError);

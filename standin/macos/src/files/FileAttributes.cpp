@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace standin {
@@ -52,6 +53,12 @@ bool HasImmutableFlag(const std::string& inPath, const struct stat& inInfo) {
     return true;
   std::lock_guard<std::mutex> lock(sTableMutex);
   return ImmutableTable().count({inInfo.st_dev, inInfo.st_ino}) != 0;
+}
+
+// A path that names the item inName of an open folder through the folder's descriptor, not through the path
+// the folder was reached by.
+std::string PathThroughDescriptor(int inFolderFD, const char* inName) {
+  return "/proc/self/fd/" + std::to_string(inFolderFD) + "/" + inName;
 }
 
 bool Access(const std::string& inPath, int inMode) {
@@ -212,6 +219,34 @@ bool RemoveItem(const std::string& inPath, CocoaError& outError) {
   std::lock_guard<std::mutex> lock(sTableMutex);
   ImmutableTable().erase({info.st_dev, info.st_ino});
   return true;
+}
+
+int RemoveItemAt(int inFolderFD, const char* inName, bool inFolder) {
+  bool tracked = false;
+  {
+    std::lock_guard<std::mutex> lock(sTableMutex);
+    tracked = !ImmutableTable().empty();
+  }
+  // The item's identity is needed only to forget a flag kept in the table.
+  struct stat info{};
+  const bool known = tracked && fstatat(inFolderFD, inName, &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (unlinkat(inFolderFD, inName, inFolder ? AT_REMOVEDIR : 0) != 0)
+    return errno;
+  if (known) {
+    std::lock_guard<std::mutex> lock(sTableMutex);
+    ImmutableTable().erase({info.st_dev, info.st_ino});
+  }
+  return 0;
+}
+
+bool IsUserImmutableAt(int inFolderFD, const char* inName) {
+  struct stat info{};
+  return fstatat(inFolderFD, inName, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         HasImmutableFlag(PathThroughDescriptor(inFolderFD, inName), info);
+}
+
+bool SetUserImmutableAt(int inFolderFD, const char* inName, bool inImmutable, CocoaError& outError) {
+  return SetUserImmutable(PathThroughDescriptor(inFolderFD, inName), inImmutable, outError);
 }
 
 void AutoreleasePoolPush() {

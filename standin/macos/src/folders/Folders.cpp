@@ -268,16 +268,20 @@ bool ContentsOfDirectory(const std::string& inFolder, std::vector<DirectoryItem>
 }
 
 bool RemoveTree(const std::string& inPath, CocoaError& outError) {
-  if (unlink(inPath.c_str()) == 0)
+  return RemoveTreeAt(AT_FDCWD, inPath, outError);
+}
+
+bool RemoveTreeAt(int inFolderFD, const std::string& inName, CocoaError& outError) {
+  if (unlinkat(inFolderFD, inName.c_str(), 0) == 0)
     return true;
   if (errno != EISDIR && errno != EPERM)
     return Fail(errno, true, outError);
-  const int fd = open(inPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = openat(inFolderFD, inName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
     return Fail(errno, true, outError);
   if (!RemoveContents(fd, outError))
     return false;
-  if (rmdir(inPath.c_str()) != 0)
+  if (unlinkat(inFolderFD, inName.c_str(), AT_REMOVEDIR) != 0)
     return Fail(errno, true, outError);
   return true;
 }

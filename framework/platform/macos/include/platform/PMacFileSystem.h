@@ -109,6 +109,11 @@ public:
   // kept); an alias is removed alone. False when it is missing or could not be removed (kCannotReach,
   // kNotFound); a file throws 40044; other failures throw, with the user-immutable flag set again.
   static bool DeleteFolderTree(const GPathName& inFolder);
+  // GFileSystem::DeleteFolderContents, relative to open folder descriptors: every item is looked at and
+  // removed through the folder it was listed in, so that nothing outside the tree is reached even when a
+  // folder is swapped for a link meanwhile (such an item is left). A folder (or the target of an alias) that
+  // cannot be reached or read counts as emptied. Deep trees hold a bounded number of descriptors.
+  static bool DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
   // Makes inLink a symbolic link to inTarget, inside the context 40078 "Creating Alias %1 to %2". An existing
   // file at inLink throws 40015; a failing symlink PUNIXSystemException.
   static void CreateSymbolicLink(const GPathName& inLink, const GPathName& inTarget);
