@@ -90,7 +90,9 @@ public:
   // False for a relative path; else DeleteFolder, true when it threw no GException, false when it did.
   static bool DeleteFolderNoThrow(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
   // Deletes the items of inFolder of the delete kinds, descending into the sub-folders of the descend kinds; a
-  // ".DS_Store" always goes. True when the folder was emptied. Items that vanish meanwhile are skipped.
+  // ".DS_Store" always goes. True when the folder was emptied. Items that vanish meanwhile are skipped. Each
+  // item is reached through the folder it was listed in, never by its path again, so that a folder swapped
+  // for a link meanwhile is left alone and nothing outside the tree is deleted.
   static bool DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds);
   // Copies a file or a folder with its contents to inDestination (making its missing folders); the copy keeps
   // the source's dates and is writable. An existing file at the destination throws GSimpleException 40015
