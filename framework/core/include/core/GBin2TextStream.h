@@ -60,7 +60,8 @@ public:
   bool ReadLine(GString& outLine);
   // A string in double quotes with the escapes \" \' \\ \t and \n (the platform newline); any other
   // backslash pair is kept as it is. False, with nothing consumed, when the next character is not a double
-  // quote; false with the text collected so far when the data ends before the closing quote.
+  // quote; false with the text collected so far when the data ends before the closing quote. The text's bytes
+  // are handed over to outText without a copy, so GetTextBytes means nothing after it.
   bool ReadQuotedString(GString& outText);
 
 private:

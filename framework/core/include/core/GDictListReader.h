@@ -40,11 +40,11 @@ public:
   virtual bool IsEndMarker(const GString& inWord) { return inWord == mEndMarker; }
 
   // Reads inStream in inEncoding (null: a byte-order mark or the system encoding decides) into the emptied
-  // target, through 1024-byte blocks.
+  // target, through blocks of kBlockSize bytes.
   bool Parse(GInStream& inStream, GEncoding* inEncoding) {
     mTarget->RemoveAll();
     mWhole = false;
-    GBufferedInStreamDecorator buffered(&inStream, 1024);
+    GBufferedInStreamDecorator buffered(&inStream, kBlockSize);
     GBin2TextStream text(&buffered, inEncoding);
     GString word;
     if (!text.ReadToken(word)) {
@@ -90,6 +90,9 @@ public:
   bool IsWhole() const { return mWhole; }
 
 private:
+  // One read of the source per 64 KiB, so that a file's text costs few system calls.
+  static constexpr u32 kBlockSize = 64 * 1024;
+
   Target* mTarget;
   GString mBeginMarker;
   GString mEndMarker;

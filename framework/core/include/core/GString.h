@@ -45,6 +45,9 @@ public:
   // As the constructors, on an existing string.
   void Set(const void* inCString, GEncoding* inEncoding, bool inKeepEncoding);
   void Set(const GBuffer& inBytes, GEncoding* inEncoding, bool inKeepEncoding);
+  // As Set, taking the bytes of ioBytes without copying them: the two buffers exchange their contents, so that
+  // ioBytes holds the string's previous bytes afterwards (a reader's scratch buffer keeps a block to reuse).
+  void TakeBytes(GBuffer& ioBytes, GEncoding* inEncoding, bool inKeepEncoding);
   // The "%d" text of inValue in ASCII.
   void SetInt(i32 inValue);
   // The fixed-point text of inValue with at most inPrecision decimals (GBuffer::SetDouble), in ASCII.

@@ -284,10 +284,13 @@ void GBin2TextStream::AppendEscaped(u16 inCharacter) {
 }
 
 bool GBin2TextStream::ReadQuotedString(GString& outText) {
-  outText.Clear();
+  // Every way out after the opening quote replaces outText and its encoding at once, so it is cleared only
+  // here (a string read again and again keeps its reference on the one encoding).
   u16 first;
-  if (!PeekCharacter(first) || first != kQuote)
+  if (!PeekCharacter(first) || first != kQuote) {
+    outText.Clear();
     return false;
+  }
   mSource->Skip(mWidth);
   if (mText.mLength != 0)
     mText.SetLength(0);
@@ -305,7 +308,7 @@ bool GBin2TextStream::ReadQuotedString(GString& outText) {
       } else if (c == kBackslash) {
         escaped = true;
       } else if (c == kQuote) {
-        outText.Set(mText, mEncoding, true);
+        outText.TakeBytes(mText, mEncoding, true);
         return true;
       } else {
         AppendCharacter(mText, c);
@@ -335,7 +338,7 @@ bool GBin2TextStream::ReadQuotedString(GString& outText) {
         continue;
       }
       mSource->Skip(i * mWidth);
-      outText.Set(mText, mEncoding, true);
+      outText.TakeBytes(mText, mEncoding, true);
       return true;
     }
     mText.Append(characters + run * mWidth, (count - run) * mWidth);
@@ -343,6 +346,6 @@ bool GBin2TextStream::ReadQuotedString(GString& outText) {
   }
   if (escaped)
     AppendCharacter(mText, kBackslash);
-  outText.Set(mText, mEncoding, true);
+  outText.TakeBytes(mText, mEncoding, true);
   return false;
 }

@@ -156,6 +156,10 @@ GString::~GString() {
 }
 
 void GString::SetEncoding(GEncoding* inEncoding) const {
+  // The string holds a reference on its encoding already: counting it up and down again would change nothing.
+  if (inEncoding == mEncoding) {
+    return;
+  }
   if (inEncoding != nullptr) {
     inEncoding->AddRef();
   }
@@ -180,6 +184,12 @@ void GString::Set(const void* inCString, GEncoding* inEncoding, bool inKeepEncod
 
 void GString::Set(const GBuffer& inBytes, GEncoding* inEncoding, bool inKeepEncoding) {
   mBytes = inBytes;
+  SetEncoding(inEncoding);
+  NormalizeEncoding(inKeepEncoding);
+}
+
+void GString::TakeBytes(GBuffer& ioBytes, GEncoding* inEncoding, bool inKeepEncoding) {
+  mBytes.Swap(ioBytes);
   SetEncoding(inEncoding);
   NormalizeEncoding(inKeepEncoding);
 }

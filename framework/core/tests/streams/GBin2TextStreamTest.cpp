@@ -148,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamQuoted, ::testing::ValuesIn(kQuote
 
 using GBin2TextStreamTest = GTextStreamTest;
 
+// One string read into again and again: the reader hands its bytes over and works on in the string's old block,
+// so nothing of a longer text before may show in a shorter one after, in either width.
+TEST_F(GBin2TextStreamTest, OneStringReadIntoAgainAndAgainHoldsEachTextAlone) {
+  const std::u16string texts =
+      uR"("a longer first text" "ab" "" "c\\td" "a longer first text, longer still" "e" token)";
+  const std::vector<std::u16string> expected = {u"a longer first text", u"ab", u"", u"c\\td",
+                                                u"a longer first text, longer still", u"e"};
+  std::string narrow;
+  for (char16_t unit : texts)
+    narrow += static_cast<char>(unit);
+  for (const auto& [bytes, width] : {std::pair{narrow, 1}, std::pair{"\xFF\xFE" + LittleUTF16(texts), 2}}) {
+    Reader reader(bytes, nullptr);
+    GString text;
+    for (const std::u16string& each : expected) {
+      reader.mText.SkipWhitespace(false);
+      ASSERT_TRUE(reader.mText.ReadQuotedString(text));
+      EXPECT_EQ(TextUnits(text), each) << "width " << width;
+    }
+    ASSERT_TRUE(reader.mText.ReadToken(text));
+    EXPECT_EQ(TextUnits(text), u"token");
+    EXPECT_EQ(reader.mText.GetTextBytes().mLength, 5 * width) << "a token after quoted strings shows its own bytes";
+  }
+}
+
 TEST_F(GBin2TextStreamTest, SetEncodingSwitchesAtTheCurrentPlace) {
   // A header read in the detected encoding, then the rest in the encoding it declares.
   Reader reader("UTF8 \xEF\xBB\xBF\xC3\xA9", nullptr);
