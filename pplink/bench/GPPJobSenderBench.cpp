@@ -1,14 +1,21 @@
 // One job's submission to a receiving process that reads at once, against a round trip of the same bytes over a
 // POSIX message queue and over a pipe; all times in microseconds. The submission's wall time is bound to the
-// manager's first 300 ms step; what it costs the sender is its own CPU time, printed per job at the end for the
-// whole submission and for the post to a known pid alone.
+// manager's first 300 ms step; what it costs the sender is its own CPU time (the counter `sender_cpu_us`, per
+// job), printed per job at the end for the whole submission and for the post to a known pid alone.
+//
+// Growth: the whole submission with the process table filled with sleeping children up to 150 and 1,000
+// processes (or left as it is when the machine runs more already; the counter `processes` says how many),
+// hot (the same processes for every job) and cold (children made anew before each job, so that the scan meets
+// each process's files for the first time).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <mqueue.h>
@@ -30,6 +37,7 @@
 #include "pplink/testing/SharedObjects.h"
 #include "testing/BenchMain.h"
 #include "testing/ChildProcess.h"
+#include "testing/ProcessTableFill.h"
 
 namespace {
 
@@ -118,49 +126,91 @@ struct SenderTimes {
   double mWallSeconds = 0;
   i64 mJobs = 0;
 
-  void Print(const char* inWhat) const {
+  void Print(const std::string& inWhat) const {
     if (mJobs == 0)
       return;
-    std::printf("%s per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n", inWhat,
-                1e3 * mCPUSeconds / static_cast<double>(mJobs), 1e3 * mWallSeconds / static_cast<double>(mJobs));
+    std::printf("%s per job: sender CPU %.3f ms (target <= 1 ms), wall %.1f ms (about one 300 ms check)\n",
+                inWhat.c_str(), 1e3 * mCPUSeconds / static_cast<double>(mJobs),
+                1e3 * mWallSeconds / static_cast<double>(mJobs));
   }
 };
 
-SenderTimes sSubmissions;
-SenderTimes sPosts;
+// By kind of submission, in the order of the summary at the end.
+std::map<std::string, SenderTimes> sTimes;
 
-// Runs inSend once per iteration against a reading receiver, adding the sender's times to ioTimes.
-template <class Send>
-void TimeJobs(benchmark::State& state, SenderTimes& ioTimes, Send inSend) {
+using Children = std::vector<std::unique_ptr<testsupport::ChildProcess>>;
+
+// Runs inSend once per iteration against a reading receiver, adding the sender's times to those of inWhat.
+// inFill(true) gives the children that stay for the whole run, inFill(false) those made anew before each job.
+template <class Send, class Fill>
+void TimeJobs(benchmark::State& state, const std::string& inWhat, Send inSend, Fill inFill) {
+  SenderTimes& times = sTimes[inWhat];
+  const i64 jobsBefore = times.mJobs;
+  const double cpuBefore = times.mCPUSeconds;
   GPPIPCManager::CreateInstance();
   {
     Receiver receiver;
     if (!receiver.IsListed())
       state.SkipWithError("the receiver could not list its mailbox");
+    const Children staying = inFill(true);
+    int processes = testsupport::CountProcesses();
+    // The receiver's fork left every page of this process to be copied at its next write: one job untimed
+    // pays for that, which no sender pays that does not fork.
+    if (!inSend(receiver.GetPid()))
+      state.SkipWithError("the job was not sent");
     for (auto _ : state) {
+      state.PauseTiming();
+      Children fresh = inFill(false);
+      if (!fresh.empty())
+        processes = testsupport::CountProcesses();
+      state.ResumeTiming();
       const double cpu = ThreadCPUSeconds();
       const auto start = std::chrono::steady_clock::now();
       if (!inSend(receiver.GetPid()))
         state.SkipWithError("the job was not sent");
-      ioTimes.mWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      ioTimes.mCPUSeconds += ThreadCPUSeconds() - cpu;
-      ++ioTimes.mJobs;
+      times.mWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      times.mCPUSeconds += ThreadCPUSeconds() - cpu;
+      ++times.mJobs;
+      state.PauseTiming();
+      fresh.clear();
+      state.ResumeTiming();
     }
+    state.counters["processes"] = processes;
   }
   GPPIPCManager::ReleaseInstance();
+  const i64 jobs = times.mJobs - jobsBefore;
+  if (jobs > 0)
+    state.counters["sender_cpu_us"] = 1e6 * (times.mCPUSeconds - cpuBefore) / static_cast<double>(jobs);
 }
+
+Children NoChildren(bool) { return Children(); }
 
 // The whole submission: the process table, the probe and the post with its wait.
 void SubmitJob(benchmark::State& state) {
   GPPJobSender sender(&Job());
-  TimeJobs(state, sSubmissions, [&](pid_t) { return sender.Send(); });
+  TimeJobs(state, "GPPJobSender::Send (process table, probe, post and wait)", [&](pid_t) { return sender.Send(); },
+           &NoChildren);
+}
+
+// The whole submission among state.range(0) processes, hot or cold.
+void SubmitJobAmong(benchmark::State& state, bool inCold) {
+  GPPJobSender sender(&Job());
+  const int total = static_cast<int>(state.range(0));
+  TimeJobs(
+      state,
+      "GPPJobSender::Send among " + std::to_string(total) + " processes, " + (inCold ? "cold" : "hot"),
+      [&](pid_t) { return sender.Send(); },
+      [&](bool inStaying) { return inStaying == inCold ? Children() : testsupport::FillProcessTable(total); });
 }
 
 // The post with its wait alone, to the receiver's pid.
 void PostJob(benchmark::State& state) {
-  TimeJobs(state, sPosts, [](pid_t inPid) {
-    return GPPIPCManager::GetInstance()->SendJob(static_cast<i32>(inPid), GPPJob::kMessageKind, Job());
-  });
+  TimeJobs(
+      state, "GPPIPCManager::SendJob (post and wait)",
+      [](pid_t inPid) {
+        return GPPIPCManager::GetInstance()->SendJob(static_cast<i32>(inPid), GPPJob::kMessageKind, Job());
+      },
+      &NoChildren);
 }
 
 // A child that echoes what it reads until it reads nothing; inCloseInChild is a descriptor the child does not use.
@@ -248,6 +298,14 @@ bool SetUp() {
       ->Iterations(5)
       ->Repetitions(3)
       ->Unit(benchmark::kMicrosecond);
+  for (const bool cold : {false, true}) {
+    benchmark::RegisterBenchmark(cold ? "OneJobCold/GPPJobSender" : "OneJobHot/GPPJobSender", SubmitJobAmong, cold)
+        ->Arg(150)
+        ->Arg(1000)
+        ->Iterations(5)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("OneJobToAKnownPid/GPPIPCManager", PostJob)
       ->Iterations(5)
       ->Repetitions(3)
@@ -262,8 +320,8 @@ bool SetUp() {
 
 void TearDown() {
   std::printf("\n");
-  sSubmissions.Print("GPPJobSender::Send (process table, probe, post and wait)");
-  sPosts.Print("GPPIPCManager::SendJob (post and wait)");
+  for (const auto& [what, times] : sTimes)
+    times.Print(what);
   GIPCModule::Terminate();
 }
 

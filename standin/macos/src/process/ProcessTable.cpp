@@ -12,14 +12,19 @@
 namespace standin {
 namespace {
 
-// Reads a small /proc file whole, its path taken relative to the folder open on inFolder (AT_FDCWD: the
-// current folder, or an absolute path); false when it cannot be opened.
-bool ReadSmallFile(int inFolder, const char* inPath, std::string& outText) {
+// What one read of a /proc file asks for.
+constexpr size_t kReadChunk = 1024;
+
+// Reads a small /proc file from its start, its path taken relative to the folder open on inFolder (AT_FDCWD: the
+// current folder, or an absolute path), until its end or until inEnough(text, last read's length) says the text
+// holds what the caller needs; false when it cannot be opened.
+template <class Enough>
+bool ReadSmallFile(int inFolder, const char* inPath, std::string& outText, Enough inEnough) {
   outText.clear();
   int fd = openat(inFolder, inPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  char chunk[1024];
+  char chunk[kReadChunk];
   for (;;) {
     ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR)
@@ -27,9 +32,21 @@ bool ReadSmallFile(int inFolder, const char* inPath, std::string& outText) {
     if (got <= 0)
       break;
     outText.append(chunk, static_cast<size_t>(got));
+    if (inEnough(outText, static_cast<size_t>(got)))
+      break;
   }
   close(fd);
   return true;
+}
+
+bool ReadSmallFile(int inFolder, const char* inPath, std::string& outText) {
+  return ReadSmallFile(inFolder, inPath, outText, [](const std::string&, size_t) { return false; });
+}
+
+// A one-line file such as `comm` is whole once a read comes back short with the line's end: the kernel makes the
+// text of such a file at once and hands it out in one piece, so the read that would only find the end is spared.
+bool HoldsOneLineFile(const std::string& inText, size_t inLastRead) {
+  return inLastRead < kReadChunk && inText.back() == '\n';
 }
 
 bool ParsePid(const char* inText, int32_t& outPid) {
@@ -65,9 +82,10 @@ struct EntryPath {
   char mText[64];
 };
 
-bool ReadEntryFile(int inProc, const char* inPid, const char* inLeaf, std::string& outText) {
+template <class... Enough>
+bool ReadEntryFile(int inProc, const char* inPid, const char* inLeaf, std::string& outText, Enough... inEnough) {
   const EntryPath path(inPid, inLeaf);
-  return path.mFits && ReadSmallFile(inProc, path.mText, outText);
+  return path.mFits && ReadSmallFile(inProc, path.mText, outText, inEnough...);
 }
 
 // The value of a "Key:\tvalue ..." line of /proc/PID/status as a number; false when absent.
@@ -86,6 +104,19 @@ bool StatusField(const std::string& inStatus, const char* inKey, long& outValue)
     pos = end + 1;
   }
   return false;
+}
+
+// Whether inText holds the whole "Key:\tvalue" line of inKey of /proc/PID/status.
+bool HoldsStatusLine(const std::string& inText, const char* inKey) {
+  const size_t keyLength = std::strlen(inKey);
+  size_t start = 0;
+  if (inText.compare(0, keyLength, inKey) != 0) {
+    start = inText.find(std::string("\n") + inKey);
+    if (start == std::string::npos)
+      return false;
+    start += 1 + keyLength;
+  }
+  return inText.find('\n', start) != std::string::npos;
 }
 
 // Parses "pid (comm) state ppid ..." of /proc/PID/stat; comm may itself hold ')' and spaces.
@@ -143,7 +174,7 @@ bool ReadProcessTable(bool inOwnUserOnly, std::vector<ProcessRecord>& outRecords
         continue;
     } else {
       // The command name alone, as `comm` holds it with a line end.
-      if (!ReadEntryFile(procFolder, entry->d_name, "comm", comm))
+      if (!ReadEntryFile(procFolder, entry->d_name, "comm", comm, &HoldsOneLineFile))
         continue;
       if (!comm.empty() && comm.back() == '\n')
         comm.pop_back();
@@ -187,8 +218,10 @@ bool IsProcessListed(int32_t inPid) {
     return false;
   std::string status;
   long tgid = 0;
-  return ReadSmallFile(ProcPath(inPid, "status").c_str(), status) && StatusField(status, "Tgid:", tgid) &&
-         tgid == inPid;
+  // Tgid is among the first lines: the read stops once its line is whole.
+  return ReadSmallFile(AT_FDCWD, ProcPath(inPid, "status").c_str(), status,
+                       [](const std::string& inText, size_t) { return HoldsStatusLine(inText, "Tgid:"); }) &&
+         StatusField(status, "Tgid:", tgid) && tgid == inPid;
 }
 
 }  // namespace standin

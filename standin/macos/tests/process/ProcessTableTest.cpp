@@ -2,11 +2,13 @@
 #include "standin/ProcessTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "testing/ChildProcess.h"
 #include "testing/HelperProcess.h"
 #include "testing/ParkedThread.h"
 #include "testing/RowName.h"
@@ -95,6 +97,33 @@ TEST(ProcessTable, NamesOnlyTableGivesTheFullTablesNames) {
     EXPECT_EQ("PrinterProcessor", FindPid(names, sixteen.Pid())->command);
     ASSERT_NE(nullptr, FindPid(names, twenty.Pid()));
     EXPECT_EQ("SendricHelperLon", FindPid(names, twenty.Pid())->command);
+  }
+}
+
+// A name holding a line end of its own, or filling comm's 15 characters, reads whole from comm as from stat.
+TEST(ProcessTable, NamesOnlyTableReadsNamesWithLineEnds) {
+  for (const char* name : {"two\nlines", "\n", "end\n", "fifteen\nchars!!"}) {
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    testsupport::ChildProcess child([&] {
+      prctl(PR_SET_NAME, name);
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1)
+        return 1;
+      for (;;)
+        pause();
+    });
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(1, read(ready[0], &byte, 1));
+    close(ready[0]);
+    std::vector<ProcessRecord> full, names;
+    ASSERT_TRUE(standin::ReadProcessTable(false, full));
+    ASSERT_TRUE(standin::ReadProcessTable(false, names, false));
+    ASSERT_NE(nullptr, FindPid(full, child.GetPid()));
+    ASSERT_NE(nullptr, FindPid(names, child.GetPid()));
+    EXPECT_EQ(name, FindPid(full, child.GetPid())->command);
+    EXPECT_EQ(name, FindPid(names, child.GetPid())->command);
   }
 }
 

@@ -13,10 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <signal.h>
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +24,7 @@
 #include "platform/PMacXProcessInfo.h"
 #include "testing/ChildProcess.h"
 #include "testing/HelperProcess.h"
+#include "testing/ProcessTableFill.h"
 #include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
 
@@ -70,32 +69,9 @@ void Pgrep(benchmark::State& state, bool inOwnUserOnly) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
-// The number of processes in /proc.
-int CountProcesses() {
-  int count = 0;
-  if (DIR* proc = opendir("/proc")) {
-    while (const dirent* entry = readdir(proc))
-      count += std::isdigit(static_cast<unsigned char>(entry->d_name[0])) ? 1 : 0;
-    closedir(proc);
-  }
-  return count;
-}
-
-// Sleeping children that fill the table up to inTotal processes.
-std::vector<std::unique_ptr<testsupport::ChildProcess>> FillTable(int inTotal) {
-  std::vector<std::unique_ptr<testsupport::ChildProcess>> children;
-  for (int missing = inTotal - CountProcesses(); missing > 0; --missing)
-    children.push_back(std::make_unique<testsupport::ChildProcess>([] {
-      for (;;)
-        pause();
-      return 0;
-    }));
-  return children;
-}
-
 void ScanHot(benchmark::State& state) {
-  const auto children = FillTable(static_cast<int>(state.range(0)));
-  state.counters["processes"] = CountProcesses();
+  const auto children = testsupport::FillProcessTable(static_cast<int>(state.range(0)));
+  state.counters["processes"] = testsupport::CountProcesses();
   FindProcessIDs(state, false);
 }
 
@@ -106,8 +82,8 @@ void ScanCold(benchmark::State& state) {
   int processes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto children = FillTable(static_cast<int>(state.range(0)));
-    processes = CountProcesses();
+    auto children = testsupport::FillProcessTable(static_cast<int>(state.range(0)));
+    processes = testsupport::CountProcesses();
     state.ResumeTiming();
     info.FindProcessIDs(name, pids, false);
     benchmark::DoNotOptimize(pids.mCount);
