@@ -1,5 +1,9 @@
 // Lock and unlock of the inter-process mutex against a process-shared pthread mutex, alone and with a second
-// process taking the same lock.
+// process taking the same lock. The uncontended pair also runs on four threads, each with a mutex of its own
+// (an inter-process mutex is used by one thread at a time); run the one-thread and four-thread cases in
+// separate invocations:
+//   pplink_bench_mutex --benchmark_filter='threads:1$'
+//   pplink_bench_mutex --benchmark_filter='threads:4$'
 #include <memory>
 #include <string>
 
@@ -20,7 +24,10 @@ namespace {
 
 using Mutex = GIPMutexBase<PUNIXIPMutexImp>;
 
-GBuffer BlockName() { return GBuffer(("B" + std::to_string(getpid())).c_str()); }
+// A block name of this process's own, one per thread of a case.
+GBuffer BlockName(int inThread = 0) {
+  return GBuffer(("B" + std::to_string(getpid()) + "T" + std::to_string(inThread)).c_str());
+}
 
 pthread_mutex_t* MakeSharedPthreadMutex() {
   void* address = mmap(nullptr, sizeof(pthread_mutex_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -43,7 +50,7 @@ std::unique_ptr<testsupport::ChildProcess> StartRival(Body inBody) {
 }
 
 void GIPMutexUncontended(benchmark::State& state) {
-  Mutex mutex(3, BlockName());
+  Mutex mutex(3, BlockName(state.thread_index()));
   for (auto _ : state) {
     mutex.Lock();
     mutex.Unlock();
@@ -93,8 +100,16 @@ void PthreadContended(benchmark::State& state) {
 namespace {
 
 bool SetUp() {
-  benchmark::RegisterBenchmark("LockUnlockUncontended/GIPMutex", GIPMutexUncontended)->Repetitions(3);
-  benchmark::RegisterBenchmark("LockUnlockUncontended/pthread_pshared", PthreadUncontended)->Repetitions(3);
+  for (int threads : {1, 4}) {
+    benchmark::RegisterBenchmark("LockUnlockUncontended/GIPMutex", GIPMutexUncontended)
+        ->Repetitions(3)
+        ->Threads(threads)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("LockUnlockUncontended/pthread_pshared", PthreadUncontended)
+        ->Repetitions(3)
+        ->Threads(threads)
+        ->UseRealTime();
+  }
   benchmark::RegisterBenchmark("LockUnlockContended/GIPMutex", GIPMutexContended)->Repetitions(3)->UseRealTime();
   benchmark::RegisterBenchmark("LockUnlockContended/pthread_pshared", PthreadContended)->Repetitions(3)->UseRealTime();
   GPlatform::Init();

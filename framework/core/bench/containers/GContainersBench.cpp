@@ -103,8 +103,10 @@ void Find_String(benchmark::State& ioState) {
 
 }  // namespace
 
-BENCHMARK(AppendInts_GArray)->Name("AppendInts/framework");
-BENCHMARK(AppendInts_Vector)->Name("AppendInts/std");
+// Also on four threads, each appending to arrays of its own (their blocks come from the one shared allocator):
+// run it alone with --benchmark_filter='threads:4$'.
+BENCHMARK(AppendInts_GArray)->Name("AppendInts/framework")->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(AppendInts_Vector)->Name("AppendInts/std")->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(AppendPieces_GBuffer)->Name("AppendPieces/framework");
 BENCHMARK(AppendPieces_String)->Name("AppendPieces/std");
 BENCHMARK(AppendBytes_GBuffer)->Name("AppendBytes/framework");

@@ -1,5 +1,9 @@
 // Benchmark of an exception-context path scope (a push and a pop on the calling thread's stack) against a push
-// and a pop on a thread_local vector of path pointers.
+// and a pop on a thread_local vector of path pointers, on one thread and on four (each with its own stack; the
+// scope's records come from the allocator that all threads share). Run the one-thread and four-thread cases in
+// separate invocations:
+//   gcore_bench_exception_context --benchmark_filter='threads:1$'
+//   gcore_bench_exception_context --benchmark_filter='threads:4$'
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -33,12 +37,18 @@ void ThreadLocalVector(benchmark::State& state) {
 
 const BenchProgram kBenchProgram{"GExceptionContextScope",
                                  [] {
-                                   benchmark::RegisterBenchmark("PushPop/GExceptionContextScope", Scope)
-                                       ->Repetitions(5)
-                                       ->ReportAggregatesOnly(true);
-                                   benchmark::RegisterBenchmark("PushPop/thread_local vector", ThreadLocalVector)
-                                       ->Repetitions(5)
-                                       ->ReportAggregatesOnly(true);
+                                   for (int threads : {1, 4}) {
+                                     benchmark::RegisterBenchmark("PushPop/GExceptionContextScope", Scope)
+                                         ->Repetitions(5)
+                                         ->ReportAggregatesOnly(true)
+                                         ->Threads(threads)
+                                         ->UseRealTime();
+                                     benchmark::RegisterBenchmark("PushPop/thread_local vector", ThreadLocalVector)
+                                         ->Repetitions(5)
+                                         ->ReportAggregatesOnly(true)
+                                         ->Threads(threads)
+                                         ->UseRealTime();
+                                   }
                                    return true;
                                  },
                                  nullptr};
