@@ -1,5 +1,6 @@
 // Benchmark of the text reader on a 10 MB preferences-like file in UTF-8 and UTF-16, read line by line and token
-// by token through a 1024-byte decorator, against std::getline and operator>> on a std::ifstream.
+// by token through a decorator of 64 KiB blocks (the block of the framework's preferences and dictionary readers),
+// against std::getline and operator>> on a std::ifstream.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr size_t kFileSize = 10 * 1024 * 1024;
+constexpr u32 kBlockSize = 64 * 1024;
 
 // A plain POSIX file read as a GInStream.
 class FileInStream : public GInStream {
@@ -83,7 +85,7 @@ const std::string& PathOf(int inUTF16) { return inUTF16 ? sUTF16Path : sUTF8Path
 void LinesFramework(benchmark::State& ioState, int inUTF16) {
   for (auto _ : ioState) {
     FileInStream file(PathOf(inUTF16));
-    GBufferedInStreamDecorator buffered(&file, 1024);
+    GBufferedInStreamDecorator buffered(&file, kBlockSize);
     GBin2TextStream reader(&buffered, nullptr);
     GString line;
     i64 count = 0;
@@ -109,7 +111,7 @@ void LinesGetline(benchmark::State& ioState, int inUTF16) {
 void TokensFramework(benchmark::State& ioState, int inUTF16) {
   for (auto _ : ioState) {
     FileInStream file(PathOf(inUTF16));
-    GBufferedInStreamDecorator buffered(&file, 1024);
+    GBufferedInStreamDecorator buffered(&file, kBlockSize);
     GBin2TextStream reader(&buffered, nullptr);
     GString token;
     i64 count = 0;
