@@ -168,6 +168,10 @@ void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream, GEncoding* inFi
   const GString next("Next,");
   u32 id = 0;
   GString word;
+  // The text of an entry is its first quoted string with the strings on the lines after it appended; the two
+  // strings serve every entry, so that their blocks are used again.
+  GString text;
+  GString part;
   while (ioStream.ReadToken(word)) {
     if (word != stringWord) {
       if (!HandleToken(word, ioStream))
@@ -177,16 +181,13 @@ void GStringFileReaderBase::ReadBlock(GBin2TextStream& ioStream, GEncoding* inFi
     if (!ioStream.ReadToken(word))
       return;
     id = word == next ? id + 1 : static_cast<u32>(ParseNumber(word));
-    GString text;
-    GString part;
-    for (;;) {
-      ioStream.SkipWhitespace(false);
-      part.Clear();
-      const bool closed = ioStream.ReadQuotedString(part);
-      text += part;
-      if (!closed)
-        break;
+    ioStream.SkipWhitespace(false);
+    bool closed = ioStream.ReadQuotedString(text);
+    while (closed) {
       DropLine(ioStream);
+      ioStream.SkipWhitespace(false);
+      closed = ioStream.ReadQuotedString(part);
+      text += part;
     }
     OnString(id, text);
   }

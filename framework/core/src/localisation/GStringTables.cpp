@@ -34,6 +34,19 @@ const GStringTableEntry* FindEntry(const GStringTable* inTable, u32 inID) {
   return &inTable->ValueAt(slot);
 }
 
+// Stores inText and inEncoding as the entry of inID, replacing one that is there. The text is copied once, into
+// its slot: a new entry goes in with an empty text, which costs no copy.
+void StoreText(GStringTable& ioTable, u32 inID, const GString& inText, GEncoding* inEncoding) {
+  i32 slot;
+  if (ioTable.Find(inID, slot) < 0) {
+    ioTable.Insert(inID, GStringTableEntry{GString(), inEncoding});
+    ioTable.Find(inID, slot);
+  }
+  GStringTableEntry& entry = ioTable.ValueAt(slot);
+  entry.mText = inText;
+  entry.mEncoding = inEncoding;
+}
+
 // The entry of inID in "Neutral", the current table or "enUS", in this order.
 const GStringTableEntry* FindInSearchOrder(u32 inID) {
   if (sState == nullptr) {
@@ -165,14 +178,14 @@ void GStringTables::AddStringIfAbsent(GStringTable* ioTable, u32 inID, const GSt
   if (ioTable == nullptr || FindEntry(ioTable, inID) != nullptr) {
     return;
   }
-  ioTable->Insert(inID, GStringTableEntry{inText, inEncoding});
+  StoreText(*ioTable, inID, inText, inEncoding);
 }
 
 void GStringTables::SetString(GStringTable* ioTable, u32 inID, const GString& inText, GEncoding* inEncoding) {
   if (ioTable == nullptr) {
     return;
   }
-  ioTable->Insert(inID, GStringTableEntry{inText, inEncoding});
+  StoreText(*ioTable, inID, inText, inEncoding);
 }
 
 const GString& GStringTables::GetString(u32 inID) {

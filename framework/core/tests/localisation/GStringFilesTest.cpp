@@ -80,6 +80,11 @@ const ReaderCase kReaderCases[] = {
      {{"enUS", 100, "a"}, {"enUS", 101, "b"}, {"enUS", 102, "c"}, {"enUS", 103, "d"}, {"deDE", 1, "e"}}},
     {"ContinuedLinesAreJoined", "String 5, \"first \" ignored\n  \t\"second\" also ignored\nString 6, \"x\"\n",
      {{"enUS", 5, "first second"}, {"enUS", 6, "x"}}},
+    // Each entry's text alone, whatever the longer or continued texts before it held.
+    {"EachTextStandsAlone",
+     "String 1, \"a longer first text\"\n\" continued\"\nString 2, \"b\"\nString 3, \"\"\n\"c\"\n"
+     "String 4, \"d\"\n",
+     {{"enUS", 1, "a longer first text continued"}, {"enUS", 2, "b"}, {"enUS", 3, "c"}, {"enUS", 4, "d"}}},
     {"EmptyLineEndsTextAndNextQuoteEndsBlock", "String 5, \"a\"\n\n\"b\"\nString 6, \"c\"\n",
      {{"enUS", 5, "a"}, {"enUS", 6, "<absent>"}}},
     {"QuoteBelowIdGivesEmptyText", "String 7,\n\"x\"\nString 8, \"y\"\n", {{"enUS", 7, ""}, {"enUS", 8, "<absent>"}}},
