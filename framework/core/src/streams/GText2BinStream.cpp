@@ -38,8 +38,31 @@ void AppendCharacters(const u8* inCharacters, i32 inCount, i32 inInWidth, i32 in
     ioText.Append(inCharacters, inCount * inInWidth);
     return;
   }
-  for (i32 i = 0; i < inCount; ++i)
-    AppendCharacter(ioText, inOutWidth, CharacterAt(inCharacters, inInWidth, i));
+  if (inCount <= 0)
+    return;
+  // Widened or narrowed in place behind the text, in one loop that the compiler vectorises.
+  const i32 start = ioText.mLength;
+  ioText.SetLength(start + inCount * inOutWidth);
+  u8* out = ioText.GetWritableData() + start;
+  if (inOutWidth == 2) {
+    for (i32 i = 0; i < inCount; ++i) {
+      const u16 unit = inCharacters[i];
+      std::memcpy(out + 2 * i, &unit, 2);
+    }
+  } else {
+    for (i32 i = 0; i < inCount; ++i)
+      out[i] = static_cast<u8>(CharacterAt(inCharacters, 2, i));
+  }
+}
+
+// Whether each of the inCount characters at inCharacters (inWidth bytes each) lies in [inLow, inHigh).
+bool AllWithin(const u8* inCharacters, i32 inCount, i32 inWidth, u16 inLow, u16 inHigh) {
+  bool within = true;
+  for (i32 i = 0; i < inCount; ++i) {
+    const u16 c = CharacterAt(inCharacters, inWidth, i);
+    within &= c >= inLow && c < inHigh;
+  }
+  return within;
 }
 
 // Appends the inCount characters at inCharacters (inInWidth bytes each, units in host order) in double quotes
@@ -47,6 +70,8 @@ void AppendCharacters(const u8* inCharacters, i32 inCount, i32 inInWidth, i32 in
 // LF (with a partner LF or CR right after it) as \n, '"' and '\' after a backslash. Runs of other characters
 // are copied whole.
 void AppendQuoted(const u8* inCharacters, i32 inCount, i32 inInWidth, i32 inOutWidth, GBuffer& ioText) {
+  // Room for the quotes and every character escaped, so that no append grows the block on the way.
+  ioText.Reserve(ioText.mLength + (2 * inCount + 2) * inOutWidth);
   AppendCharacter(ioText, inOutWidth, '"');
   i32 run = 0;
   const auto appendRun = [&](i32 inEnd) {
@@ -176,12 +201,15 @@ bool GText2BinStream::WritePlain(const GString& inText, bool inQuoted) {
   const i32 width = source == unicode ? 2 : 1;
   const i32 count = text.mLength > 0 ? text.mLength / width : 0;
   // A Unicode text below U+0300 is in NFC already; ASCII stands for itself from 7 to 127.
-  for (i32 i = 0; i < count; ++i) {
-    const u16 c = CharacterAt(text.mData, width, i);
-    const bool plain = mPlainWidth == 2 ? (width == 2 ? c < 0x300 : c >= 7 && c < 128)
-                                        : c < 128 && mPlain[c] && (!ascii || c >= 7);
-    if (!plain)
+  if (mPlainWidth == 2) {
+    if (!(width == 2 ? AllWithin(text.mData, count, 2, 0, 0x300) : AllWithin(text.mData, count, 1, 7, 128)))
       return false;
+  } else {
+    for (i32 i = 0; i < count; ++i) {
+      const u16 c = CharacterAt(text.mData, width, i);
+      if (!(c < 128 && mPlain[c] && (!ascii || c >= 7)))
+        return false;
+    }
   }
   mQuoted.SetLength(0);
   if (inQuoted)
