@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/GFileSystemIterator.h"
 #include "files/FileTestSupport.h"
+#include "testing/TestText.h"
 
 namespace {
 
@@ -151,6 +153,43 @@ TEST_F(GFileSystemTreeSafetyTest, AnItemThatCannotBeRemovedStopsTheDeletionAndIs
   // Asked again, the deletion stops at the same item.
   EXPECT_FALSE(GFileSystem::DeleteFolderNoThrow(Path("T"), kAllKinds, kFoldersAndHidden));
   EXPECT_EQ("still here", ReadFile("T/sub/blocked"));
+}
+
+// Walking -----------------------------------------------------------------------------------------------------
+
+// While the walk is inside one of two folders, the other is swapped for a link to "outside": when the walk
+// comes to it, it is not entered.
+TEST_F(GFileSystemTreeSafetyTest, AWalkDoesNotEnterAFolderSwappedForALinkAfterTheListing) {
+  WriteFile("T/a/x", "x");
+  WriteFile("T/b/x", "x");
+  WriteFile("outside/secret", "x");
+  std::vector<std::string> walked;
+  bool swapped = false;
+  for (GFileSystemIterator it(Path("T"), kAllKinds, kFoldersAndHidden); it != GFileSystemIterator::kEnd; ++it) {
+    const std::string path = Utf8(it.GetCurrent()->GetNativePath());
+    walked.push_back(path);
+    if (!swapped && path.size() > 2 && path.compare(path.size() - 2, 2, "/x") == 0) {
+      const std::string other = path == Native("T/a/x") ? "T/b" : "T/a";
+      swapped = rename(Native(other).c_str(), Native("moved").c_str()) == 0 &&
+                symlink(Native("outside").c_str(), Native(other).c_str()) == 0;
+    }
+  }
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(3u, walked.size()) << ::testing::PrintToString(walked);
+  for (const std::string& path : walked)
+    EXPECT_EQ(std::string::npos, path.find("secret")) << path;
+}
+
+TEST_F(GFileSystemTreeSafetyTest, AWalkDeeperThanTheOpenFilesLimitReturnsEveryItem) {
+  MakeDeepTree("T", 150);
+  int count = 0;
+  {
+    FileLimit limit(48);
+    ASSERT_TRUE(limit.IsSet());
+    for (GFileSystemIterator it(Path("T"), kAllKinds, kFoldersAndHidden); it != GFileSystemIterator::kEnd; ++it)
+      ++count;
+  }
+  EXPECT_EQ(300, count);
 }
 
 }  // namespace

@@ -100,11 +100,6 @@ public:
   static constexpr i16 kUserDomain = -32763;
   static constexpr i16 kLocalDomain = -32765;
 
-  // Lists the items of a folder (hidden ones too) in the system's order, ioEntries emptied first; false when
-  // the folder cannot be listed. An item that vanishes while it is looked at is left out; a failing look-up of
-  // another kind throws 40275.
-  static bool ListFolder(const GPathName& inFolder, GArray<PMacFileSystemIteratorImp::Entry>& outEntries);
-
   // Removes a folder with everything in it, never following a link inside it (a link is removed, its target
   // kept); an alias is removed alone. False when it is missing or could not be removed (kCannotReach,
   // kNotFound); a file throws 40044; other failures throw, with the user-immutable flag set again.

@@ -36,6 +36,10 @@ inline void ThrowCocoa(const standin::CocoaError& inError) {
   PMacFileSystem::ThrowNSError(&error);
 }
 
+// How many folders of a chain being walked or emptied may hold a descriptor: a quarter of the limit of open
+// files, at most 64, at least one. Deeper folders give theirs back.
+unsigned HeldFolderLimit();
+
 // Removes a file or an alias itself, clearing its user-immutable flag first: true when removed, false when it
 // was gone; a failed removal sets the flag again and throws 40064.
 bool RemoveUnlocked(const GPathName& inPath);

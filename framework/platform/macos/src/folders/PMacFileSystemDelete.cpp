@@ -30,9 +30,7 @@ constexpr u32 kFolders = 2;
 constexpr u32 kAliases = 4;
 constexpr u32 kHidden = 8;
 
-// At most this many folders of the chain being emptied keep their descriptors open (fewer under a low limit
-// of open files); deeper ones close theirs while they are inside a sub-folder and find their way back
-// through its "..".
+// The most folders of a chain that hold a descriptor at once.
 constexpr rlim_t kMostHeldFolders = 64;
 
 using pmacfs::MakeNativeString;
@@ -105,6 +103,8 @@ void ReadListing(Folder& ioFolder, std::vector<Item>& outItems) {
   }
 }
 
+// Folders below the first pmacfs::HeldFolderLimit() of the chain close their descriptors while they are inside
+// a sub-folder and find their way back through its "..".
 class ContentsDeleter {
 public:
   ContentsDeleter(u32 inDeleteKinds, u32 inDescendKinds, rlim_t inHeldFolders)
@@ -292,16 +292,14 @@ private:
   rlim_t mHeldFolders;
 };
 
-// How many folders of the chain may hold a descriptor: a quarter of the limit of open files, at most
-// kMostHeldFolders, at least one.
-rlim_t HeldFolders() {
+}  // namespace
+
+unsigned pmacfs::HeldFolderLimit() {
   rlimit limit {};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     return kMostHeldFolders;
-  return std::max<rlim_t>(1, std::min(kMostHeldFolders, limit.rlim_cur / 4));
+  return static_cast<unsigned>(std::max<rlim_t>(1, std::min(kMostHeldFolders, limit.rlim_cur / 4)));
 }
-
-}  // namespace
 
 bool PMacFileSystem::DeleteFolderContents(const GPathName& inFolder, u32 inDeleteKinds, u32 inDescendKinds) {
   // The folder an alias leads to is the one emptied; a folder that cannot be reached or read has no items.
@@ -313,5 +311,5 @@ bool PMacFileSystem::DeleteFolderContents(const GPathName& inFolder, u32 inDelet
   folder.mFD = open(folder.mPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder.mFD < 0)
     return true;
-  return ContentsDeleter(inDeleteKinds, inDescendKinds, HeldFolders()).Empty(folder, 0);
+  return ContentsDeleter(inDeleteKinds, inDescendKinds, pmacfs::HeldFolderLimit()).Empty(folder, 0);
 }
