@@ -1,33 +1,52 @@
-// A walk over a tree of 10,000 files in 1,000 folders with GFileSystemIterator against
-// std::filesystem::recursive_directory_iterator, and the deletion of that tree with GFileSystem::DeleteFolder
-// against std::filesystem::remove_all.
+// Walks over trees of 1,000, 10,000 and 100,000 files (ten in every folder, 100, 1,000 and 10,000 folders) with
+// GFileSystemIterator against std::filesystem::recursive_directory_iterator, and the deletion of such trees with
+// GFileSystem::DeleteFolder against std::filesystem::remove_all, timed both by the wall clock and by the CPU
+// time of the deleting thread (the rows ".../cpu"). One thread; items per second show how each grows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/GFileSystem.h"
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
+#include "testing/BenchMain.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestEncodings.h"
-#include "testing/BenchMain.h"
 
 namespace {
 
 constexpr int kTopFolders = 10;
-constexpr int kFoldersPerTop = 99;  // with the top ones, 1,000 folders
 constexpr int kFilesPerFolder = 10;
-constexpr int kItems = (kTopFolders + kTopFolders * kFoldersPerTop) * (kFilesPerFolder + 1);
 constexpr u32 kAllKinds = 0xFFFFFFFFu;
 
-std::string sRoot;
+// The sizes measured: files in the tree, and the iterations of one deletion row (each makes its tree anew).
+struct TreeSize {
+  int files;
+  int deleteIterations;
+};
+constexpr TreeSize kSizes[] = {{1000, 20}, {10000, 3}, {100000, 1}};
+
+std::string sBase;
+
+int FoldersOf(int inFiles) {
+  return inFiles / kFilesPerFolder;
+}
+
+int ItemsOf(int inFiles) {
+  return inFiles + FoldersOf(inFiles);
+}
+
+std::string WalkTree(int inFiles) {
+  return sBase + "/walk" + std::to_string(inFiles);
+}
 
 void MakeFiles(const std::string& inFolder) {
   for (int file = 0; file < kFilesPerFolder; ++file) {
@@ -38,14 +57,15 @@ void MakeFiles(const std::string& inFolder) {
   }
 }
 
-// 10 folders holding 99 folders each, every folder holding 10 empty files.
-void MakeTree(const std::string& inRoot) {
+// 10 folders holding the others evenly, every folder holding 10 empty files.
+void MakeTree(const std::string& inRoot, int inFiles) {
+  const int subFolders = FoldersOf(inFiles) / kTopFolders - 1;
   std::filesystem::create_directory(inRoot);
   for (int top = 0; top < kTopFolders; ++top) {
     const std::string topFolder = inRoot + "/top" + std::to_string(top);
     std::filesystem::create_directory(topFolder);
     MakeFiles(topFolder);
-    for (int sub = 0; sub < kFoldersPerTop; ++sub) {
+    for (int sub = 0; sub < subFolders; ++sub) {
       const std::string folder = topFolder + "/sub" + std::to_string(sub);
       std::filesystem::create_directory(folder);
       MakeFiles(folder);
@@ -53,14 +73,12 @@ void MakeTree(const std::string& inRoot) {
   }
 }
 
-void CheckCount(benchmark::State& ioState, int inCount) {
-  if (inCount != kItems)
-    ioState.SkipWithError("the walk missed items");
-  ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kItems);
+void Finish(benchmark::State& ioState, int inFiles) {
+  ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * ItemsOf(inFiles));
 }
 
-void WalkFramework(benchmark::State& ioState) {
-  const GPathName root(sRoot.c_str());
+void WalkFramework(benchmark::State& ioState, int inFiles) {
+  const GPathName root(WalkTree(inFiles).c_str());
   int count = 0;
   for (auto _ : ioState) {
     count = 0;
@@ -70,66 +88,94 @@ void WalkFramework(benchmark::State& ioState) {
       ++count;
     benchmark::DoNotOptimize(count);
   }
-  CheckCount(ioState, count);
+  if (count != ItemsOf(inFiles))
+    ioState.SkipWithError("the walk missed items");
+  Finish(ioState, inFiles);
 }
 
-void WalkStd(benchmark::State& ioState) {
+void WalkStd(benchmark::State& ioState, int inFiles) {
+  const std::string root = WalkTree(inFiles);
   int count = 0;
   for (auto _ : ioState) {
     count = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(sRoot);
+    for (auto it = std::filesystem::recursive_directory_iterator(root);
          it != std::filesystem::recursive_directory_iterator(); ++it)
       ++count;
     benchmark::DoNotOptimize(count);
   }
-  CheckCount(ioState, count);
+  if (count != ItemsOf(inFiles))
+    ioState.SkipWithError("the walk missed items");
+  Finish(ioState, inFiles);
 }
 
-void DeleteFramework(benchmark::State& ioState) {
-  const std::string tree = sRoot + "-delete";
-  const GPathName path(tree.c_str());
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Makes a fresh tree for every iteration (outside the timing) and deletes it; with inCPU the time of the
+// iteration is the CPU time of this thread.
+void Delete(benchmark::State& ioState, int inFiles, bool inCPU, const std::function<void(const std::string&)>& inDelete) {
+  const std::string tree = sBase + "/delete";
   for (auto _ : ioState) {
     ioState.PauseTiming();
-    MakeTree(tree);
+    MakeTree(tree, inFiles);
     ioState.ResumeTiming();
-    GFileSystem::DeleteFolder(path, kAllKinds, GFileSystemIterator::kFolders | GFileSystemIterator::kHidden);
+    const double start = ThreadSeconds();
+    inDelete(tree);
+    if (inCPU)
+      ioState.SetIterationTime(ThreadSeconds() - start);
   }
   if (std::filesystem::exists(tree))
     ioState.SkipWithError("the tree was not deleted");
-  ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kItems);
+  Finish(ioState, inFiles);
 }
 
-void DeleteStd(benchmark::State& ioState) {
-  const std::string tree = sRoot + "-delete";
-  for (auto _ : ioState) {
-    ioState.PauseTiming();
-    MakeTree(tree);
-    ioState.ResumeTiming();
-    std::filesystem::remove_all(tree);
-  }
-  ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kItems);
+void DeleteFramework(const std::string& inTree) {
+  GFileSystem::DeleteFolder(GPathName(inTree.c_str()), kAllKinds,
+                            GFileSystemIterator::kFolders | GFileSystemIterator::kHidden);
 }
 
-}  // namespace
-
-namespace {
+void DeleteStd(const std::string& inTree) {
+  std::filesystem::remove_all(inTree);
+}
 
 std::unique_ptr<testsupport::TestEncodings> sEncodings;
 std::unique_ptr<testsupport::TemporaryFolder> sFolder;
+
+void Register(const std::string& inName, int inFiles, bool inCPU, int inIterations,
+              void (*inDelete)(const std::string&)) {
+  auto* bench = benchmark::RegisterBenchmark(inName.c_str(), [=](benchmark::State& ioState) {
+    Delete(ioState, inFiles, inCPU, inDelete);
+  });
+  bench->Unit(benchmark::kMillisecond)->Iterations(inIterations);
+  if (inCPU)
+    bench->UseManualTime();
+}
 
 bool SetUp() {
   sEncodings = std::make_unique<testsupport::TestEncodings>();
   sFolder = std::make_unique<testsupport::TemporaryFolder>("gfolders-bench");
   if (sFolder->GetPath().empty())
     return false;
-  sRoot = sFolder->File("tree");
-  MakeTree(sRoot);
-  benchmark::RegisterBenchmark("walk10000files/GFileSystem", WalkFramework)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("walk10000files/recursive_directory_iterator", WalkStd)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("delete10000files/GFileSystem", DeleteFramework)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
-  benchmark::RegisterBenchmark("delete10000files/remove_all", DeleteStd)->Unit(benchmark::kMillisecond)->Iterations(3);
+  sBase = sFolder->GetPath();
+  for (const TreeSize& size : kSizes) {
+    const std::string files = std::to_string(size.files) + "files";
+    MakeTree(WalkTree(size.files), size.files);
+    benchmark::RegisterBenchmark(("walk" + files + "/GFileSystem").c_str(), WalkFramework, size.files)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("walk" + files + "/recursive_directory_iterator").c_str(), WalkStd, size.files)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const TreeSize& size : kSizes) {
+    const std::string files = std::to_string(size.files) + "files";
+    for (bool cpu : {false, true}) {
+      const std::string workload = "delete" + files + (cpu ? "/cpu" : "/wall");
+      Register(workload + "/GFileSystem", size.files, cpu, size.deleteIterations, DeleteFramework);
+      Register(workload + "/remove_all", size.files, cpu, size.deleteIterations, DeleteStd);
+    }
+  }
   return true;
 }
 
