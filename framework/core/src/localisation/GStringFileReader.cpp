@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "core/GASCIIEncoding.h"
 #include "core/GBin2TextStream.h"
 #include "core/GBufferedInStreamDecorator.h"
+#include "core/GDictText.h"
 #include "core/GFileInStream.h"
 #include "core/GPlatform.h"
 
@@ -15,8 +15,13 @@ namespace {
 
 constexpr u32 kFileBlockSize = 0x80000;
 
-// The word's characters as ASCII bytes, one per character ('@' for a character outside ASCII).
-GBuffer ASCIIBytes(const GString& inWord) { return inWord.GetBytes(GASCIIEncoding::GetInstance()); }
+// The word's characters as ASCII bytes, one per character ('@' for a character outside ASCII): the bytes as
+// they are when they stand for themselves, as the dictionary keys are made.
+GBuffer ASCIIBytes(const GString& inWord) {
+  GBuffer bytes;
+  GDictText::TextToKey(inWord, bytes);
+  return bytes;
+}
 
 bool BeginsWith(const GBuffer& inBytes, char inFirst, char inSecond) {
   return inBytes.mLength >= 2 && inBytes.mData[0] == static_cast<u8>(inFirst) &&
@@ -26,8 +31,7 @@ bool BeginsWith(const GBuffer& inBytes, char inFirst, char inSecond) {
 // C atoi of the word's ASCII bytes.
 i32 ParseNumber(const GString& inWord) {
   const GBuffer bytes = ASCIIBytes(inWord);
-  const std::string text(reinterpret_cast<const char*>(bytes.mData), static_cast<size_t>(bytes.mLength));
-  return std::atoi(text.c_str());
+  return std::atoi(bytes.GetCString());
 }
 
 void DropLine(GBin2TextStream& ioStream) {
