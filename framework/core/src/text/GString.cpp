@@ -30,14 +30,28 @@ void SetUnit(u8* ioData, i32 inIndex, u16 inUnit) { std::memcpy(ioData + 2 * inI
 
 // Brings host-order UTF-16 to NFC through the Unicode encoding's hook. Text whose units all lie below U+0300
 // is NFC already (no combining marks, nothing that decomposes or composes), so the hook is not called for it.
-void NormalizeUnicode(GEncoding* inUnicode, GBuffer& ioUTF16) {
-  const i32 count = UnitCount(ioUTF16);
-  for (i32 i = 0; i < count; ++i) {
-    if (UnitAt(ioUTF16, i) >= 0x0300) {
-      inUnicode->Normalize(ioUTF16);
-      return;
-    }
+// The units are looked at 16 at a time without a branch inside a block, which the compiler vectorises.
+bool HasUnitFromU0300(const GBuffer& inUTF16) {
+  constexpr i32 kBlock = 16;
+  const i32 count = UnitCount(inUTF16);
+  i32 i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    bool high = false;
+    for (i32 j = 0; j < kBlock; ++j)
+      high |= UnitAt(inUTF16, i + j) >= 0x0300;
+    if (high)
+      return true;
   }
+  for (; i < count; ++i) {
+    if (UnitAt(inUTF16, i) >= 0x0300)
+      return true;
+  }
+  return false;
+}
+
+void NormalizeUnicode(GEncoding* inUnicode, GBuffer& ioUTF16) {
+  if (HasUnitFromU0300(ioUTF16))
+    inUnicode->Normalize(ioUTF16);
 }
 
 // Replaces every unit through inMap (the C library's case mappings); an empty text stays as it is.

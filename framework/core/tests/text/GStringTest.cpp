@@ -144,6 +144,20 @@ TEST_F(GStringTest, GetBytesReportsTheConversionResult) {
   EXPECT_EQ(BytesText("\x8E", MacRoman()).ToStdString(Utf8()), "\xC3\xA9");
 }
 
+// A combining mark is found wherever it stands: in the first unit, on either side of a 16-unit block's edge, in
+// a later block and in the units after the last whole block; a text of units below U+0300 stays as it is.
+TEST_F(GStringTest, UnicodeTextIsNormalisedWhereverItsCombiningMarkStands) {
+  ASSERT_NFC_AVAILABLE();
+  for (size_t at : {0u, 14u, 15u, 16u, 30u, 31u, 40u, 47u}) {
+    const std::u16string before(at, u'a');
+    const std::u16string after(47 - at, u'b');
+    EXPECT_EQ(BufferUnits(UnicodeText(before + u"e\u0301" + after, true).GetBuffer()), before + u"\u00E9" + after)
+        << "mark after " << at << " units";
+  }
+  const std::u16string below = std::u16string(40, u'a') + u"\u02FF\u00E9";
+  EXPECT_EQ(BufferUnits(UnicodeText(below, true).GetBuffer()), below);
+}
+
 TEST_F(GStringTest, GetBytesIntoUnicodeNormalises) {
   ASSERT_NFC_AVAILABLE();
   GBuffer bytes;
