@@ -127,6 +127,32 @@ TEST_F(GFileSystemTreeSafetyTest, KindsStillHoldDeepDownWhenDescriptorsRunShort)
   EXPECT_TRUE(Exists(deepest + "/.keep"));
 }
 
+// Deep in a tree whose folders must give back their descriptors, T/.../sub is moved out of the tree as soon as
+// its first file is deleted: its ".." no longer leads back to the folder it was listed in, but the rest of the
+// tree is still deleted whole.
+TEST_F(GFileSystemTreeSafetyTest, AFolderMovedOutOfADeepTreeMeanwhileLeavesTheRestDeleted) {
+  const std::string deepest = MakeDeepTree("T", 30);
+  MakeFiles(deepest + "/sub", 200, "x");
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, Native(deepest + "/sub").c_str(), IN_DELETE), 0);
+  bool moved = false;
+  std::thread mover([&] {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 20000) == 1)
+      moved = rename(Native(deepest + "/sub").c_str(), Native("moved").c_str()) == 0;
+  });
+  {
+    FileLimit limit(48);
+    ASSERT_TRUE(limit.IsSet());
+    EXPECT_TRUE(GFileSystem::DeleteFolder(Path("T"), kAllKinds, kFoldersAndHidden));
+  }
+  mover.join();
+  close(watch);
+  ASSERT_TRUE(moved);
+  EXPECT_FALSE(Exists("T"));
+}
+
 // An item that the system refuses to remove (the file system's immutable flag) stops the deletion with 40064;
 // it is left with its contents, and so is every folder that holds it.
 TEST_F(GFileSystemTreeSafetyTest, AnItemThatCannotBeRemovedStopsTheDeletionAndIsKept) {

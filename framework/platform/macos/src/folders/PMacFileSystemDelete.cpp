@@ -50,7 +50,7 @@ enum class Kind { kGone, kFile, kFileAlias, kFolder, kFolderAlias };
 struct Folder {
   int mFD = -1;
   DIR* mStream = nullptr;
-  std::string mPath;  // native, for the contexts of errors
+  std::string mPath;  // native, for the contexts of errors and as the second way back
   dev_t mDevice = 0;
   ino_t mInode = 0;
 
@@ -270,20 +270,27 @@ private:
     return true;
   }
 
-  // Opens a released folder again as the ".." of its sub-folder; false (mFD -1) when the sub-folder is lost
-  // or has been moved out of it.
+  // Opens a released folder again after its sub-folder inChild was emptied; false (mFD -1) when neither way
+  // leads back to it.
   static bool FindWayBack(Folder& ioFolder, const Folder& inChild) {
-    if (inChild.mFD < 0)
-      return false;
-    const int fd = openat(inChild.mFD, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    // Through the sub-folder's "..", which keeps working when a folder above is renamed; it needs the right to
+    // search the sub-folder, and leads elsewhere when the sub-folder was moved out meanwhile. Else by the
+    // folder's own path. Either way only the very folder that was released is taken back.
+    if (inChild.mFD >= 0 && Reopen(ioFolder, openat(inChild.mFD, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+      return true;
+    return Reopen(ioFolder, open(ioFolder.mPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+
+  // Takes inFD as the released folder's descriptor when it is that folder; else closes it. False when it is not.
+  static bool Reopen(Folder& ioFolder, int inFD) {
+    if (inFD < 0)
       return false;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_dev != ioFolder.mDevice || info.st_ino != ioFolder.mInode) {
-      close(fd);
+    if (fstat(inFD, &info) != 0 || info.st_dev != ioFolder.mDevice || info.st_ino != ioFolder.mInode) {
+      close(inFD);
       return false;
     }
-    ioFolder.mFD = fd;
+    ioFolder.mFD = inFD;
     return true;
   }
 
