@@ -58,6 +58,8 @@ public:
   // The text up to the next CR, LF or CR LF, which is consumed. The last line may lack a line end; false at
   // the end of the data.
   bool ReadLine(GString& outLine);
+  // Takes what ReadLine would read, with the same result, without making the line's text.
+  bool SkipLine();
   // A string in double quotes with the escapes \" \' \\ \t and \n (the platform newline); any other
   // backslash pair is kept as it is. False, with nothing consumed, when the next character is not a double
   // quote; false with the text collected so far when the data ends before the closing quote. The text's bytes
@@ -83,6 +85,11 @@ private:
   u16 CharacterAt(const u8* inCharacters, i32 inIndex) const;
   // The index of the first of inCount characters that is (inInSet) or is not in inSet; -1 when there is none.
   i32 FindCharacter(const u8* inCharacters, i32 inCount, const GBuffer& inSet, bool inInSet) const;
+  // Takes the characters up to the next one of inDelimiters, into mText when inKeep is set (else mText is left
+  // empty); whether any byte was read.
+  bool TakeUntil(const GBuffer& inDelimiters, bool inKeep);
+  // Takes the line end after a line read or skipped (CR, LF or CR LF); inRead is whether the line had bytes.
+  bool TakeLineEnd(bool inRead);
   bool InSet(u16 inCharacter, const GBuffer& inSet) const;
   // Appends to mText what the escape of inCharacter (after a backslash) stands for.
   void AppendEscaped(u16 inCharacter);

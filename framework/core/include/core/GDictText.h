@@ -60,7 +60,6 @@ public:
     ioText.SkipWhitespace(true);
     GString keyText;
     GString value;
-    GString rest;
     K key;
     for (;;) {
       ioText.SkipWhitespace(false);
@@ -69,7 +68,7 @@ public:
       ioText.SkipWhitespace(false);
       if (!ioText.ReadQuotedString(value))
         return false;
-      ioText.ReadLine(rest);
+      ioText.SkipLine();
       TextToKey(keyText, key);
       outMap.Insert(key, value);
     }

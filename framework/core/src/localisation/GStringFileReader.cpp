@@ -34,10 +34,7 @@ i32 ParseNumber(const GString& inWord) {
   return std::atoi(bytes.GetCString());
 }
 
-void DropLine(GBin2TextStream& ioStream) {
-  GString rest;
-  ioStream.ReadLine(rest);
-}
+void DropLine(GBin2TextStream& ioStream) { ioStream.SkipLine(); }
 
 }  // namespace
 

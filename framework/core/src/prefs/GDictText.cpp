@@ -94,7 +94,6 @@ bool GDictText::EndsBlock(GBin2TextStream& ioText) {
     return false;
   if (word != GetEndMarker() && word.Find(u16('#'), 0) != 0)
     return false;
-  GString rest;
-  ioText.ReadLine(rest);
+  ioText.SkipLine();
   return true;
 }

@@ -208,7 +208,7 @@ bool GBin2TextStream::ReadToken(GString& outToken) {
   return ReadUntil(mWhitespace, outToken);
 }
 
-bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
+bool GBin2TextStream::TakeUntil(const GBuffer& inDelimiters, bool inKeep) {
   if (mText.mLength != 0)
     mText.SetLength(0);
   bool delivered = false;
@@ -225,17 +225,24 @@ bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
         mSource->Unread(2);
         break;
       }
-      mText.AppendUnit(character);
+      if (inKeep)
+        mText.AppendUnit(character);
       continue;
     }
     delivered = true;
     const i32 index = FindCharacter(characters, count, inDelimiters, true);
     const i32 taken = index < 0 ? count : index;
-    mText.Append(characters, taken * mWidth);
+    if (inKeep)
+      mText.Append(characters, taken * mWidth);
     mSource->Skip(taken * mWidth);
     if (index >= 0)
       break;
   }
+  return delivered;
+}
+
+bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
+  const bool delivered = TakeUntil(inDelimiters, true);
   if (GString::CanDecode(mText, mEncoding))
     outText.Set(mText, mEncoding, true);
   else
@@ -243,15 +250,18 @@ bool GBin2TextStream::ReadUntil(const GBuffer& inDelimiters, GString& outText) {
   return delivered;
 }
 
-bool GBin2TextStream::ReadLine(GString& outLine) {
-  const bool result = ReadUntil(mLineEnds, outLine);
+bool GBin2TextStream::TakeLineEnd(bool inRead) {
   u16 character;
   if (!ReadCharacter(character) || character != mCRCharacter)
-    return result;
+    return inRead;
   if (PeekCharacter(character) && character == mLFCharacter)
     mSource->Skip(mWidth);
   return true;
 }
+
+bool GBin2TextStream::ReadLine(GString& outLine) { return TakeLineEnd(ReadUntil(mLineEnds, outLine)); }
+
+bool GBin2TextStream::SkipLine() { return TakeLineEnd(TakeUntil(mLineEnds, false)); }
 
 void GBin2TextStream::AppendCharacter(GBuffer& ioText, u16 inCharacter) const {
   if (mUTF16)

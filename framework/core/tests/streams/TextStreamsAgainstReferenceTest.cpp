@@ -373,7 +373,7 @@ TEST_F(TextStreamsAgainstReference, ReaderIsSameAsReadingAheadAndPuttingBack) {
     for (int step = 0; step < 400; ++step) {
       GString text;
       GString expected;
-      const u32 operation = random() % 7;
+      const u32 operation = random() % 8;
       bool result = false;
       bool expectedResult = false;
       switch (operation) {
@@ -396,6 +396,12 @@ TEST_F(TextStreamsAgainstReference, ReaderIsSameAsReadingAheadAndPuttingBack) {
           result = reader.ReadUntil(delimiters, text);
           expectedResult = reference.ReadUntil(delimiters, expected);
           ASSERT_EQ(Hex(reader.GetTextBytes()), Hex(reference.GetTextBytes())) << "seed " << seed << " step " << step;
+          break;
+        case 7:
+          // Skipping a line takes what reading it takes; the line's text is not made.
+          result = reader.SkipLine();
+          expectedResult = reference.ReadLine(expected);
+          expected.Clear();
           break;
         default: {
           const bool lineEnds = random() % 2 == 0;
