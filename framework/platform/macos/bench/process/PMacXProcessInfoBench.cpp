@@ -96,13 +96,13 @@ void ScanCold(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ScanHot)->Name("ScanHot/FindProcessIDs")->Arg(150)->Arg(1000);
-BENCHMARK(ScanCold)->Name("ScanCold/FindProcessIDs")->Arg(150)->Arg(1000)->Iterations(20);
-
 BENCHMARK_CAPTURE(FindProcessIDs, AllUsers, false)->Name("AllUsers/FindProcessIDs")->UseRealTime();
 BENCHMARK_CAPTURE(Pgrep, AllUsers, false)->Name("AllUsers/pgrep")->UseRealTime();
 BENCHMARK_CAPTURE(FindProcessIDs, OwnUser, true)->Name("OwnUser/FindProcessIDs")->UseRealTime();
 BENCHMARK_CAPTURE(Pgrep, OwnUser, true)->Name("OwnUser/pgrep")->UseRealTime();
+// The growth runs last: the helper lives for a minute at most, which the cold runs alone may take.
+BENCHMARK(ScanHot)->Name("ScanHot/FindProcessIDs")->Arg(150)->Arg(1000);
+BENCHMARK(ScanCold)->Name("ScanCold/FindProcessIDs")->Arg(150)->Arg(1000)->Iterations(20);
 
 namespace {
 
