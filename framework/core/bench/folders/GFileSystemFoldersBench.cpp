@@ -114,13 +114,15 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Makes a fresh tree for every iteration (outside the timing) and deletes it; with inCPU the time of the
+// Makes a fresh tree for every iteration (outside the timing, written out to the disk) and deletes it; with inCPU the time of the
 // iteration is the CPU time of this thread.
 void Delete(benchmark::State& ioState, int inFiles, bool inCPU, const std::function<void(const std::string&)>& inDelete) {
   const std::string tree = sBase + "/delete";
   for (auto _ : ioState) {
     ioState.PauseTiming();
     MakeTree(tree, inFiles);
+    // The new tree is written out first, so that the wall clock does not time the writing back of its making.
+    sync();
     ioState.ResumeTiming();
     const double start = ThreadSeconds();
     inDelete(tree);
