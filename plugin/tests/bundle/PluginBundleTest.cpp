@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 namespace {
 
 using aihost::testing::CommandResult;
+using aihost::testing::ListDefinedSymbols;
 using aihost::testing::RunCommand;
 
 const std::string kBundle = SENDRIC_PLUGIN_BUNDLE;
@@ -67,14 +67,9 @@ TEST_F(PluginBundleTest, HoldsTheLibraryAndItsResources) {
 }
 
 TEST_F(PluginBundleTest, ItsLibraryExportsPluginMainAlone) {
-  const CommandResult result =
-      RunCommand({NM_TOOL, "-D", "--defined-only", kBundle + "/Contents/MacOS/Sendric_RU2021.so"});
-  ASSERT_EQ(result.mExit, 0) << result.mErr;
   std::vector<std::string> symbols;
-  std::istringstream lines(result.mOut);
-  std::string address, kind, name;
-  while (lines >> address >> kind >> name)
-    symbols.push_back(kind + " " + name);
+  const CommandResult result = ListDefinedSymbols(kBundle + "/Contents/MacOS/Sendric_RU2021.so", symbols);
+  ASSERT_EQ(result.mExit, 0) << result.mErr;
   EXPECT_EQ(symbols, (std::vector<std::string>{"T PluginMain"})) << result.mOut;
 }
 

@@ -1,6 +1,5 @@
 // Tests of the host program: it loads the tiny plug-in bundle, sends Startup, runs its menu command, sends
 // Shutdown, unloads it and reports what was left behind.
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@ namespace aihost {
 namespace {
 
 using testing::CommandResult;
+using testing::ListDefinedSymbols;
 using testing::RunCommand;
 
 class HostProgramTest : public ::testing::Test {
@@ -62,14 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Applications, HostProgramRuns, ::testing::Values("", "-
 
 TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone)
 {
-  const CommandResult result =
-      RunCommand({NM_TOOL, "-D", "--defined-only", std::string(TINY_PLUGIN_BUNDLE) + "/Contents/MacOS/TinyPlugin.so"});
-  ASSERT_EQ(result.mExit, 0) << result.mErr;
   std::vector<std::string> symbols;
-  std::istringstream lines(result.mOut);
-  std::string address, kind, name;
-  while (lines >> address >> kind >> name)
-    symbols.push_back(kind + " " + name);
+  const CommandResult result =
+      ListDefinedSymbols(std::string(TINY_PLUGIN_BUNDLE) + "/Contents/MacOS/TinyPlugin.so", symbols);
+  ASSERT_EQ(result.mExit, 0) << result.mErr;
   EXPECT_EQ(symbols, (std::vector<std::string>{"T PluginMain"})) << result.mOut;
 }
 

@@ -64,4 +64,15 @@ CommandResult RunCommand(const std::vector<std::string>& inArguments,
   return result;
 }
 
+CommandResult ListDefinedSymbols(const std::string& inLibrary, std::vector<std::string>& outSymbols)
+{
+  const CommandResult result = RunCommand({NM_TOOL, "-D", "--defined-only", inLibrary});
+  outSymbols.clear();
+  std::istringstream lines(result.mOut);
+  std::string address, kind, name;
+  while (lines >> address >> kind >> name)
+    outSymbols.push_back(kind + " " + name);
+  return result;
+}
+
 }  // namespace aihost::testing

@@ -18,4 +18,8 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& inArguments,
                          const std::vector<std::pair<std::string, std::string>>& inEnvironment = {});
 
+// Runs nm on the shared library inLibrary for the symbols it defines in its dynamic table, each put in
+// outSymbols as "<kind> <name>" in nm's order; nm's own result is returned.
+CommandResult ListDefinedSymbols(const std::string& inLibrary, std::vector<std::string>& outSymbols);
+
 }  // namespace aihost::testing
