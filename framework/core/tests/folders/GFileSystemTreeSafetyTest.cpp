@@ -1,6 +1,6 @@
 // Tests of deleting and walking trees where the tree changes or resists meanwhile: a folder swapped for a link
-// while its items are deleted, trees deeper than the descriptors a process may open, and an item that cannot
-// be removed.
+// or moved away while it is being emptied, trees deeper than the descriptors a process may open, and an item
+// that cannot be removed.
 #include "core/GFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,15 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <poll.h>
-#include <sys/inotify.h>
+#include <sys/fanotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,32 +77,95 @@ private:
   bool mSet = false;
 };
 
+// Holds every open of one folder until the hold's thread has answered it (the kernel's open permission events),
+// and runs an action while the first open waits: the opener gets its descriptor only after the action, so the
+// folder changes at a known point of what the opener does, never too late. Needs the right to administer the
+// system; IsSet() says whether the hold stands.
+class FirstOpenHold {
+public:
+  FirstOpenHold(const std::string& inFolder, std::function<void()> inAction) : mAction(std::move(inAction)) {
+    mFD = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (mFD < 0)
+      return;
+    if (fanotify_mark(mFD, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD, inFolder.c_str()) != 0) {
+      close(mFD);
+      mFD = -1;
+      return;
+    }
+    mThread = std::thread([this] { Answer(); });
+  }
+  // Stops answering; opens still waiting are let through as the descriptor closes.
+  ~FirstOpenHold() {
+    mStop = true;
+    if (mThread.joinable())
+      mThread.join();
+    if (mFD >= 0)
+      close(mFD);
+  }
+  FirstOpenHold(const FirstOpenHold&) = delete;
+  FirstOpenHold& operator=(const FirstOpenHold&) = delete;
+
+  bool IsSet() const { return mFD >= 0; }
+  // Whether the action ran, read after the opener is done.
+  bool HasRun() const { return mRun; }
+
+private:
+  void Answer() {
+    while (!mStop) {
+      pollfd ready{mFD, POLLIN, 0};
+      if (poll(&ready, 1, 20) != 1)
+        continue;
+      alignas(fanotify_event_metadata) char events[4096];
+      const ssize_t length = read(mFD, events, sizeof events);
+      if (length <= 0)
+        continue;
+      auto* event = reinterpret_cast<fanotify_event_metadata*>(events);
+      for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+        if (!mRun && (event->mask & FAN_OPEN_PERM)) {
+          mAction();
+          mRun = true;
+        }
+        const fanotify_response allow{event->fd, FAN_ALLOW};
+        (void)!write(mFD, &allow, sizeof allow);
+        if (event->fd >= 0)
+          close(event->fd);
+      }
+    }
+  }
+
+  std::function<void()> mAction;
+  int mFD = -1;
+  std::atomic<bool> mStop{false};
+  std::atomic<bool> mRun{false};
+  std::thread mThread;
+};
+
 // Deleting ----------------------------------------------------------------------------------------------------
 
-// As soon as the first item of T/sub is deleted, T/sub is moved away and a link to "outside" (whose files have
-// the same names) takes its place. A deletion that kept going by path would go through the link.
+// When the deletion opens T/sub, T/sub is moved away and a link to "outside" (whose files have the same names)
+// takes its place before the deletion gets the folder's descriptor. A deletion that went on by path would go
+// through the link.
 TEST_F(GFileSystemTreeSafetyTest, AFolderSwappedForALinkMeanwhileNeverLeadsTheDeletionOutOfTheTree) {
-  constexpr int kFiles = 1000;
+  constexpr int kFiles = 100;
   MakeFiles("T/sub", kFiles, "x");
   MakeFiles("outside", kFiles, "keep me");
-  const int watch = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, Native("T/sub").c_str(), IN_DELETE), 0);
   bool swapped = false;
-  std::thread swapper([&] {
-    pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, 20000) != 1)
-      return;
-    swapped = rename(Native("T/sub").c_str(), Native("moved").c_str()) == 0 &&
-              symlink(Native("outside").c_str(), Native("T/sub").c_str()) == 0;
-  });
-  GFileSystem::DeleteFolder(Path("T"), kAllKinds, kFoldersAndHidden);
-  swapper.join();
-  close(watch);
+  {
+    FirstOpenHold hold(Native("T/sub"), [&] {
+      swapped = rename(Native("T/sub").c_str(), Native("moved").c_str()) == 0 &&
+                symlink(Native("outside").c_str(), Native("T/sub").c_str()) == 0;
+    });
+    if (!hold.IsSet())
+      GTEST_SKIP() << "open permission events need the right to administer the system";
+    GFileSystem::DeleteFolder(Path("T"), kAllKinds, kFoldersAndHidden);
+    ASSERT_TRUE(hold.HasRun());
+  }
   ASSERT_TRUE(swapped);
   EXPECT_EQ(kFiles, CountItems("outside"));
   EXPECT_EQ("keep me", ReadFile("outside/f0"));
   EXPECT_EQ("keep me", ReadFile("outside/f" + std::to_string(kFiles - 1)));
+  // The folder that was opened is the one emptied.
+  EXPECT_EQ(0, CountItems("moved"));
   // The link that came in meanwhile is left, and so is the tree that holds it.
   EXPECT_TRUE(fs::is_symlink(Native("T/sub")));
 }
@@ -127,30 +192,26 @@ TEST_F(GFileSystemTreeSafetyTest, KindsStillHoldDeepDownWhenDescriptorsRunShort)
   EXPECT_TRUE(Exists(deepest + "/.keep"));
 }
 
-// Deep in a tree whose folders must give back their descriptors, T/.../sub is moved out of the tree as soon as
-// its first file is deleted: its ".." no longer leads back to the folder it was listed in, but the rest of the
-// tree is still deleted whole.
+// Deep in a tree whose folders must give back their descriptors, T/.../sub is moved out of the tree as the
+// deletion opens it: its ".." no longer leads back to the folder it was listed in, but the rest of the tree is
+// still deleted whole.
 TEST_F(GFileSystemTreeSafetyTest, AFolderMovedOutOfADeepTreeMeanwhileLeavesTheRestDeleted) {
   const std::string deepest = MakeDeepTree("T", 30);
-  MakeFiles(deepest + "/sub", 200, "x");
-  const int watch = inotify_init1(IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, Native(deepest + "/sub").c_str(), IN_DELETE), 0);
+  MakeFiles(deepest + "/sub", 20, "x");
   bool moved = false;
-  std::thread mover([&] {
-    pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, 20000) == 1)
-      moved = rename(Native(deepest + "/sub").c_str(), Native("moved").c_str()) == 0;
-  });
   {
+    FirstOpenHold hold(Native(deepest + "/sub"),
+                       [&] { moved = rename(Native(deepest + "/sub").c_str(), Native("moved").c_str()) == 0; });
+    if (!hold.IsSet())
+      GTEST_SKIP() << "open permission events need the right to administer the system";
     FileLimit limit(48);
     ASSERT_TRUE(limit.IsSet());
     EXPECT_TRUE(GFileSystem::DeleteFolder(Path("T"), kAllKinds, kFoldersAndHidden));
+    ASSERT_TRUE(hold.HasRun());
   }
-  mover.join();
-  close(watch);
   ASSERT_TRUE(moved);
   EXPECT_FALSE(Exists("T"));
+  EXPECT_EQ(0, CountItems("moved"));
 }
 
 // An item that the system refuses to remove (the file system's immutable flag) stops the deletion with 40064;
