@@ -16,15 +16,14 @@
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const uint8_t choice = input.Byte();
   const GBuffer bytes = input.Rest();
-  GEncoding* const encodings[] = {GASCIIEncoding::GetInstance(),   GUTF8Encoding::GetInstance(),
-                                  GUnicodeEncoding::GetInstance(), GWinAnsiEncoding::GetInstance(),
-                                  GMacRomanEncoding::GetInstance(), GPDFDocEncoding::GetInstance(),
+  GEncoding* const encodings[] = {GASCIIEncoding::GetInstance(),          GUTF8Encoding::GetInstance(),
+                                  GUnicodeEncoding::GetInstance(),        GWinAnsiEncoding::GetInstance(),
+                                  GMacRomanEncoding::GetInstance(),       GPDFDocEncoding::GetInstance(),
                                   GPlatformEncoding::GetSystemEncoding(), GPlatformEncoding::GetShiftJISEncoding()};
   constexpr int kCount = sizeof(encodings) / sizeof(encodings[0]);
   GConsumeError("a numbered error is this input's sound rejection", [&] {

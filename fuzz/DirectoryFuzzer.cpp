@@ -24,16 +24,14 @@ constexpr i32 kTestVariant = 1;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::MakeSharedMemoryPrivate();
   fuzz::StartFramework();
   GIPCModule::Init();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const i32 pid = static_cast<i32>(input.Word() % 64);

@@ -18,16 +18,14 @@ namespace fuzz {
 
 namespace {
 
-std::string& Scratch()
-{
+std::string& Scratch() {
   static std::string sFolder;
   return sFolder;
 }
 
 }  // namespace
 
-void StartFramework()
-{
+void StartFramework() {
   static const bool sStarted = [] {
     char pattern[] = "/tmp/sendric-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -48,21 +46,16 @@ void StartFramework()
   (void)sStarted;
 }
 
-const std::string& ScratchFolder()
-{
-  return Scratch();
-}
+const std::string& ScratchFolder() { return Scratch(); }
 
-std::string WriteScratchFile(const std::string& inName, const uint8_t* inData, size_t inSize)
-{
+std::string WriteScratchFile(const std::string& inName, const uint8_t* inData, size_t inSize) {
   const std::string path = ScratchFolder() + "/" + inName;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(inData),
-                                                               static_cast<std::streamsize>(inSize));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(inData), static_cast<std::streamsize>(inSize));
   return path;
 }
 
-bool MakeSharedMemoryPrivate()
-{
+bool MakeSharedMemoryPrivate() {
   if (unshare(CLONE_NEWNS) != 0)
     return false;
   if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -70,21 +63,16 @@ bool MakeSharedMemoryPrivate()
   return mount("sendric-fuzz-shm", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "size=64m,mode=1777") == 0;
 }
 
-uint8_t InputReader::Byte()
-{
-  return mPosition < mSize ? mData[mPosition++] : 0;
-}
+uint8_t InputReader::Byte() { return mPosition < mSize ? mData[mPosition++] : 0; }
 
-uint32_t InputReader::Word()
-{
+uint32_t InputReader::Word() {
   uint32_t value = 0;
   for (int i = 0; i < 4; ++i)
     value |= static_cast<uint32_t>(Byte()) << (8 * i);
   return value;
 }
 
-double InputReader::Double()
-{
+double InputReader::Double() {
   uint64_t bits = 0;
   for (int i = 0; i < 8; ++i)
     bits |= static_cast<uint64_t>(Byte()) << (8 * i);
@@ -93,17 +81,13 @@ double InputReader::Double()
   return value;
 }
 
-GBuffer InputReader::Bytes(size_t inMax)
-{
+GBuffer InputReader::Bytes(size_t inMax) {
   const size_t count = Left() < inMax ? Left() : inMax;
   GBuffer bytes(mData + mPosition, static_cast<i32>(count));
   mPosition += count;
   return bytes;
 }
 
-GBuffer InputReader::Rest()
-{
-  return Bytes(Left());
-}
+GBuffer InputReader::Rest() { return Bytes(Left()); }
 
 }  // namespace fuzz

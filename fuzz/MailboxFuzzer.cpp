@@ -22,22 +22,19 @@ namespace {
 constexpr u32 kHeaderSize = 4108;
 
 // The POSIX name of an object of this process's mailbox inQueue: "/", the prefix and the mailbox's name.
-std::string ObjectName(const char* inPrefix, i32 inQueue)
-{
+std::string ObjectName(const char* inPrefix, i32 inQueue) {
   const GIPCIdentifier name = GIPCMessageQueue::MakeName(static_cast<i32>(getpid()), inQueue);
   const GBuffer& bytes = name.GetBuffer();
   return std::string("/") + inPrefix + std::string(reinterpret_cast<const char*>(bytes.mData), bytes.mLength);
 }
 
-void RemoveObjects(i32 inQueue)
-{
+void RemoveObjects(i32 inQueue) {
   shm_unlink(ObjectName("VorShD", inQueue).c_str());
   shm_unlink(ObjectName("VorShL", inQueue).c_str());
 }
 
 // Writes inBytes into the object at inOffset as a peer would, without any lock.
-void WriteRaw(const std::string& inName, u32 inOffset, const GBuffer& inBytes)
-{
+void WriteRaw(const std::string& inName, u32 inOffset, const GBuffer& inBytes) {
   const int fd = shm_open(inName.c_str(), O_RDWR, 0);
   if (fd < 0)
     return;
@@ -47,8 +44,7 @@ void WriteRaw(const std::string& inName, u32 inOffset, const GBuffer& inBytes)
 }
 
 // Puts a version back into an object whose version word the peer's bytes made 0.
-void KeepVersion(const std::string& inName)
-{
+void KeepVersion(const std::string& inName) {
   const int fd = shm_open(inName.c_str(), O_RDWR, 0);
   if (fd < 0)
     return;
@@ -60,8 +56,7 @@ void KeepVersion(const std::string& inName)
   close(fd);
 }
 
-void CutDown(const std::string& inName, u32 inSize)
-{
+void CutDown(const std::string& inName, u32 inSize) {
   const int fd = shm_open(inName.c_str(), O_RDWR, 0);
   if (fd < 0)
     return;
@@ -70,14 +65,9 @@ void CutDown(const std::string& inName, u32 inSize)
 }
 
 // Every operation on a mailbox; each may fail with a numbered error, never otherwise.
-void UseMailbox(GIPCMessageQueue& ioQueue, u32 inKind, const GBuffer& inPayload)
-{
-  GConsumeError("a numbered error is this input's sound rejection", [&] {
-    ioQueue.Contains(inKind, inPayload);
-  });
-  GConsumeError("a numbered error is this input's sound rejection", [&] {
-    ioQueue.PostIfAbsent(inKind, inPayload);
-  });
+void UseMailbox(GIPCMessageQueue& ioQueue, u32 inKind, const GBuffer& inPayload) {
+  GConsumeError("a numbered error is this input's sound rejection", [&] { ioQueue.Contains(inKind, inPayload); });
+  GConsumeError("a numbered error is this input's sound rejection", [&] { ioQueue.PostIfAbsent(inKind, inPayload); });
   ioQueue.Post(inKind, inPayload);
   GConsumeError("a numbered error is this input's sound rejection", [&] {
     GIPCMessageArray messages;
@@ -87,16 +77,14 @@ void UseMailbox(GIPCMessageQueue& ioQueue, u32 inKind, const GBuffer& inPayload)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::MakeSharedMemoryPrivate();
   fuzz::StartFramework();
   GIPCModule::Init();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const uint8_t mode = input.Byte();

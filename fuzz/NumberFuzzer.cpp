@@ -1,10 +1,10 @@
 // Fuzz target: number texts parsed, and doubles written with the fixed-point and the printf forms.
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 
 #include "FuzzSupport.h"
 #include "core/GBuffer.h"
@@ -13,16 +13,14 @@
 
 namespace {
 
-double ParseInCLocale(const char* inText)
-{
+double ParseInCLocale(const char* inText) {
   static const locale_t sLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return strtod_l(inText, nullptr, sLocale);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const double value = input.Double();

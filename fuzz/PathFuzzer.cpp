@@ -14,16 +14,14 @@
 namespace {
 
 // Stops the run: a property of the paths did not hold.
-void Check(bool inHolds)
-{
+void Check(bool inHolds) {
   if (!inHolds)
     std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const uint8_t split = input.Byte();
@@ -38,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     path.GetBaseName();
     path.GetExtension();
     const GPathName parent = path.GetParent();
-    Check(parent.IsEmpty() || path.IsEmpty() || parent.GetString().GetBuffer().mLength <= path.GetString().GetBuffer().mLength);
+    Check(parent.IsEmpty() || path.IsEmpty() ||
+          parent.GetString().GetBuffer().mLength <= path.GetString().GetBuffer().mLength);
     GPathName joined = path;
     joined.AppendString(other.GetString());
     GPathName renamed = path;

@@ -16,8 +16,7 @@
 namespace {
 
 // The text decoded the way a preferences file is: a byte-order mark decides, else UTF-8 here.
-GString AsText(const GBuffer& inBytes)
-{
+GString AsText(const GBuffer& inBytes) {
   GMemoryInStream stream(&inBytes);
   GBin2TextStream text(&stream, nullptr);
   GString all;
@@ -31,8 +30,7 @@ GString AsText(const GBuffer& inBytes)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   const bool asPrefs = (input.Byte() & 1) != 0;

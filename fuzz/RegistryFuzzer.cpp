@@ -18,8 +18,7 @@
 #include "core/GUTF8Encoding.h"
 #include "pplink/GPPRegistry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   static const std::string sPrefs = [] {
     const std::string folder = fuzz::ScratchFolder() + "/Vorlund Prefs Folder";
@@ -31,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
   fuzz::InputReader input(inData, inSize);
   const uint8_t flags = input.Byte();
   const GBuffer file = input.Rest();
-  fuzz::WriteScratchFile(std::string("Vorlund Prefs Folder/") + GPPRegistry::kFolderName + "/" +
-                             GPPRegistry::kFileName,
+  fuzz::WriteScratchFile(std::string("Vorlund Prefs Folder/") + GPPRegistry::kFolderName + "/" + GPPRegistry::kFileName,
                          file.mData, static_cast<size_t>(file.mLength));
   GConsumeError("a numbered error is this input's sound rejection", [&] {
     GHashMap<GBuffer, GString> dictionary;

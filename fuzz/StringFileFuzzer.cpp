@@ -23,8 +23,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   const std::string path = fuzz::WriteScratchFile("CSP_fuzz.lng", inData, inSize);
   GConsumeError("a numbered error is this input's sound rejection", [&] {

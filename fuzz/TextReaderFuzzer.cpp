@@ -15,8 +15,7 @@
 
 namespace {
 
-GEncoding* PickEncoding(uint8_t inChoice)
-{
+GEncoding* PickEncoding(uint8_t inChoice) {
   static const char* const kNames[] = {"WinAnsiEncoding", "MacRomanEncoding", "UnicodeEncoding", "ShiftJISEncoding",
                                        "UTF8Encoding"};
   const uint8_t index = inChoice % 6;
@@ -27,8 +26,7 @@ GEncoding* PickEncoding(uint8_t inChoice)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   fuzz::InputReader input(inData, inSize);
   GEncoding* encoding = PickEncoding(input.Byte());

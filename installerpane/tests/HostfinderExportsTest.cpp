@@ -121,8 +121,7 @@ LinkInfo ReadLinkInfo(const std::string& inPath) {
 bool IsAllowedLibrary(const std::string& inNeeded) {
   for (const char* name : {"standin_installer", "stdc++", "gcc_s", "c", "m", "asan", "ubsan"}) {
     const std::string file = std::string("lib") + name + ".so";
-    if (inNeeded.compare(0, file.size(), file) == 0 &&
-        (inNeeded.size() == file.size() || inNeeded[file.size()] == '.'))
+    if (inNeeded.compare(0, file.size(), file) == 0 && (inNeeded.size() == file.size() || inNeeded[file.size()] == '.'))
       return true;
   }
   return false;

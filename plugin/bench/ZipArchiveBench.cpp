@@ -20,8 +20,8 @@
 
 #include "core/GFramework.h"
 #include "plugin/ZipArchive.h"
-#include "testing/BenchMain.h"
 #include "support/BenchProcess.h"
+#include "testing/BenchMain.h"
 #include "testing/TemporaryFolder.h"
 
 namespace {

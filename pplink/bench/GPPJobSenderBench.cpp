@@ -188,8 +188,9 @@ Children NoChildren(bool) { return Children(); }
 // The whole submission: the process table, the probe and the post with its wait.
 void SubmitJob(benchmark::State& state) {
   GPPJobSender sender(&Job());
-  TimeJobs(state, "GPPJobSender::Send (process table, probe, post and wait)", [&](pid_t) { return sender.Send(); },
-           &NoChildren);
+  TimeJobs(
+      state, "GPPJobSender::Send (process table, probe, post and wait)", [&](pid_t) { return sender.Send(); },
+      &NoChildren);
 }
 
 // The whole submission among state.range(0) processes, hot or cold.
@@ -197,8 +198,7 @@ void SubmitJobAmong(benchmark::State& state, bool inCold) {
   GPPJobSender sender(&Job());
   const int total = static_cast<int>(state.range(0));
   TimeJobs(
-      state,
-      "GPPJobSender::Send among " + std::to_string(total) + " processes, " + (inCold ? "cold" : "hot"),
+      state, "GPPJobSender::Send among " + std::to_string(total) + " processes, " + (inCold ? "cold" : "hot"),
       [&](pid_t) { return sender.Send(); },
       [&](bool inStaying) { return inStaying == inCold ? Children() : testsupport::FillProcessTable(total); });
 }

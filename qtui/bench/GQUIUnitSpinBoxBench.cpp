@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "QtuiBenchmarks.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GUnits.h"
 #include "qtui/GQUIUnitSpinBox.h"
-#include "QtuiBenchmarks.h"
 
 namespace {
 

@@ -55,8 +55,7 @@ struct MemberNamedRow {
 TEST(RowName, ReadsTheNameFieldOrTheMemberName) {
   const OutcomeRow row{"Field", [] {}, 0, true, ""};
   EXPECT_EQ(testsupport::RowName()(::testing::TestParamInfo<OutcomeRow>(row, 3)), "Field");
-  EXPECT_EQ(testsupport::RowName()(::testing::TestParamInfo<MemberNamedRow>(MemberNamedRow{"Member"}, 0)),
-            "Member");
+  EXPECT_EQ(testsupport::RowName()(::testing::TestParamInfo<MemberNamedRow>(MemberNamedRow{"Member"}, 0)), "Member");
 }
 
 }  // namespace

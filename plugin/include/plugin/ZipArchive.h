@@ -64,8 +64,8 @@ public:
   // without a name, a name that is absolute or leads outside or onto the target folder, a folder that cannot be
   // made, an item in the way that is no plain file (a link is never written through), an entry that cannot be
   // opened with inPassword (a wrong one, none for an encrypted entry), and a failed read or write, data that
-  // ends before its declared size among them (the file is then deleted). When only the final close fails (the data's checksum does not match), the written file stays
-  // and the call returns false: such a file must not be used.
+  // ends before its declared size among them (the file is then deleted). When only the final close fails (the data's
+  // checksum does not match), the written file stays and the call returns false: such a file must not be used.
   bool ExtractCurrent(const QString& inTargetFolder, const QString& inPassword, quint32 inExtraModeBits);
 
   // The current entry's data. A null array when the entry cannot be opened with inPassword or is declared

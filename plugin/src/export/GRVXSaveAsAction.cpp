@@ -73,11 +73,10 @@ GRVXSaveAsAction::GRVXSaveAsAction() : mCancelled(false), mOwnsRequest(false), m
 }
 
 GRVXSaveAsAction::~GRVXSaveAsAction() {
-  GConsumeError<GAnyError>("the receiver's own destructor takes it out of every signal",
-                           [this] {
-                             Unsubscribe(kCancelSignal);
-                             Unsubscribe(kExportSignal);
-                           });
+  GConsumeError<GAnyError>("the receiver's own destructor takes it out of every signal", [this] {
+    Unsubscribe(kCancelSignal);
+    Unsubscribe(kExportSignal);
+  });
   if (mOwnsRequest)
     delete mRequest;
 }
@@ -115,8 +114,7 @@ bool GRVXSaveAsAction::DoExecute() {
     GExceptionContextScope context(userFolder);
     throw GSimpleException(GError::kNoAccess);
   }
-  const GPathName outputFolder(userFolder,
-                               GPathName(GSendricorUtils::MakeSafeFolderName(mCurrentSendricorName)));
+  const GPathName outputFolder(userFolder, GPathName(GSendricorUtils::MakeSafeFolderName(mCurrentSendricorName)));
 
   GPathName printerFile;
   if (!GSendricorUtils::GetPrinterFile(mCurrentSendricorName, printerFile)) {
@@ -195,8 +193,7 @@ void GRVXSaveAsAction::SetOutputPDFPath(const GPathName& inPath) {
     mOutputPDFPath = inPath;
 }
 
-void GRVXSaveAsAction::MakeOutputPath(const GPathName& inFolder, const GString& inDocumentName,
-                                      GPathName& outPath) {
+void GRVXSaveAsAction::MakeOutputPath(const GPathName& inFolder, const GString& inDocumentName, GPathName& outPath) {
   if (!GFileSystem::IsFolderNoThrow(inFolder) && GFileSystem::CreateFolder(inFolder))
     chmod(NativeOf(inFolder).constData(), kFolderMode);
   CheckOutputFolder(inFolder);

@@ -378,13 +378,12 @@ QByteArray ZipArchive::ExtractCurrentToMemory(const QString& inPassword, bool* o
     GZipDiagnostics::Report(tr("Error with zipfile in unzOpenCurrentFilePassword"), operation);
     return QByteArray();
   }
-  // The chunks are read straight into the array's storage, reserved at the declared size and one chunk more; a chunk for which no
-  // memory can be had is a write into the buffer that fell short.
+  // The chunks are read straight into the array's storage, reserved at the declared size and one chunk more; a chunk
+  // for which no memory can be had is a write into the buffer that fell short.
   QByteArray data;
   bool failed = false;
-  GConsumeError<std::bad_alloc>("the array grows chunk by chunk without it", [&] {
-    data.reserve(static_cast<int>(mInfo->uncompressed_size) + kChunkSize);
-  });
+  GConsumeError<std::bad_alloc>("the array grows chunk by chunk without it",
+                                [&] { data.reserve(static_cast<int>(mInfo->uncompressed_size) + kChunkSize); });
   for (;;) {
     const int filled = data.size();
     try {

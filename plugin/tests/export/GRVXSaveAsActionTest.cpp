@@ -342,8 +342,7 @@ class PackageJobPathTest : public ::testing::TestWithParam<PackagePathRow> {};
 
 TEST_P(PackageJobPathTest, IsThePathOrItsFileURL) {
   const PackagePathRow& row = GetParam();
-  EXPECT_EQ(Utf8(GRVXSaveAsTool::MakePackageJobPath(GUTF8Text::FromUtf8(row.mPath), row.mCacheNumber)),
-            row.mExpected);
+  EXPECT_EQ(Utf8(GRVXSaveAsTool::MakePackageJobPath(GUTF8Text::FromUtf8(row.mPath), row.mCacheNumber)), row.mExpected);
 }
 
 const PackagePathRow kPackagePathRows[] = {

@@ -18,10 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "testing/BenchMain.h"
 #include "aihost/HostDocument.h"
 #include "aihost/OwnQtApplication.h"
 #include "aihost/PdfWriter.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -32,22 +32,19 @@ struct BenchState {
 };
 BenchState gState;
 
-aihost::PdfExportOptions SampleOptions()
-{
+aihost::PdfExportOptions SampleOptions() {
   aihost::PdfExportOptions options;
   options.mPages = {1, 2, 3};
   options.mBleed = gState.mDocument->DocumentBleed();
   return options;
 }
 
-void SetPageCounter(benchmark::State& ioState)
-{
+void SetPageCounter(benchmark::State& ioState) {
   ioState.counters["page"] = benchmark::Counter(static_cast<double>(ioState.iterations()) * 3,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ThreePagePdfHost(benchmark::State& ioState)
-{
+void ThreePagePdfHost(benchmark::State& ioState) {
   const aihost::PdfExportOptions options = SampleOptions();
   const std::string path = gState.mFolder + "/host.pdf";
   for (auto _ : ioState)
@@ -55,8 +52,7 @@ void ThreePagePdfHost(benchmark::State& ioState)
   SetPageCounter(ioState);
 }
 
-void ThreePagePdfQPdfWriter(benchmark::State& ioState)
-{
+void ThreePagePdfQPdfWriter(benchmark::State& ioState) {
   const aihost::PdfExportOptions options = SampleOptions();
   const QString path = QString::fromStdString(gState.mFolder + "/qpdfwriter.pdf");
   for (auto _ : ioState) {
@@ -76,8 +72,8 @@ void ThreePagePdfQPdfWriter(benchmark::State& ioState)
       else
         writer.newPage();
       QSvgRenderer renderer(QByteArray::fromStdString(artboard.mDrawing));
-      renderer.render(&painter, QRectF(boxes.mTrim.mLeft, boxes.mMedia.mTop - boxes.mTrim.mTop, artboard.mWidth,
-                                       artboard.mHeight));
+      renderer.render(
+          &painter, QRectF(boxes.mTrim.mLeft, boxes.mMedia.mTop - boxes.mTrim.mTop, artboard.mWidth, artboard.mHeight));
     }
     painter.end();
     QFile file(path);
@@ -87,8 +83,7 @@ void ThreePagePdfQPdfWriter(benchmark::State& ioState)
   SetPageCounter(ioState);
 }
 
-bool SetUp()
-{
+bool SetUp() {
   gState.mApplication = std::make_unique<aihost::OwnQtApplication<QGuiApplication>>();
   gState.mDocument = aihost::HostDocument::Load(AIHOST_SAMPLE_DOCUMENT);
   std::string folder = (std::filesystem::temp_directory_path() / "aihost-bench-XXXXXX").string();
@@ -100,8 +95,7 @@ bool SetUp()
   return true;
 }
 
-void TearDown()
-{
+void TearDown() {
   std::error_code error;
   std::filesystem::remove_all(gState.mFolder, error);
   gState.mDocument.reset();

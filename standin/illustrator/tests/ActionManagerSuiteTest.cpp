@@ -20,8 +20,7 @@ protected:
       testing::AcquireSuite<AIUnicodeStringSuite>(mHost, kAIUnicodeStringSuite, 1009);
 };
 
-TEST_F(ActionManagerSuiteTest, BlockKeepsKeysInTheOrderSetWithTheirTypes)
-{
+TEST_F(ActionManagerSuiteTest, BlockKeepsKeysInTheOrderSetWithTheirTypes) {
   AIActionParamValueRef block = nullptr;
   ASSERT_EQ(mActions.NewActionParamValue(&block), kNoErr);
   {
@@ -49,7 +48,8 @@ TEST_F(ActionManagerSuiteTest, BlockKeepsKeysInTheOrderSetWithTheirTypes)
   for (const ParameterEntry& entry : expected)
     printed << entry << "; ";
   EXPECT_EQ(printed.str(),
-            "'frmt' = \"PDF File Format\"; 'gprm' = 3; 'btop' = -2; 'ptrm' = true; 'name' = u\"/tmp/out \xE2\x82\xAC.pdf\"; ");
+            "'frmt' = \"PDF File Format\"; 'gprm' = 3; 'btop' = -2; 'ptrm' = true; 'name' = u\"/tmp/out "
+            "\xE2\x82\xAC.pdf\"; ");
 
   EXPECT_EQ(mActions.DeleteActionParamValue(block), kNoErr);
   EXPECT_EQ(mActions.DeleteActionParamValue(block), kBadParameterErr);
@@ -57,8 +57,7 @@ TEST_F(ActionManagerSuiteTest, BlockKeepsKeysInTheOrderSetWithTheirTypes)
   EXPECT_EQ(mHost.Objects().Made().mParameterBlocks, 1u);
 }
 
-TEST_F(ActionManagerSuiteTest, SettersRefuseUnknownBlocksAndMissingValues)
-{
+TEST_F(ActionManagerSuiteTest, SettersRefuseUnknownBlocksAndMissingValues) {
   AIActionParamValueRef block = nullptr;
   ASSERT_EQ(mActions.NewActionParamValue(&block), kNoErr);
   const auto forged = reinterpret_cast<AIActionParamValueRef>(&mHost);
@@ -71,8 +70,7 @@ TEST_F(ActionManagerSuiteTest, SettersRefuseUnknownBlocksAndMissingValues)
   EXPECT_EQ(mActions.DeleteActionParamValue(block), kNoErr);
 }
 
-TEST_F(ActionManagerSuiteTest, PlannedSetterFailureLeavesTheBlockAsItWas)
-{
+TEST_F(ActionManagerSuiteTest, PlannedSetterFailureLeavesTheBlockAsItWas) {
   AIActionParamValueRef block = nullptr;
   ASSERT_EQ(mActions.NewActionParamValue(&block), kNoErr);
   // The second boolean set fails, as a host refusing one key would.

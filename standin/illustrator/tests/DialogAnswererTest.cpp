@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace aihost {
 namespace {
@@ -21,8 +21,7 @@ namespace {
 // A dialog shaped as a plug-in's export dialog: two choices in a button group, a range field with a validator,
 // a spin box, OK and Cancel.
 struct ExportLikeDialog {
-  ExportLikeDialog()
-  {
+  ExportLikeDialog() {
     dialog.setWindowTitle("Export");
     auto* layout = new QVBoxLayout(&dialog);
     auto* all = new QRadioButton("All");
@@ -54,8 +53,7 @@ struct ExportLikeDialog {
   QDialogButtonBox* buttons;
 };
 
-TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog)
-{
+TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog) {
   ExportLikeDialog form;
   std::ostringstream out;
   DialogAnswerer answerer("1,3", out);
@@ -66,8 +64,7 @@ TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog)
   EXPECT_EQ(out.str(), "  answered \"Export\" with OK\n");
 }
 
-TEST(DialogAnswerer, CancelsADialogWhoseOKIsDisabledAndLeavesTheChoicesWithoutARange)
-{
+TEST(DialogAnswerer, CancelsADialogWhoseOKIsDisabledAndLeavesTheChoicesWithoutARange) {
   ExportLikeDialog form;
   form.buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
   std::ostringstream out;
@@ -77,8 +74,7 @@ TEST(DialogAnswerer, CancelsADialogWhoseOKIsDisabledAndLeavesTheChoicesWithoutAR
   EXPECT_EQ(out.str(), "  answered \"Export\" with Cancel\n");
 }
 
-TEST(DialogAnswerer, ReportsAndAnswersAMessageBox)
-{
+TEST(DialogAnswerer, ReportsAndAnswersAMessageBox) {
   std::ostringstream out;
   DialogAnswerer answerer("", out);
   QMessageBox box(QMessageBox::Critical, "Export to Sendricor error", "No current document", QMessageBox::Ok);

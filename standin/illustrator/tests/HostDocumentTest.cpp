@@ -13,8 +13,7 @@ namespace {
 constexpr char kSquare[] =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>";
 
-TEST(HostDocument, SampleHasThreeArtboardsOfDifferentSizes)
-{
+TEST(HostDocument, SampleHasThreeArtboardsOfDifferentSizes) {
   const HostDocument document = HostDocument::Load(testing::SampleDocumentPath());
   EXPECT_EQ(document.FileName(), "Sample.aidoc");
   EXPECT_EQ(document.RulerUnits(), 5);
@@ -37,8 +36,7 @@ struct BadDocument {
 
 class HostDocumentRefuses : public ::testing::TestWithParam<BadDocument> {};
 
-TEST_P(HostDocumentRefuses, WithBadParameterNamingTheFileAndTheReason)
-{
+TEST_P(HostDocumentRefuses, WithBadParameterNamingTheFileAndTheReason) {
   const BadDocument& row = GetParam();
   const testing::TestFolder folder;
   folder.Write("square.svg", kSquare);
@@ -69,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"ZeroWidth", DOC(BOARD("width=\"0\" height=\"5\" drawing=\"square.svg\"")), "no area"},
         BadDocument{"HugeHeight", DOC(BOARD("width=\"5\" height=\"20000\" drawing=\"square.svg\"")), "height"},
         BadDocument{"NotANumber", DOC(BOARD("width=\"wide\" height=\"5\" drawing=\"square.svg\"")), "width"},
-        BadDocument{"BleedTooLarge", DOC("<bleed top=\"73\"/>" BOARD("width=\"5\" height=\"5\" drawing=\"square.svg\"")),
-                    "top"},
+        BadDocument{"BleedTooLarge",
+                    DOC("<bleed top=\"73\"/>" BOARD("width=\"5\" height=\"5\" drawing=\"square.svg\"")), "top"},
         BadDocument{"NoDrawing", DOC(BOARD("width=\"5\" height=\"5\"")), "names no drawing"},
         BadDocument{"MissingDrawing", DOC(BOARD("width=\"5\" height=\"5\" drawing=\"gone.svg\"")), "gone.svg"},
         BadDocument{"BrokenDrawing", DOC(BOARD("width=\"5\" height=\"5\" drawing=\"broken.svg\"")), "no valid SVG"},
@@ -78,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"CutOff", "<aidocument version=\"1\" rulerUnits=\"1\"><artboard", "line 1"}),
     [](const ::testing::TestParamInfo<BadDocument>& inInfo) { return inInfo.param.mName; });
 
-TEST(HostDocument, MissingFileIsRefused)
-{
+TEST(HostDocument, MissingFileIsRefused) {
   const testing::TestFolder folder;
   try {
     HostDocument::Load(folder.File("none.aidoc"));

@@ -8,19 +8,17 @@
 namespace aihost {
 namespace {
 
-HostOptions Parse(std::vector<std::string> inArguments)
-{
+HostOptions Parse(std::vector<std::string> inArguments) {
   std::vector<const char*> argv{"aihost"};
   for (const std::string& argument : inArguments)
     argv.push_back(argument.c_str());
   return ParseHostOptions(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(HostOptions, ReadsEveryOption)
-{
+TEST(HostOptions, ReadsEveryOption) {
   const HostOptions options =
-      Parse({"--document", "Sample.aidoc", "--run-menu", "Export to Sendricor...", "--run-menu", "Other",
-             "--presets", "/p", "--mark-weight", "0.5", "--qt-app", "--no-window", "X.aip"});
+      Parse({"--document", "Sample.aidoc", "--run-menu", "Export to Sendricor...", "--run-menu", "Other", "--presets",
+             "/p", "--mark-weight", "0.5", "--qt-app", "--no-window", "X.aip"});
   EXPECT_EQ(options.mBundle, "X.aip");
   EXPECT_EQ(options.mDocument, "Sample.aidoc");
   EXPECT_EQ(options.mRunMenu, (std::vector<std::string>{"Export to Sendricor...", "Other"}));
@@ -42,8 +40,7 @@ struct BadLine {
 
 class HostOptionsRefuses : public ::testing::TestWithParam<BadLine> {};
 
-TEST_P(HostOptionsRefuses, WithBadParameterNamingTheOption)
-{
+TEST_P(HostOptionsRefuses, WithBadParameterNamingTheOption) {
   const BadLine& row = GetParam();
   try {
     Parse(row.mArguments);

@@ -18,8 +18,7 @@ using testing::RunCommand;
 class HostProgramTest : public ::testing::Test {
 protected:
   CommandResult RunHost(std::vector<std::string> inArguments,
-                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const
-  {
+                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
     inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
     inEnvironment.emplace_back("HOME", mHome.Path());
     inEnvironment.emplace_back("QT_QPA_PLATFORM", "offscreen");
@@ -32,11 +31,10 @@ protected:
 
 class HostProgramRuns : public HostProgramTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft)
-{
+TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft) {
   const std::string pdf = mOutput.File("Tiny.pdf");
-  std::vector<std::string> arguments{"--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command",
-                                     "--no-window", TINY_PLUGIN_BUNDLE};
+  std::vector<std::string> arguments{
+      "--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command", "--no-window", TINY_PLUGIN_BUNDLE};
   if (*GetParam() != '\0')
     arguments.insert(arguments.begin(), GetParam());
   const CommandResult result = RunHost(arguments, {{"TINY_PLUGIN_OUTPUT", pdf}});
@@ -60,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Applications, HostProgramRuns, ::testing::Values("", "-
                            return std::string(*inInfo.param == '\0' ? "NoQtApplication" : "HostsOwnQtApplication");
                          });
 
-TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone)
-{
+TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone) {
   std::vector<std::string> symbols;
   const CommandResult result =
       ListDefinedSymbols(std::string(TINY_PLUGIN_BUNDLE) + "/Contents/MacOS/TinyPlugin.so", symbols);
@@ -69,8 +66,7 @@ TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone)
   EXPECT_EQ(symbols, (std::vector<std::string>{"T PluginMain"})) << result.mOut;
 }
 
-TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind)
-{
+TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind) {
   const CommandResult result = RunHost({"--no-window", TINY_PLUGIN_BUNDLE}, {{"TINY_PLUGIN_LEAK", "1"}});
   EXPECT_EQ(result.mExit, 4) << result.mOut << result.mErr;
   EXPECT_NE(result.mOut.find("Left acquired or allocated: \"SP Blocks Suite\" 2 held 1\n1 memory block\n"),
@@ -78,8 +74,7 @@ TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind)
       << result.mOut;
 }
 
-TEST_F(HostProgramTest, SendsNoCommandForADisabledItemButStillShutsDown)
-{
+TEST_F(HostProgramTest, SendsNoCommandForADisabledItemButStillShutsDown) {
   const CommandResult result = RunHost({"--run-menu", "Tiny Command", "--no-window", TINY_PLUGIN_BUNDLE});
   EXPECT_EQ(result.mExit, 1) << result.mOut << result.mErr;
   EXPECT_NE(result.mErr.find("aihost: error 'PARM': the menu item \"Tiny Command\" is disabled"), std::string::npos)
@@ -98,8 +93,7 @@ struct Failure {
 
 class HostProgramFails : public HostProgramTest, public ::testing::WithParamInterface<Failure> {};
 
-TEST_P(HostProgramFails, WithAnExitCodeAndANumberedError)
-{
+TEST_P(HostProgramFails, WithAnExitCodeAndANumberedError) {
   const Failure& row = GetParam();
   const CommandResult result = RunHost(row.mArguments);
   EXPECT_EQ(result.mExit, row.mExit) << result.mOut << result.mErr;
@@ -112,9 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnknownOption", {"--fast", TINY_PLUGIN_BUNDLE}, 2, "aihost: error 'PARM': unknown option --fast"},
         Failure{"MissingBundle", {"/nonexistent/Gone.aip"}, 3, "aihost: error '!Acq': /nonexistent/Gone.aip"},
         Failure{"BundleWithoutEntry", {NO_ENTRY_PLUGIN_BUNDLE}, 3, "no PluginMain"},
-        Failure{"MissingDocument", {"--document", "/nonexistent/x.aidoc", "--no-window", TINY_PLUGIN_BUNDLE}, 3,
+        Failure{"MissingDocument",
+                {"--document", "/nonexistent/x.aidoc", "--no-window", TINY_PLUGIN_BUNDLE},
+                3,
                 "aihost: error 'PARM': /nonexistent/x.aidoc"},
-        Failure{"UnknownMenuItem", {"--run-menu", "Nothing", "--no-window", TINY_PLUGIN_BUNDLE}, 1,
+        Failure{"UnknownMenuItem",
+                {"--run-menu", "Nothing", "--no-window", TINY_PLUGIN_BUNDLE},
+                1,
                 "no menu item \"Nothing\""}),
     [](const ::testing::TestParamInfo<Failure>& inInfo) { return inInfo.param.mName; });
 

@@ -23,8 +23,7 @@ struct Received {
 };
 Received gReceived;
 
-ASErr RecordingPlugin(const char* inCaller, const char* inSelector, void* inMessage)
-{
+ASErr RecordingPlugin(const char* inCaller, const char* inSelector, void* inMessage) {
   gReceived.mCaller = inCaller;
   gReceived.mSelector = inSelector;
   gReceived.mData = *static_cast<SPMessageData*>(inMessage);
@@ -52,8 +51,7 @@ struct Message {
 
 class IllustratorHostSends : public IllustratorHostTest, public ::testing::WithParamInterface<Message> {};
 
-TEST_P(IllustratorHostSends, TheMessageBlockWithTheBasicSuiteAndThePluginsReference)
-{
+TEST_P(IllustratorHostSends, TheMessageBlockWithTheBasicSuiteAndThePluginsReference) {
   const Message& row = GetParam();
   EXPECT_EQ(row.mSend(mHost, mPlugin), 7);
   EXPECT_EQ(gReceived.mCaller, row.mCaller);
@@ -72,28 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
         Message{"Shutdown", [](IllustratorHost& h, SPPluginRef p) { return h.Shutdown(p); }, "SP Interface",
                 "Shutdown"},
         Message{"MenuGo", [](IllustratorHost& h, SPPluginRef p) { return h.MenuGo(p, nullptr); }, "AI Menu", "AI Go"},
-        Message{"Other", [](IllustratorHost& h, SPPluginRef p) { return h.Send(p, "AI Menu", "AI Update"); },
-                "AI Menu", "AI Update"}),
+        Message{"Other", [](IllustratorHost& h, SPPluginRef p) { return h.Send(p, "AI Menu", "AI Update"); }, "AI Menu",
+                "AI Update"}),
     [](const ::testing::TestParamInfo<Message>& inInfo) { return inInfo.param.mName; });
 
-TEST_F(IllustratorHostTest, MenuMessageCarriesTheChosenItemAfterTheCommonPart)
-{
+TEST_F(IllustratorHostTest, MenuMessageCarriesTheChosenItemAfterTheCommonPart) {
   const auto item = reinterpret_cast<AIMenuItemHandle>(&gReceived);
   EXPECT_EQ(mHost.MenuGo(mPlugin, item), 7);
   EXPECT_EQ(gReceived.mMenuItem, item);
   static_assert(offsetof(AIMenuMessage, mMenuItem) == sizeof(SPMessageData));
 }
 
-TEST_F(IllustratorHostTest, AnExceptionOutOfThePluginBecomesAHostCode)
-{
+TEST_F(IllustratorHostTest, AnExceptionOutOfThePluginBecomesAHostCode) {
   gReceived.mThrow = true;
   EXPECT_EQ(mHost.Startup(mPlugin), kPluginThrewErr);
   EXPECT_EQ(mHost.PluginThrew(), "plug-in failure");
   EXPECT_EQ(mHost.Startup(reinterpret_cast<SPPluginRef>(&mHost)), kBadParameterErr);
 }
 
-TEST_F(IllustratorHostTest, OnlyOneHostLivesInAProcess)
-{
+TEST_F(IllustratorHostTest, OnlyOneHostLivesInAProcess) {
   EXPECT_EQ(IllustratorHost::Current(), &mHost);
   try {
     IllustratorHost second;
@@ -104,8 +99,7 @@ TEST_F(IllustratorHostTest, OnlyOneHostLivesInAProcess)
   EXPECT_EQ(IllustratorHost::Current(), &mHost);
 }
 
-TEST_F(IllustratorHostTest, AccessReferencesKeepCountPerPlugin)
-{
+TEST_F(IllustratorHostTest, AccessReferencesKeepCountPerPlugin) {
   const auto& access = testing::AcquireSuite<SPAccessSuite>(mHost, kSPAccessSuite, 3);
   SPAccessRef first = nullptr;
   SPAccessRef second = nullptr;
@@ -124,8 +118,7 @@ TEST_F(IllustratorHostTest, AccessReferencesKeepCountPerPlugin)
   EXPECT_TRUE(mHost.Leaks().IsEmpty());
 }
 
-TEST_F(IllustratorHostTest, DocumentSuiteGivesThePathAndRulerUnitsOfTheOpenDocument)
-{
+TEST_F(IllustratorHostTest, DocumentSuiteGivesThePathAndRulerUnitsOfTheOpenDocument) {
   const auto& documents = testing::AcquireSuite<AIDocumentSuite>(mHost, kAIDocumentSuite, 1019);
   const auto& paths = testing::AcquireSuite<AIFilePathSuite>(mHost, kAIFilePathSuite, 1007);
   const auto& unicode = testing::AcquireSuite<AIUnicodeStringSuite>(mHost, kAIUnicodeStringSuite, 1009);
@@ -162,8 +155,7 @@ TEST_F(IllustratorHostTest, DocumentSuiteGivesThePathAndRulerUnitsOfTheOpenDocum
   EXPECT_EQ(mHost.Objects().Live().mFilePaths, 0u);
 }
 
-TEST_F(IllustratorHostTest, ContextSuiteGivesTheMainWindow)
-{
+TEST_F(IllustratorHostTest, ContextSuiteGivesTheMainWindow) {
   const auto& context = testing::AcquireSuite<AIContextSuite>(mHost, kAIContextSuite, 1010);
   AIWindowRef window = nullptr;
   ASSERT_EQ(context.GetPlatformAppWindow(&window), kNoErr);
@@ -174,8 +166,7 @@ TEST_F(IllustratorHostTest, ContextSuiteGivesTheMainWindow)
   EXPECT_EQ(window, &widget);
 }
 
-TEST_F(IllustratorHostTest, LeakReportNamesEveryKindLeftBehind)
-{
+TEST_F(IllustratorHostTest, LeakReportNamesEveryKindLeftBehind) {
   const auto& blocks = testing::AcquireSuite<SPBlocksSuite>(mHost, kSPBlocksSuite, 2);
   const auto& unicode = testing::AcquireSuite<AIUnicodeStringSuite>(mHost, kAIUnicodeStringSuite, 1009);
   const auto& actions = testing::AcquireSuite<AIActionManagerSuite>(mHost, kAIActionManagerSuite, 1005);

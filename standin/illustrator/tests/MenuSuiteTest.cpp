@@ -9,10 +9,7 @@
 namespace aihost {
 namespace {
 
-ASErr SilentPlugin(const char*, const char*, void*)
-{
-  return kNoErr;
-}
+ASErr SilentPlugin(const char*, const char*, void*) { return kNoErr; }
 
 class MenuSuiteTest : public ::testing::Test {
 protected:
@@ -22,8 +19,7 @@ protected:
   const AIUnicodeStringSuite& mUnicode =
       testing::AcquireSuite<AIUnicodeStringSuite>(mHost, kAIUnicodeStringSuite, 1009);
 
-  AIMenuItemHandle AddItem(const std::string& inText)
-  {
+  AIMenuItemHandle AddItem(const std::string& inText) {
     const ai::UnicodeString text(mUnicode, inText);
     const AIMenuItemData data{"Save For", text.Get()};
     AIMenuItemHandle item = nullptr;
@@ -32,11 +28,9 @@ protected:
   }
 };
 
-TEST_F(MenuSuiteTest, ItemRecordsWhatThePluginGave)
-{
+TEST_F(MenuSuiteTest, ItemRecordsWhatThePluginGave) {
   const AIMenuItemHandle item = AddItem("Export to Sendricor\xE2\x80\xA6");
-  EXPECT_EQ(mMenu.UpdateMenuItemAutomatically(item, kAutoEnableMenuItemAction, 0, 0, 0, 0, kIfOpenDocument, 0),
-            kNoErr);
+  EXPECT_EQ(mMenu.UpdateMenuItemAutomatically(item, kAutoEnableMenuItemAction, 0, 0, 0, 0, kIfOpenDocument, 0), kNoErr);
   EXPECT_EQ(mMenu.SetItemCommandKey(item, 'E', 6), kNoErr);
 
   ASSERT_EQ(mHost.Menu().Items().size(), 1u);
@@ -57,8 +51,7 @@ TEST_F(MenuSuiteTest, ItemRecordsWhatThePluginGave)
   EXPECT_EQ(mHost.Menu().FindByText("Export to Sendricor\xE2\x80\xA6"), &record);
 }
 
-TEST_F(MenuSuiteTest, RefusesUnknownPluginsItemsAndActions)
-{
+TEST_F(MenuSuiteTest, RefusesUnknownPluginsItemsAndActions) {
   const ai::UnicodeString text(mUnicode, "x");
   const AIMenuItemData data{"Save For", text.Get()};
   const AIMenuItemData noGroup{nullptr, text.Get()};
@@ -87,8 +80,7 @@ struct Enabling {
 
 class MenuEnabling : public MenuSuiteTest, public ::testing::WithParamInterface<Enabling> {};
 
-TEST_P(MenuEnabling, FollowsTheOpenDocument)
-{
+TEST_P(MenuEnabling, FollowsTheOpenDocument) {
   const Enabling& row = GetParam();
   const AIMenuItemHandle item = AddItem("Item");
   if (row.mAutoUpdate) {
@@ -102,16 +94,15 @@ TEST_P(MenuEnabling, FollowsTheOpenDocument)
   EXPECT_EQ(mHost.IsMenuItemEnabled(item), row.mWithoutDocument);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, MenuEnabling,
-    ::testing::Values(Enabling{"NoAutomaticUpdate", false, 0, 0, 0, true, true},
-                      Enabling{"WhileADocumentIsOpen", true, 0, 0x40, 0, true, false},
-                      Enabling{"WhileNoDocumentIsOpen", true, 0, 0, 0x40, false, true},
-                      Enabling{"NoCondition", true, 0, 0, 0, true, true},
-                      Enabling{"UnknownMustBeTrueBit", true, 0, 0x41, 0, false, false},
-                      Enabling{"UnknownMustBeFalseBit", true, 0, 0x40, 0x2, true, false},
-                      Enabling{"ArtworkCondition", true, 0x8, 0x40, 0, false, false}),
-    [](const ::testing::TestParamInfo<Enabling>& inInfo) { return inInfo.param.mName; });
+INSTANTIATE_TEST_SUITE_P(Conditions, MenuEnabling,
+                         ::testing::Values(Enabling{"NoAutomaticUpdate", false, 0, 0, 0, true, true},
+                                           Enabling{"WhileADocumentIsOpen", true, 0, 0x40, 0, true, false},
+                                           Enabling{"WhileNoDocumentIsOpen", true, 0, 0, 0x40, false, true},
+                                           Enabling{"NoCondition", true, 0, 0, 0, true, true},
+                                           Enabling{"UnknownMustBeTrueBit", true, 0, 0x41, 0, false, false},
+                                           Enabling{"UnknownMustBeFalseBit", true, 0, 0x40, 0x2, true, false},
+                                           Enabling{"ArtworkCondition", true, 0x8, 0x40, 0, false, false}),
+                         [](const ::testing::TestParamInfo<Enabling>& inInfo) { return inInfo.param.mName; });
 
 }  // namespace
 }  // namespace aihost

@@ -11,15 +11,13 @@ namespace {
 
 AIMenuItemHandle gChosen = nullptr;
 
-ASErr ChoosingPlugin(const char* inCaller, const char*, void* inMessage)
-{
+ASErr ChoosingPlugin(const char* inCaller, const char*, void* inMessage) {
   if (std::string(inCaller) == kAIMenuCaller)
     gChosen = static_cast<AIMenuMessage*>(inMessage)->mMenuItem;
   return kNoErr;
 }
 
-TEST(MenuWindow, ListsTheItemsAndRunsOnlyEnabledOnes)
-{
+TEST(MenuWindow, ListsTheItemsAndRunsOnlyEnabledOnes) {
   gChosen = nullptr;
   IllustratorHost host;
   const SPPluginRef plugin = host.AddPlugin("Choosing", &ChoosingPlugin);
@@ -36,7 +34,8 @@ TEST(MenuWindow, ListsTheItemsAndRunsOnlyEnabledOnes)
 
   MenuWindow window(host);
   ASSERT_EQ(window.List().count(), 2);
-  EXPECT_EQ(window.List().item(1)->text(), QStringLiteral("Save For \u203A Export to Sendricor...    key E, modifiers 6"));
+  EXPECT_EQ(window.List().item(1)->text(),
+            QStringLiteral("Save For \u203A Export to Sendricor...    key E, modifiers 6"));
   EXPECT_FALSE(window.List().item(1)->flags() & Qt::ItemIsEnabled);
   EXPECT_FALSE(window.RunRow(1));
   EXPECT_EQ(gChosen, nullptr);

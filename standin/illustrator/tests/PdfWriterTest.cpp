@@ -17,16 +17,14 @@ namespace {
 
 constexpr double kTolerance = 0.011;
 
-void ExpectBox(const PdfBox& inActual, const PdfBox& inExpected, const std::string& inWhat)
-{
+void ExpectBox(const PdfBox& inActual, const PdfBox& inExpected, const std::string& inWhat) {
   EXPECT_NEAR(inActual.mLeft, inExpected.mLeft, kTolerance) << inWhat;
   EXPECT_NEAR(inActual.mBottom, inExpected.mBottom, kTolerance) << inWhat;
   EXPECT_NEAR(inActual.mRight, inExpected.mRight, kTolerance) << inWhat;
   EXPECT_NEAR(inActual.mTop, inExpected.mTop, kTolerance) << inWhat;
 }
 
-std::string ReadFile(const std::string& inPath)
-{
+std::string ReadFile(const std::string& inPath) {
   std::ifstream file(inPath, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -50,8 +48,7 @@ struct Boxes {
 
 class PdfWriterBoxes : public PdfWriterTest, public ::testing::WithParamInterface<Boxes> {};
 
-TEST_P(PdfWriterBoxes, GrowTheTrimByTheBleedAndTheMarks)
-{
+TEST_P(PdfWriterBoxes, GrowTheTrimByTheBleedAndTheMarks) {
   const Boxes& row = GetParam();
   PdfExportOptions options;
   options.mPages = {1, 2, 3};
@@ -67,8 +64,7 @@ TEST_P(PdfWriterBoxes, GrowTheTrimByTheBleedAndTheMarks)
   for (std::size_t index = 0; index < pages.size(); ++index) {
     const Artboard& artboard = mDocument.Artboards()[index];
     const Bleed& margin = row.mMargin;
-    const PdfBox trim{margin.mLeft, margin.mBottom, margin.mLeft + artboard.mWidth,
-                      margin.mBottom + artboard.mHeight};
+    const PdfBox trim{margin.mLeft, margin.mBottom, margin.mLeft + artboard.mWidth, margin.mBottom + artboard.mHeight};
     ExpectBox(pages[index].mTrim, trim, artboard.mName + " trim");
     ExpectBox(pages[index].mBleed,
               {trim.mLeft - row.mBleed.mLeft, trim.mBottom - row.mBleed.mBottom, trim.mRight + row.mBleed.mRight,
@@ -79,16 +75,14 @@ TEST_P(PdfWriterBoxes, GrowTheTrimByTheBleedAndTheMarks)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, PdfWriterBoxes,
-    ::testing::Values(Boxes{"NoBleedNoMarks", {}, false, 6, {}},
-                      Boxes{"Bleed", {9, 6, 3, 12}, false, 6, {9, 6, 3, 12}},
-                      Boxes{"MarksBeyondTheBleed", {9, 6, 3, 12}, true, 6, {24, 24, 24, 24}},
-                      Boxes{"BleedBeyondTheMarks", {40, 0, 72, 9}, true, 0, {40, 18, 72, 18}}),
-    [](const ::testing::TestParamInfo<Boxes>& inInfo) { return inInfo.param.mName; });
+INSTANTIATE_TEST_SUITE_P(Options, PdfWriterBoxes,
+                         ::testing::Values(Boxes{"NoBleedNoMarks", {}, false, 6, {}},
+                                           Boxes{"Bleed", {9, 6, 3, 12}, false, 6, {9, 6, 3, 12}},
+                                           Boxes{"MarksBeyondTheBleed", {9, 6, 3, 12}, true, 6, {24, 24, 24, 24}},
+                                           Boxes{"BleedBeyondTheMarks", {40, 0, 72, 9}, true, 0, {40, 18, 72, 18}}),
+                         [](const ::testing::TestParamInfo<Boxes>& inInfo) { return inInfo.param.mName; });
 
-TEST_F(PdfWriterTest, WritesTheChosenPagesInOrderWithThePresetRecorded)
-{
+TEST_F(PdfWriterTest, WritesTheChosenPagesInOrderWithThePresetRecorded) {
   PdfExportOptions options;
   options.mPages = {3, 1};
   options.mPresetName = "[Vorlund_Sendricor_PDF04711]";
@@ -103,8 +97,7 @@ TEST_F(PdfWriterTest, WritesTheChosenPagesInOrderWithThePresetRecorded)
   EXPECT_EQ(fields.at("Creator"), "Stand-in Illustrator host");
 }
 
-TEST_F(PdfWriterTest, MarksAppearOutsideTheTrimAndTheDrawingFillsTheBleed)
-{
+TEST_F(PdfWriterTest, MarksAppearOutsideTheTrimAndTheDrawingFillsTheBleed) {
   PdfExportOptions options;
   options.mPages = {1};
   options.mBleed = {9, 9, 9, 9};
@@ -143,8 +136,7 @@ TEST_F(PdfWriterTest, MarksAppearOutsideTheTrimAndTheDrawingFillsTheBleed)
   EXPECT_TRUE(page.IsWhite(trim.mLeft - 9 - 3, middle + 40));
 }
 
-TEST_F(PdfWriterTest, WithoutMarksNothingLiesOutsideTheBleed)
-{
+TEST_F(PdfWriterTest, WithoutMarksNothingLiesOutsideTheBleed) {
   PdfExportOptions options;
   options.mPages = {2};
   options.mBleed = {9, 9, 9, 9};
@@ -156,8 +148,7 @@ TEST_F(PdfWriterTest, WithoutMarksNothingLiesOutsideTheBleed)
   EXPECT_EQ(page.RgbAt(792 + 16, 612 + 16), 0xF5E6CCu);
 }
 
-TEST_F(PdfWriterTest, AFailedWriteLeavesTheFileThatWasThere)
-{
+TEST_F(PdfWriterTest, AFailedWriteLeavesTheFileThatWasThere) {
   std::ofstream(mPdf) << "the earlier PDF";
   PdfExportOptions options;
   options.mPages = {1, 4};

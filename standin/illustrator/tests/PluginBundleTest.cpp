@@ -9,8 +9,7 @@
 namespace aihost {
 namespace {
 
-TEST(PluginBundle, LoadsTheBundlesLibraryAndFindsPluginMain)
-{
+TEST(PluginBundle, LoadsTheBundlesLibraryAndFindsPluginMain) {
   const PluginBundle bundle(TINY_PLUGIN_BUNDLE);
   EXPECT_EQ(bundle.Name(), "TinyPlugin");
   EXPECT_EQ(bundle.LibraryPath(), std::string(TINY_PLUGIN_BUNDLE) + "/Contents/MacOS/TinyPlugin.so");
@@ -20,8 +19,7 @@ TEST(PluginBundle, LoadsTheBundlesLibraryAndFindsPluginMain)
   EXPECT_EQ(bundle.Entry()("SP Interface", "Reload", &message), kBadParameterErr);
 }
 
-TEST(PluginBundle, RefusesBundlesWithoutALoadableEntry)
-{
+TEST(PluginBundle, RefusesBundlesWithoutALoadableEntry) {
   const testing::TestFolder folder;
   folder.Write("Fake.aip/Contents/MacOS/Fake.so", "not a library");
   for (const std::string& path :

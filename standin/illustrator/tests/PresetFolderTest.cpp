@@ -16,8 +16,7 @@
 namespace aihost {
 namespace {
 
-TEST(PresetFolder, ListsPresetsInBracketsWhenTheUserMayNotWriteThem)
-{
+TEST(PresetFolder, ListsPresetsInBracketsWhenTheUserMayNotWriteThem) {
   const testing::TestFolder folder;
   folder.Write("Press.joboptions", "<< /Press true >>");
   const std::string locked = folder.Write("Vorlund_Sendricor_PDF04711.joboptions", "<< >>");
@@ -37,8 +36,7 @@ TEST(PresetFolder, ListsPresetsInBracketsWhenTheUserMayNotWriteThem)
   EXPECT_EQ(presets.Resolve("Press"), folder.File("Press.joboptions"));
 }
 
-TEST(PresetFolder, NoSuchPresetIsPresetNotFound)
-{
+TEST(PresetFolder, NoSuchPresetIsPresetNotFound) {
   const testing::TestFolder folder;
   folder.Write("Press.joboptions", "x");
   for (const char* name : {"[Press]x", "Pres", "Press.joboptions", "Nested", ""}) {
@@ -53,8 +51,7 @@ TEST(PresetFolder, NoSuchPresetIsPresetNotFound)
   EXPECT_TRUE(PresetFolder(folder.File("missing")).Names().empty());
 }
 
-TEST(PresetFolder, DefaultIsTheUsersApplicationSupportFolder)
-{
+TEST(PresetFolder, DefaultIsTheUsersApplicationSupportFolder) {
   const char* home = std::getenv("HOME");
   EXPECT_EQ(PresetFolder::DefaultPath(),
             std::string(home != nullptr ? home : "") + "/Library/Application Support/Adobe/Adobe PDF/Settings");

@@ -15,35 +15,29 @@ namespace {
 
 using Entries = std::vector<ParameterEntry>;
 
-ParameterEntry Text(const char (&inKey)[5], std::string inValue)
-{
+ParameterEntry Text(const char (&inKey)[5], std::string inValue) {
   return {ActionParamKey(inKey), ParameterValue::String(std::move(inValue))};
 }
-ParameterEntry Unicode(const char (&inKey)[5], std::string inValue)
-{
+ParameterEntry Unicode(const char (&inKey)[5], std::string inValue) {
   return {ActionParamKey(inKey), ParameterValue::Unicode(std::move(inValue))};
 }
-ParameterEntry Integer(const char (&inKey)[5], std::int32_t inValue)
-{
+ParameterEntry Integer(const char (&inKey)[5], std::int32_t inValue) {
   return {ActionParamKey(inKey), ParameterValue::Integer(inValue)};
 }
-ParameterEntry Boolean(const char (&inKey)[5], bool inValue)
-{
+ParameterEntry Boolean(const char (&inKey)[5], bool inValue) {
   return {ActionParamKey(inKey), ParameterValue::Boolean(inValue)};
 }
 
 class SaveDocumentAsActionTest : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     mPresets.Write("Vorlund_Sendricor_PDF04711.joboptions", "<< /Preset true >>");
     mHost.Settings().mPresetFolder = mPresets.Path();
     mHost.OpenDocument(testing::SampleDocumentPath());
   }
 
   // Builds the block through the suite, plays it and deletes it; gives the play's result.
-  ASErr Play(const Entries& inEntries, const char* inEvent = kSaveDocumentAsEvent, std::int32_t inMode = kDialogOff)
-  {
+  ASErr Play(const Entries& inEntries, const char* inEvent = kSaveDocumentAsEvent, std::int32_t inMode = kDialogOff) {
     AIActionParamValueRef block = nullptr;
     EXPECT_EQ(mActions.NewActionParamValue(&block), kNoErr);
     for (const ParameterEntry& entry : inEntries) {
@@ -70,13 +64,21 @@ protected:
   }
 
   // The keys in the order the plug-in sets them, for a range of pages, a bleed and crop marks.
-  static Entries PluginEntries(const std::string& inOutput)
-  {
-    return {Text("frmt", "PDF File Format"), Boolean("gprm", false), Integer("btop", 8),
-            Integer("bbtm", -2),             Integer("blft", 0),     Integer("brht", 3),
-            Boolean("ptrm", true),           Integer("post", 7),     Boolean("smab", true),
-            Boolean("sall", false),          Text("sran", "1, 3"),   Unicode("name", inOutput),
-            Integer("optn", 0),              Text("opnm", PresetName())};
+  static Entries PluginEntries(const std::string& inOutput) {
+    return {Text("frmt", "PDF File Format"),
+            Boolean("gprm", false),
+            Integer("btop", 8),
+            Integer("bbtm", -2),
+            Integer("blft", 0),
+            Integer("brht", 3),
+            Boolean("ptrm", true),
+            Integer("post", 7),
+            Boolean("smab", true),
+            Boolean("sall", false),
+            Text("sran", "1, 3"),
+            Unicode("name", inOutput),
+            Integer("optn", 0),
+            Text("opnm", PresetName())};
   }
 
   // The preset file is writable, so it is listed without brackets.
@@ -91,8 +93,7 @@ protected:
       testing::AcquireSuite<AIUnicodeStringSuite>(mHost, kAIUnicodeStringSuite, 1009);
 };
 
-TEST_F(SaveDocumentAsActionTest, PlaysTheBlockThePluginSetsIntoARealPdf)
-{
+TEST_F(SaveDocumentAsActionTest, PlaysTheBlockThePluginSetsIntoARealPdf) {
   const std::string pdf = mOutput.File("Sample.pdf");
   const Entries entries = PluginEntries(pdf);
   ASSERT_EQ(Play(entries), kNoErr) << mHost.LastFailure();
@@ -123,8 +124,7 @@ TEST_F(SaveDocumentAsActionTest, PlaysTheBlockThePluginSetsIntoARealPdf)
   EXPECT_EQ(testing::PdfInfoFields(pdf).at("PDFPreset"), PresetName());
 }
 
-TEST_F(SaveDocumentAsActionTest, DocumentBleedAndDefaultsWhenKeysAreMissing)
-{
+TEST_F(SaveDocumentAsActionTest, DocumentBleedAndDefaultsWhenKeysAreMissing) {
   const std::string pdf = mOutput.File("All.pdf");
   ASSERT_EQ(Play({Text("frmt", "PDF File Format"), Integer("btop", 50), Boolean("bdoc", true), Integer("post", 99),
                   Boolean("smab", true), Unicode("name", pdf)}),
@@ -146,11 +146,9 @@ struct Refusal {
   ASErr mCode;
 };
 
-class SaveDocumentAsActionRefuses : public SaveDocumentAsActionTest,
-                                    public ::testing::WithParamInterface<Refusal> {};
+class SaveDocumentAsActionRefuses : public SaveDocumentAsActionTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(SaveDocumentAsActionRefuses, WithACodeAndNoFile)
-{
+TEST_P(SaveDocumentAsActionRefuses, WithACodeAndNoFile) {
   const Refusal& row = GetParam();
   const std::string pdf = mOutput.File("Sample.pdf");
   Entries entries{Text("frmt", "PDF File Format"), Unicode("name", pdf), Integer("optn", 0),
@@ -188,23 +186,21 @@ TEST_P(SaveDocumentAsActionRefuses, WithACodeAndNoFile)
   EXPECT_EQ(mHost.Objects().Live().mParameterBlocks, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, SaveDocumentAsActionRefuses,
-    ::testing::Values(Refusal{"NoDocument", "no document", kNoDocumentErr},
-                      Refusal{"MissingPreset", "other preset", kPresetNotFoundErr},
-                      Refusal{"OtherEvent", "other event", kNotImplementedErr},
-                      Refusal{"Dialogs", "dialogs", kNotImplementedErr},
-                      Refusal{"NoFormat", "no format", kBadParameterErr},
-                      Refusal{"OtherFormat", "other format", kNotImplementedErr},
-                      Refusal{"FormatOfAnotherType", "format of another type", kBadParameterErr},
-                      Refusal{"RelativeName", "relative name", kBadParameterErr},
-                      Refusal{"NameAsACString", "name as a C string", kBadParameterErr},
-                      Refusal{"MissingFolder", "missing folder", kBadParameterErr},
-                      Refusal{"RangeBeyondTheLastPage", "bad range", kBadParameterErr}),
-    [](const ::testing::TestParamInfo<Refusal>& inInfo) { return inInfo.param.mName; });
+INSTANTIATE_TEST_SUITE_P(Blocks, SaveDocumentAsActionRefuses,
+                         ::testing::Values(Refusal{"NoDocument", "no document", kNoDocumentErr},
+                                           Refusal{"MissingPreset", "other preset", kPresetNotFoundErr},
+                                           Refusal{"OtherEvent", "other event", kNotImplementedErr},
+                                           Refusal{"Dialogs", "dialogs", kNotImplementedErr},
+                                           Refusal{"NoFormat", "no format", kBadParameterErr},
+                                           Refusal{"OtherFormat", "other format", kNotImplementedErr},
+                                           Refusal{"FormatOfAnotherType", "format of another type", kBadParameterErr},
+                                           Refusal{"RelativeName", "relative name", kBadParameterErr},
+                                           Refusal{"NameAsACString", "name as a C string", kBadParameterErr},
+                                           Refusal{"MissingFolder", "missing folder", kBadParameterErr},
+                                           Refusal{"RangeBeyondTheLastPage", "bad range", kBadParameterErr}),
+                         [](const ::testing::TestParamInfo<Refusal>& inInfo) { return inInfo.param.mName; });
 
-TEST_F(SaveDocumentAsActionTest, PlannedPlayFailureIsNotPlayed)
-{
+TEST_F(SaveDocumentAsActionTest, PlannedPlayFailureIsNotPlayed) {
   mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {kCanceledErr});
   EXPECT_EQ(Play(PluginEntries(mOutput.File("Sample.pdf"))), kCanceledErr);
   EXPECT_TRUE(mHost.PlayedActions().empty());

@@ -15,8 +15,7 @@ struct OfferedSuite {
 
 class SuiteRegistryOffers : public ::testing::TestWithParam<OfferedSuite> {};
 
-TEST_P(SuiteRegistryOffers, EverySuiteOfTheInterfaceByNameAndVersion)
-{
+TEST_P(SuiteRegistryOffers, EverySuiteOfTheInterfaceByNameAndVersion) {
   IllustratorHost host;
   const OfferedSuite& row = GetParam();
   const SPBasicSuite& basic = host.BasicSuite();
@@ -34,24 +33,22 @@ TEST_P(SuiteRegistryOffers, EverySuiteOfTheInterfaceByNameAndVersion)
   EXPECT_TRUE(host.Leaks().IsEmpty()) << host.Leaks().Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Interface, SuiteRegistryOffers,
-    ::testing::Values(OfferedSuite{kSPAccessSuite, 3}, OfferedSuite{kSPBlocksSuite, 2},
-                      OfferedSuite{kAIUnicodeStringSuite, 1009}, OfferedSuite{kAIMenuSuite, 1011},
-                      OfferedSuite{kAIContextSuite, 1010}, OfferedSuite{kAIDocumentSuite, 1019},
-                      OfferedSuite{kAIActionManagerSuite, 1005}, OfferedSuite{kAIFoldersSuite, 1005},
-                      OfferedSuite{kAIFilePathSuite, 1007}),
-    [](const ::testing::TestParamInfo<OfferedSuite>& inInfo) {
-      std::string name;
-      for (const char* at = inInfo.param.mName; *at != '\0'; ++at) {
-        if (*at != ' ')
-          name += *at;
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Interface, SuiteRegistryOffers,
+                         ::testing::Values(OfferedSuite{kSPAccessSuite, 3}, OfferedSuite{kSPBlocksSuite, 2},
+                                           OfferedSuite{kAIUnicodeStringSuite, 1009}, OfferedSuite{kAIMenuSuite, 1011},
+                                           OfferedSuite{kAIContextSuite, 1010}, OfferedSuite{kAIDocumentSuite, 1019},
+                                           OfferedSuite{kAIActionManagerSuite, 1005},
+                                           OfferedSuite{kAIFoldersSuite, 1005}, OfferedSuite{kAIFilePathSuite, 1007}),
+                         [](const ::testing::TestParamInfo<OfferedSuite>& inInfo) {
+                           std::string name;
+                           for (const char* at = inInfo.param.mName; *at != '\0'; ++at) {
+                             if (*at != ' ')
+                               name += *at;
+                           }
+                           return name;
+                         });
 
-TEST(SuiteRegistry, CountsWhatIsStillHeldAndRefusesAReleaseTooMany)
-{
+TEST(SuiteRegistry, CountsWhatIsStillHeldAndRefusesAReleaseTooMany) {
   IllustratorHost host;
   const SPBasicSuite& basic = host.BasicSuite();
   const void* suite = nullptr;
@@ -71,8 +68,7 @@ TEST(SuiteRegistry, CountsWhatIsStillHeldAndRefusesAReleaseTooMany)
   EXPECT_EQ(host.Leaks().Describe(), "\"AI Menu Suite\" 1011 released 1 more than acquired\n");
 }
 
-TEST(SuiteRegistry, PlannedAcquisitionFailureSkipsThenFailsAChosenNumberOfTimes)
-{
+TEST(SuiteRegistry, PlannedAcquisitionFailureSkipsThenFailsAChosenNumberOfTimes) {
   IllustratorHost host;
   host.Suites().FailAcquire(kAIMenuSuite, 1011, {kOutOfMemoryErr, 1, 2});
   const SPBasicSuite& basic = host.BasicSuite();
@@ -89,8 +85,7 @@ TEST(SuiteRegistry, PlannedAcquisitionFailureSkipsThenFailsAChosenNumberOfTimes)
   EXPECT_EQ(use.Held(), 2);
 }
 
-TEST(SuiteRegistry, PlannedOperationFailureReturnsItsCodeWithoutActing)
-{
+TEST(SuiteRegistry, PlannedOperationFailureReturnsItsCodeWithoutActing) {
   IllustratorHost host;
   const auto& blocks = testing::AcquireSuite<SPBlocksSuite>(host, kSPBlocksSuite, 2);
   host.Suites().FailOperation(kSPBlocksSuite, 1, {kOutOfMemoryErr});
@@ -108,8 +103,7 @@ TEST(SuiteRegistry, PlannedOperationFailureReturnsItsCodeWithoutActing)
   EXPECT_EQ(host.Objects().Live().mBlocks, 0u);
 }
 
-TEST(SuiteRegistry, UnnamedSlotsAnswerNotImplemented)
-{
+TEST(SuiteRegistry, UnnamedSlotsAnswerNotImplemented) {
   IllustratorHost host;
   const auto& menu = testing::AcquireSuite<AIMenuSuite>(host, kAIMenuSuite, 1011);
   EXPECT_EQ(menu.Reserved2To9[0](), kNotImplementedErr);

@@ -15,8 +15,7 @@ protected:
   const SPBlocksSuite& mBlocks = testing::AcquireSuite<SPBlocksSuite>(mHost, kSPBlocksSuite, 2);
 };
 
-TEST_F(UnicodeStringSuiteTest, RoundTripKeepsTextOutsideTheBasicPlane)
-{
+TEST_F(UnicodeStringSuiteTest, RoundTripKeepsTextOutsideTheBasicPlane) {
   // U+1F600 and U+20BB7 need surrogate pairs in the host's UTF-16; U+FFFF and U+E9 are single units.
   const std::string text = "Export \xF0\x9F\x98\x80 \xF0\xA0\xAE\xB7 caf\xC3\xA9 \xEF\xBF\xBF";
   {
@@ -49,8 +48,7 @@ struct BadBytes {
 
 class UnicodeStringSuiteRefuses : public UnicodeStringSuiteTest, public ::testing::WithParamInterface<BadBytes> {};
 
-TEST_P(UnicodeStringSuiteRefuses, WithBadParameterAndNoString)
-{
+TEST_P(UnicodeStringSuiteRefuses, WithBadParameterAndNoString) {
   const BadBytes& row = GetParam();
   AIUnicodeStringRef string = reinterpret_cast<AIUnicodeStringRef>(&mHost);
   EXPECT_EQ(mUnicode.Initialize(row.mBytes.data(), row.mBytes.size(), row.mEncoding, &string), kBadParameterErr);
@@ -73,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytes{"BeyondUnicode", "\xF4\x90\x80\x80", 1}, BadBytes{"OtherEncoding", "plain", 0}),
     [](const ::testing::TestParamInfo<BadBytes>& inInfo) { return inInfo.param.mName; });
 
-TEST_F(UnicodeStringSuiteTest, ConversionFailuresLeaveNoBlock)
-{
+TEST_F(UnicodeStringSuiteTest, ConversionFailuresLeaveNoBlock) {
   const ai::UnicodeString string(mUnicode, "x");
   char* block = nullptr;
   std::size_t length = 9;

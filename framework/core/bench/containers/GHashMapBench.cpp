@@ -145,13 +145,11 @@ void RegisterAll() {
 
   RegisterBenchmark("InsertText/GHashMap", [](benchmark::State& s) { Insert<OurMap<GBuffer>>(s, BufferKeys()); });
   RegisterBenchmark("InsertText/std", [](benchmark::State& s) { Insert<StdMap<std::string>>(s, StringKeys()); });
-  RegisterBenchmark("FindHitText/GHashMap",
-                    [](benchmark::State& s) { Find<OurMap<GBuffer>>(s, BufferKeys(), true); });
+  RegisterBenchmark("FindHitText/GHashMap", [](benchmark::State& s) { Find<OurMap<GBuffer>>(s, BufferKeys(), true); });
   RegisterBenchmark("FindHitText/std", [](benchmark::State& s) { Find<StdMap<std::string>>(s, StringKeys(), true); });
   RegisterBenchmark("FindMissText/GHashMap",
                     [](benchmark::State& s) { Find<OurMap<GBuffer>>(s, BufferKeys(), false); });
-  RegisterBenchmark("FindMissText/std",
-                    [](benchmark::State& s) { Find<StdMap<std::string>>(s, StringKeys(), false); });
+  RegisterBenchmark("FindMissText/std", [](benchmark::State& s) { Find<StdMap<std::string>>(s, StringKeys(), false); });
   RegisterBenchmark("EraseText/GHashMap", [](benchmark::State& s) { Erase<OurMap<GBuffer>>(s, BufferKeys()); });
   RegisterBenchmark("EraseText/std", [](benchmark::State& s) { Erase<StdMap<std::string>>(s, StringKeys()); });
 }

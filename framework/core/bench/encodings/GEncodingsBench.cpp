@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <QByteArray>
 #include <QString>
-#include <benchmark/benchmark.h>
 
 #include "core/GBuffer.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
+#include "testing/BenchMain.h"
 #include "testing/TestEncodings.h"
 #include "testing/TestText.h"
-#include "testing/BenchMain.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GGlyphTables.h"
-#include "testing/BenchMain.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/BenchMain.h"
 
 namespace {
 
@@ -40,7 +40,10 @@ void BM_StdUnorderedMaps(benchmark::State& ioState) {
     benchmark::DoNotOptimize(names.size() + codes.size() + fallbacks.size());
   }
 }
-BENCHMARK(BM_StdUnorderedMaps)->Name("InitGlyphTables/std_unordered_map")->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(BM_StdUnorderedMaps)
+    ->Name("InitGlyphTables/std_unordered_map")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7);
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include "core/GBuffer.h"
 #include "core/GFileInStream.h"
 #include "core/GPathName.h"
-#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
+#include "testing/TestEncodings.h"
 
 namespace {
 
@@ -86,7 +86,9 @@ void Ifstream(benchmark::State& ioState) {
 
 void Register(const char* inWorkload, int64_t inChunk) {
   const std::string name = inWorkload;
-  benchmark::RegisterBenchmark((name + "/GFileInStream").c_str(), Framework)->Arg(inChunk)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((name + "/GFileInStream").c_str(), Framework)
+      ->Arg(inChunk)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((name + "/fread").c_str(), Fread)->Arg(inChunk)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((name + "/ifstream").c_str(), Ifstream)->Arg(inChunk)->Unit(benchmark::kMillisecond);
 }

@@ -36,17 +36,11 @@ constexpr TreeSize kSizes[] = {{1000, 20}, {10000, 3}, {100000, 1}};
 
 std::string sBase;
 
-int FoldersOf(int inFiles) {
-  return inFiles / kFilesPerFolder;
-}
+int FoldersOf(int inFiles) { return inFiles / kFilesPerFolder; }
 
-int ItemsOf(int inFiles) {
-  return inFiles + FoldersOf(inFiles);
-}
+int ItemsOf(int inFiles) { return inFiles + FoldersOf(inFiles); }
 
-std::string WalkTree(int inFiles) {
-  return sBase + "/walk" + std::to_string(inFiles);
-}
+std::string WalkTree(int inFiles) { return sBase + "/walk" + std::to_string(inFiles); }
 
 void MakeFiles(const std::string& inFolder) {
   for (int file = 0; file < kFilesPerFolder; ++file) {
@@ -114,9 +108,10 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Makes a fresh tree for every iteration (outside the timing, written out to the disk) and deletes it; with inCPU the time of the
-// iteration is the CPU time of this thread.
-void Delete(benchmark::State& ioState, int inFiles, bool inCPU, const std::function<void(const std::string&)>& inDelete) {
+// Makes a fresh tree for every iteration (outside the timing, written out to the disk) and deletes it; with inCPU the
+// time of the iteration is the CPU time of this thread.
+void Delete(benchmark::State& ioState, int inFiles, bool inCPU,
+            const std::function<void(const std::string&)>& inDelete) {
   const std::string tree = sBase + "/delete";
   for (auto _ : ioState) {
     ioState.PauseTiming();
@@ -139,18 +134,15 @@ void DeleteFramework(const std::string& inTree) {
                             GFileSystemIterator::kFolders | GFileSystemIterator::kHidden);
 }
 
-void DeleteStd(const std::string& inTree) {
-  std::filesystem::remove_all(inTree);
-}
+void DeleteStd(const std::string& inTree) { std::filesystem::remove_all(inTree); }
 
 std::unique_ptr<testsupport::TestEncodings> sEncodings;
 std::unique_ptr<testsupport::TemporaryFolder> sFolder;
 
 void Register(const std::string& inName, int inFiles, bool inCPU, int inIterations,
               void (*inDelete)(const std::string&)) {
-  auto* bench = benchmark::RegisterBenchmark(inName.c_str(), [=](benchmark::State& ioState) {
-    Delete(ioState, inFiles, inCPU, inDelete);
-  });
+  auto* bench = benchmark::RegisterBenchmark(
+      inName.c_str(), [=](benchmark::State& ioState) { Delete(ioState, inFiles, inCPU, inDelete); });
   bench->Unit(benchmark::kMillisecond)->Iterations(inIterations);
   if (inCPU)
     bench->UseManualTime();

@@ -19,8 +19,8 @@
 #include "core/GPlatform.h"
 #include "core/GStringFileReader.h"
 #include "core/GStringTables.h"
-#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
+#include "testing/TestEncodings.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ bool SetUp() {
   for (size_t size = 0; size < std::size(kEntryCounts); ++size) {
     sPaths.push_back(MakeFile(kEntryCounts[size]));
     const std::string work = "load" + std::to_string(kEntryCounts[size]);
-    benchmark::RegisterBenchmark((work + "/GStringFileReader").c_str(), Framework, size)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((work + "/GStringFileReader").c_str(), Framework, size)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((work + "/getline").c_str(), Getline, size)->Unit(benchmark::kMillisecond);
   }
   return true;

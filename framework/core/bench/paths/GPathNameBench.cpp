@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-
 #include "core/GPathName.h"
 #include "core/GUTF8Encoding.h"
-#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
+#include "testing/TestEncodings.h"
 
 namespace {
 

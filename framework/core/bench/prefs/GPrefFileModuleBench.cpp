@@ -26,9 +26,9 @@
 #include "core/GPlatform.h"
 #include "core/GPrefFileModule.h"
 #include "core/GUnicodeEncoding.h"
+#include "testing/BenchMain.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestEncodings.h"
-#include "testing/BenchMain.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ std::string ValueText(int inSection, int inKey) {
 struct Workload {
   std::vector<GBuffer> sections;
   std::vector<GBuffer> keys;
-  std::vector<GString> values;                 // section-major
-  std::vector<QString> qtKeys;                 // "section/key"
+  std::vector<GString> values;  // section-major
+  std::vector<QString> qtKeys;  // "section/key"
   std::vector<QString> qtValues;
-  std::vector<std::string> treePaths;          // "section.key"
+  std::vector<std::string> treePaths;  // "section.key"
   std::vector<std::string> treeValues;
 };
 
@@ -88,9 +88,9 @@ Workload Prepare(int inSections) {
 }
 
 void CountPerKey(benchmark::State& ioState, const Workload& inWork) {
-  ioState.counters["per_key"] = benchmark::Counter(static_cast<double>(inWork.values.size()),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  ioState.counters["per_key"] =
+      benchmark::Counter(static_cast<double>(inWork.values.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 GEncoding* EncodingOf(int inUTF16) {

@@ -18,8 +18,8 @@
 #include "core/GInStream.h"
 #include "core/GPlatform.h"
 #include "core/GString.h"
-#include "testing/TestEncodings.h"
 #include "testing/BenchMain.h"
+#include "testing/TestEncodings.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ std::string MakeText() {
 }
 
 std::string WriteFile(const std::string& inName, bool inUTF16) {
-  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + inName +
-                           "." + std::to_string(getpid());
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + inName + "." +
+                           std::to_string(getpid());
   const std::string text = MakeText();
   std::ofstream out(path, std::ios::binary);
   if (!inUTF16) {

@@ -1,5 +1,6 @@
 // Benchmarks of GString against the standard library in the same run: equality and hashing of equal texts
-// held in different encodings (the ASCII text's hash also against std::hash of its bytes), and formatting with five arguments; the ratios are printed at the end.
+// held in different encodings (the ASCII text's hash also against std::hash of its bytes), and formatting with five
+// arguments; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,9 +10,9 @@
 
 #include "core/GArray.h"
 #include "core/GString.h"
+#include "testing/BenchMain.h"
 #include "testing/TestEncodings.h"
 #include "testing/TestText.h"
-#include "testing/BenchMain.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void BM_Snprintf5(benchmark::State& state) {
   char text[256];
   for (auto _ : state) {
     benchmark::DoNotOptimize(args);
-    std::snprintf(text, sizeof text, "Copying %s of %s files from %s to %s (%s)", args[0], args[1], args[2],
-                  args[3], args[4]);
+    std::snprintf(text, sizeof text, "Copying %s of %s files from %s to %s (%s)", args[0], args[1], args[2], args[3],
+                  args[4]);
     benchmark::DoNotOptimize(text);
   }
 }

@@ -32,7 +32,10 @@ public:
 
   // Attaches a record before the first element (or, for a reverse walk, after the last).
   explicit GArrayIterator(GArray<T>& inArray, bool inReverse = false)
-      : mArray(&inArray), mReverse(inReverse), mIndex(inReverse ? inArray.mCount : -1), mState(kValid),
+      : mArray(&inArray),
+        mReverse(inReverse),
+        mIndex(inReverse ? inArray.mCount : -1),
+        mState(kValid),
         mNext(inArray.mIterators) {
     inArray.mIterators = this;
   }

@@ -5,7 +5,8 @@
 #include "core/GTypes.h"
 
 class GEncoding;
-template <class T> class GArray;
+template <class T>
+class GArray;
 
 // Static operations on GBuffer bytes; no instances. The platform newline is two process-wide flags
 // (CR, LF), both false until SetPlatformNewline runs at the platform start; they are set once and

@@ -65,6 +65,6 @@ protected:
   static bool GetGlyphUnit(const GBuffer& inName, GBuffer& outUTF16);
 
 private:
-  u32 ConvertThroughUnicode(u32 (GEncoding::*inStep)(const GBuffer&, GEncoding*, GBuffer&),
-                            const GBuffer& inSource, GEncoding* inTarget, GBuffer& outTarget);
+  u32 ConvertThroughUnicode(u32 (GEncoding::*inStep)(const GBuffer&, GEncoding*, GBuffer&), const GBuffer& inSource,
+                            GEncoding* inTarget, GBuffer& outTarget);
 };

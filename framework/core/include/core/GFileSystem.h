@@ -98,8 +98,7 @@ public:
   // the source's dates and is writable. An existing file at the destination throws GSimpleException 40015
   // without inOverwrite and is deleted with it. Without inResolveAliases an alias is copied as an alias with
   // the same link text; with it, the alias's target is copied (and an alias at the destination is followed).
-  static void Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite,
-                   bool inResolveAliases);
+  static void Copy(const GPathName& inSource, const GPathName& inDestination, bool inOverwrite, bool inResolveAliases);
 
   // Makes a new file named after inTemplate (a run of "X" in the name becomes digits, at most nine; without
   // one, five are added before the extension) in the template's folder, which is made when missing. The digits

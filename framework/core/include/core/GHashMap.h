@@ -82,12 +82,13 @@ public:
   static constexpr i32 kInitialCapacity = 7;
 
   GHashMap()
-      : mEntries(NewBlock(kInitialCapacity)), mCapacity(kInitialCapacity), mCount(0),
+      : mEntries(NewBlock(kInitialCapacity)),
+        mCapacity(kInitialCapacity),
+        mCount(0),
         mModulus(ModulusOf(kInitialCapacity)) {}
   // A copy with the same capacity and the same slots.
   GHashMap(const GHashMap& inOther)
-      : mEntries(NewBlock(inOther.mCapacity)), mCapacity(inOther.mCapacity), mCount(0),
-        mModulus(inOther.mModulus) {
+      : mEntries(NewBlock(inOther.mCapacity)), mCapacity(inOther.mCapacity), mCount(0), mModulus(inOther.mModulus) {
     static_assert(!kOwnsValues, "a map that owns its values cannot be copied");
     try {
       for (i32 slot = 0; slot < mCapacity; ++slot) {

@@ -7,7 +7,8 @@
 #include "core/GTypes.h"
 
 class GEncoding;
-template <class T> class GArray;
+template <class T>
+class GArray;
 
 // A text held as bytes in the encoding they came in, together with one counted reference on that
 // encoding (null: a cleared string, which reads as empty text). The working form is UTF-16 in host

@@ -6,7 +6,8 @@
 
 class GEncoding;
 class GString;
-template <class T> class GArray;
+template <class T>
+class GArray;
 
 // Static operations on GString text; no instances.
 class GStringUtilities {
@@ -17,8 +18,7 @@ public:
   static bool IsWhitespace(u8 inChar);
   // Splits inText at every inSeparator into Unicode parts; empty parts are kept only with
   // inKeepEmpty (then an empty text gives one empty part). An empty separator gives the whole text.
-  static void Split(const GString& inText, const GString& inSeparator, GArray<GString>& outParts,
-                    bool inKeepEmpty);
+  static void Split(const GString& inText, const GString& inSeparator, GArray<GString>& outParts, bool inKeepEmpty);
   // The parts with inSeparator between each two; no parts give a cleared string.
   static void Join(const GArray<GString>& inParts, const GString& inSeparator, GString& outText);
   // The text in inEncoding.

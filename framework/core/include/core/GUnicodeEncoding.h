@@ -3,7 +3,8 @@
 
 #include "core/GEncoding.h"
 
-template <class T> class GArray;
+template <class T>
+class GArray;
 
 // The encoding of UTF-16 text in host byte order (little-endian here), the working form of GString. It
 // also owns the process-wide glyph tables that every encoding names its glyphs through: PostScript glyph

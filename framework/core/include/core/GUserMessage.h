@@ -54,8 +54,7 @@ public:
                               GPathName& outPath);
   // An alert the user may turn off for good: ioDontShowAgain is set when the user asks not to see it again;
   // inWithCancel adds a Cancel button. True when cancelled. The base returns false and leaves the flag.
-  virtual bool ShowPrefAlert(const GString& inTitle, const GString& inText, bool& ioDontShowAgain,
-                             bool inWithCancel);
+  virtual bool ShowPrefAlert(const GString& inTitle, const GString& inText, bool& ioDontShowAgain, bool inWithCancel);
   // A password as ASCII bytes into outPassword; true when one was entered. The base sets the length of
   // outPassword to 0 and returns false.
   virtual bool AskPassword(const GString& inTitle, const GString& inText, GBuffer& outPassword);

@@ -34,8 +34,8 @@ public:
   // Copies the arguments and publishes them. The minor version holds the update in its hundreds and the
   // digits of a point release below a hundred.
   GflFlavorData(const GBuffer& inFullName, const GBuffer& inShortName, const GBuffer& inThirdName,
-                const GBuffer& inBundleIdentifier, const GBuffer& inProductCode, i32 inMajorVersion,
-                i32 inMinorVersion, i32 inReleaseKind, i32 inPreReleaseNumber, i32 inBuildNumber, i32 inExtraValue,
+                const GBuffer& inBundleIdentifier, const GBuffer& inProductCode, i32 inMajorVersion, i32 inMinorVersion,
+                i32 inReleaseKind, i32 inPreReleaseNumber, i32 inBuildNumber, i32 inExtraValue,
                 const GString& inExtraText);
   GflFlavorData(const GflFlavorData&) = delete;
   GflFlavorData& operator=(const GflFlavorData&) = delete;

@@ -1,6 +1,7 @@
 // The framework's byte string.
 #include "core/GBuffer.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <limits>
 #include <string>
-#include <locale.h>
 
 #include <boost/spirit/include/karma.hpp>
 #include <boost/spirit/include/qi.hpp>
@@ -28,9 +28,7 @@ u8 sEmptyText[4] = {0, 0, 0, 0};
 constexpr i64 kMaxBlockSize = GBuffer::kSizeMask;
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-u8* AllocateBlock(u32 inSize) {
-  return static_cast<u8*>(GAllocator::GetInstance()->Allocate(inSize));
-}
+u8* AllocateBlock(u32 inSize) { return static_cast<u8*>(GAllocator::GetInstance()->Allocate(inSize)); }
 
 void CopyBytes(void* inTarget, const void* inSource, i64 inCount) {
   if (inCount > 0)

@@ -28,9 +28,21 @@ bool EndsWith(const GBuffer& inName, const char (&inSuffix)[3]) {
 }  // namespace
 
 GLogSettings::GLogSettings()
-    : mTrue1("1"), mFalse0("0"), mTrue("TRUE"), mFalse("FALSE"), mLog(false), mLogAssert(false),
-      mLogDetail(false), mAssertOnLog(false), mAssertOnAssert(false), mAssertOnDetail(false),
-      mAlwaysUseNewFile(false), mIndent(" "), mPrefix(" *** "), mLogLocation(true), mLogTime(true) {
+    : mTrue1("1"),
+      mFalse0("0"),
+      mTrue("TRUE"),
+      mFalse("FALSE"),
+      mLog(false),
+      mLogAssert(false),
+      mLogDetail(false),
+      mAssertOnLog(false),
+      mAssertOnAssert(false),
+      mAssertOnDetail(false),
+      mAlwaysUseNewFile(false),
+      mIndent(" "),
+      mPrefix(" *** "),
+      mLogLocation(true),
+      mLogTime(true) {
   GPathName path;
   GetSwitchFilePath(path);
   if (GFileSystem::IsFileNoThrow(path))
@@ -93,9 +105,7 @@ void GLogSettings::LoadFile(const GPathName& inPath) {
   }
 }
 
-GLogSettings* GLogSettings::GetInstance() {
-  return sInstance;
-}
+GLogSettings* GLogSettings::GetInstance() { return sInstance; }
 
 void GLogSettings::SetInstance(GLogSettings* inSettings) {
   if (inSettings == sInstance)

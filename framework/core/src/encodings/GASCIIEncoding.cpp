@@ -53,8 +53,7 @@ bool GASCIIEncoding::GetGlyphName(const GCharCode& inCode, GBuffer& outName) {
 void GASCIIEncoding::GetCharCode(const GBuffer& inName, GCharCode& outCode) {
   GBuffer utf16;
   GBuffer byte;
-  if (!GetGlyphUnit(inName, utf16) ||
-      GUnicodeEncoding::GetInstance()->ConvertToASCII(utf16, this, byte) != kExact) {
+  if (!GetGlyphUnit(inName, utf16) || GUnicodeEncoding::GetInstance()->ConvertToASCII(utf16, this, byte) != kExact) {
     outCode.Clear();
     return;
   }

@@ -106,9 +106,7 @@ void GCharCode::GetUTF16(GBuffer& outUTF16) const {
   }
 }
 
-void GCharCode::GetBytes(GBuffer& outBytes) const {
-  outBytes.Set(GetBytes(), mLength);
-}
+void GCharCode::GetBytes(GBuffer& outBytes) const { outBytes.Set(GetBytes(), mLength); }
 
 const u8* GCharCode::GetBytes() const { return mLength > kInlineSize ? GetBlock() : mBytes; }
 

@@ -28,7 +28,6 @@ struct ByteTable {
   UnitBlocks::Range plain;
 };
 
-
 // A UTF-16 unit as a map key. The units of the glyph list come in dense runs; hashed to their own values
 // they would pile up into probe runs of hundreds of slots modulo the table size, so they are mixed first.
 struct UnitKey {

@@ -200,8 +200,8 @@ inline i32 NarrowSSE2(const u8* inUnits, i32 inCount, u8* outBytes, Range inRang
   for (; done + kBlock <= inCount; done += kBlock) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inUnits + 2 * done));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inUnits + 2 * done + 16));
-    const __m128i over = _mm_or_si128(_mm_subs_epu16(_mm_sub_epi16(first, low), span),
-                                      _mm_subs_epu16(_mm_sub_epi16(second, low), span));
+    const __m128i over =
+        _mm_or_si128(_mm_subs_epu16(_mm_sub_epi16(first, low), span), _mm_subs_epu16(_mm_sub_epi16(second, low), span));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF)
       break;
     // Every unit is below 256 here, so the saturating pack keeps its value.

@@ -52,8 +52,7 @@ GCustomException::GCustomException(u32 inCode, const GString& inText)
     : GException(inCode), mCustomText(new GString(inText)) {}
 
 GCustomException::GCustomException(const GCustomException& inOther)
-    : GException(inOther),
-      mCustomText(inOther.mCustomText != nullptr ? new GString(*inOther.mCustomText) : nullptr) {}
+    : GException(inOther), mCustomText(inOther.mCustomText != nullptr ? new GString(*inOther.mCustomText) : nullptr) {}
 
 GCustomException& GCustomException::operator=(const GCustomException& inOther) {
   if (&inOther == this) {

@@ -12,8 +12,15 @@
 
 template <class T>
 GFileBase<T>::GFileBase(const GPathName& inPathName, bool inDeleteOnClose)
-    : mPathName(inPathName), mReopenPending(false), mOpenMode(0), mDeleteOnClose(inDeleteOnClose), mIsOpen(false),
-      mSeekPending(false), mPosition(0), mLength(PUNIXFileImp::kUnset), mMutex(nullptr) {
+    : mPathName(inPathName),
+      mReopenPending(false),
+      mOpenMode(0),
+      mDeleteOnClose(inDeleteOnClose),
+      mIsOpen(false),
+      mSeekPending(false),
+      mPosition(0),
+      mLength(PUNIXFileImp::kUnset),
+      mMutex(nullptr) {
   void* block = GAllocator::GetInstance()->Allocate(sizeof(MutexRecord));
   mMutex = new (block) MutexRecord{nullptr, 1};
   try {

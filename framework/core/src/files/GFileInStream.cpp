@@ -39,9 +39,7 @@ GFileInStream::~GFileInStream() {
   GAllocator::GetInstance()->Free(mHandle, sizeof(Handle));
 }
 
-GInStream* GFileInStream::Clone() {
-  return new GFileInStream(mHandle, mPosition);
-}
+GInStream* GFileInStream::Clone() { return new GFileInStream(mHandle, mPosition); }
 
 i32 GFileInStream::Read(GBuffer& outData, i32 inCount) {
   GFile& file = *mHandle->mFile;
@@ -49,7 +47,7 @@ i32 GFileInStream::Read(GBuffer& outData, i32 inCount) {
   i32 count = inCount;
   if (count > kLargeRead) {
     const u64 size = GetSize();
-    if (mPosition < size && static_cast<u64>(count) > size - mPosition)
+    if (mPosition<size&& static_cast<u64>(count)> size - mPosition)
       count = static_cast<i32>(size - mPosition);
     else if (mPosition >= size)
       count = kLargeRead;
@@ -75,9 +73,7 @@ i64 GFileInStream::Skip(i64 inCount) {
   return static_cast<i64>(distance);
 }
 
-void GFileInStream::Rewind() {
-  mPosition = 0;
-}
+void GFileInStream::Rewind() { mPosition = 0; }
 
 u64 GFileInStream::GetSize() {
   GFile& file = *mHandle->mFile;

@@ -27,9 +27,7 @@ GFileOutStream::~GFileOutStream() {
   mFile->Flush();
 }
 
-void GFileOutStream::Write(const GBuffer& inData) {
-  mFile->Write(inData);
-}
+void GFileOutStream::Write(const GBuffer& inData) { mFile->Write(inData); }
 
 i64 GFileOutStream::Skip(i64 inCount) {
   if (inCount < 1)
@@ -46,9 +44,7 @@ void GFileOutStream::Rewind() {
   mFile->SetSeekPending();
 }
 
-void GFileOutStream::Flush() {
-  mFile->Flush();
-}
+void GFileOutStream::Flush() { mFile->Flush(); }
 
 u64 GFileOutStream::GetSize() {
   if (mFile->GetCachedLength() == PUNIXFileImp::kUnset) {

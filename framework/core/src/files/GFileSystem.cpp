@@ -11,7 +11,6 @@
 
 namespace {
 
-
 using gfilesystem::IsAbsolute;
 using gfilesystem::PlatformScope;
 

@@ -77,8 +77,8 @@ void GFileSystem::CreateUniqueFolder(const GPathName& inTemplate, GPathName& out
   CreateUnique(inTemplate, false, outPath, nullptr, false);
 }
 
-void GFileSystem::CreateUnique(const GPathName& inTemplate, bool inIsFile, GPathName& outPath,
-                               const GFileType* inType, bool inSetExtension) {
+void GFileSystem::CreateUnique(const GPathName& inTemplate, bool inIsFile, GPathName& outPath, const GFileType* inType,
+                               bool inSetExtension) {
   CheckPath(inTemplate);
   const GPathName folder = inTemplate.GetContainingFolder();
   if (!IsFolder(folder))

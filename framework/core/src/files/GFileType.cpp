@@ -65,27 +65,13 @@ struct BuiltInType {
 };
 
 const BuiltInType kBuiltInTypes[] = {
-    {1, 7000, "pdf", "CARO", "PDF "},
-    {6, 7005, "icc", "sync", "prof"},
-    {7, 7005, "icm", "sync", "prof"},
-    {8, 7005, "pf", "KCMM", "prof"},
-    {9, 7006, "tmp", "????", "TEXT"},
-    {12, 7010, "joboptions", "DSTL", "JOpt"},
-    {14, 7007, "txt", "????", "TEXT"},
-    {15, 7008, "ps", "LMAN", "TEXT"},
-    {16, 7009, "qpo", "LMAN", "XQPO"},
-    {17, 7011, "qpj", "XPR3", "XQPJ"},
-    {18, 7012, "pdfs", "LMAN", "TEXT"},
-    {19, 7013, "prst", "LMAN", "TEXT"},
-    {21, 7015, "ppd", "ALD5", "TEXT"},
-    {10, 7016, "exe", "????", "APPL"},
-    {23, 7019, "printsettings", "????", "????"},
-    {26, 7023, "xml", "????", "????"},
-    {27, 7024, "xml", "XPR3", "XML "},
-    {28, 7025, "xml", "XPR3", "XML "},
-    {36, 7231, "csv", "????", "TEXT"},
-    {37, 7232, "act", "8BIM", "8BCT"},
-    {38, 7233, "aco", "8BIM", "8BCO"},
+    {1, 7000, "pdf", "CARO", "PDF "},  {6, 7005, "icc", "sync", "prof"},   {7, 7005, "icm", "sync", "prof"},
+    {8, 7005, "pf", "KCMM", "prof"},   {9, 7006, "tmp", "????", "TEXT"},   {12, 7010, "joboptions", "DSTL", "JOpt"},
+    {14, 7007, "txt", "????", "TEXT"}, {15, 7008, "ps", "LMAN", "TEXT"},   {16, 7009, "qpo", "LMAN", "XQPO"},
+    {17, 7011, "qpj", "XPR3", "XQPJ"}, {18, 7012, "pdfs", "LMAN", "TEXT"}, {19, 7013, "prst", "LMAN", "TEXT"},
+    {21, 7015, "ppd", "ALD5", "TEXT"}, {10, 7016, "exe", "????", "APPL"},  {23, 7019, "printsettings", "????", "????"},
+    {26, 7023, "xml", "????", "????"}, {27, 7024, "xml", "XPR3", "XML "},  {28, 7025, "xml", "XPR3", "XML "},
+    {36, 7231, "csv", "????", "TEXT"}, {37, 7232, "act", "8BIM", "8BCT"},  {38, 7233, "aco", "8BIM", "8BCO"},
     {39, 7234, "ase", "ART5", "ASE "},
 };
 
@@ -118,13 +104,9 @@ const GString& GFileType::GetDescription() const {
   return mDescriptionID == kOwnDescription ? mDescription : GStringTables::GetString(mDescriptionID);
 }
 
-u32 GFileType::GetCreator() const {
-  return BigEndianCode(mCreator);
-}
+u32 GFileType::GetCreator() const { return BigEndianCode(mCreator); }
 
-u32 GFileType::GetType() const {
-  return BigEndianCode(mType);
-}
+u32 GFileType::GetType() const { return BigEndianCode(mType); }
 
 void GFileTypeRegistry::Initialise() {
   GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kFileTypeStrings,

@@ -1,12 +1,12 @@
 // Deleting folders with their contents by kind, and copying items.
 #include "core/GFileSystem.h"
 
-#include "files/GFileSystemScope.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystemIterator.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
+#include "files/GFileSystemScope.h"
 #include "platform/PMacFileSystem.h"
 
 namespace {

@@ -95,13 +95,9 @@ void GFileSystem::ResolveSpecialFolder(GSpecialFolderID inID) {
   Cache().Insert(inID, path);
 }
 
-void GFileSystem::SetSpecialFolder(GSpecialFolderID inID, const GPathName& inPath) {
-  Cache().Insert(inID, inPath);
-}
+void GFileSystem::SetSpecialFolder(GSpecialFolderID inID, const GPathName& inPath) { Cache().Insert(inID, inPath); }
 
-void GFileSystem::ClearSpecialFolders() {
-  Cache().RemoveAll();
-}
+void GFileSystem::ClearSpecialFolders() { Cache().RemoveAll(); }
 
 void GFileSystem::GetModuleBundlePath(GPathName& outPath) {
   GBuffer identifier;

@@ -17,17 +17,11 @@ GLockFileImp::~GLockFileImp() = default;
 
 GLockFile::GLockFile(const GPathName& inLockFile) : mImp(new PMacLockFileImp(inLockFile)) {}
 
-GLockFile::~GLockFile() {
-  delete mImp;
-}
+GLockFile::~GLockFile() { delete mImp; }
 
-bool GLockFile::Lock(i32 inMode) {
-  return mImp->Lock(inMode);
-}
+bool GLockFile::Lock(i32 inMode) { return mImp->Lock(inMode); }
 
-void GLockFile::Unlock() {
-  mImp->Unlock();
-}
+void GLockFile::Unlock() { mImp->Unlock(); }
 
 bool GLockFile::IsLocked(i32 inMode) const {
   return mImp->IsLocked(inMode) || (inMode == kShared && mImp->IsLocked(kExclusive));

@@ -41,9 +41,7 @@ void GIdleTimeManager::DeleteInstance() {
   delete old;
 }
 
-GIdleTimeManager* GIdleTimeManager::GetInstance() {
-  return sManager;
-}
+GIdleTimeManager* GIdleTimeManager::GetInstance() { return sManager; }
 
 void GIdleTimeManager::AddTask(GIdleTask* inTask) {
   mTasks.Append(inTask);

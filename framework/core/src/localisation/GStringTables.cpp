@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "GStringTablesState.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
@@ -13,7 +14,6 @@
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 #include "core/GWinAnsiEncoding.h"
-#include "GStringTablesState.h"
 
 namespace {
 

@@ -14,29 +14,19 @@ bool sIsDefault = true;
 
 GUserMessage::~GUserMessage() = default;
 
-bool GUserMessage::Confirm(const GString&, const GString&) {
-  return true;
-}
+bool GUserMessage::Confirm(const GString&, const GString&) { return true; }
 
 void GUserMessage::ShowInformation(const GString&, const GString&) {}
 
 void GUserMessage::ShowError(const GString&, const GString&) {}
 
-bool GUserMessage::ShowWarning(const GString&, const GString&) {
-  return true;
-}
+bool GUserMessage::ShowWarning(const GString&, const GString&) { return true; }
 
-bool GUserMessage::AskQuestion(const GString&, const GString&) {
-  return true;
-}
+bool GUserMessage::AskQuestion(const GString&, const GString&) { return true; }
 
-bool GUserMessage::ChooseOpenFile(const GString&, const GFileType*, GPathName&) {
-  return true;
-}
+bool GUserMessage::ChooseOpenFile(const GString&, const GFileType*, GPathName&) { return true; }
 
-bool GUserMessage::ChooseOpenFileOfTypes(const GString&, const GArray<const GFileType*>&, GPathName&) {
-  return true;
-}
+bool GUserMessage::ChooseOpenFileOfTypes(const GString&, const GArray<const GFileType*>&, GPathName&) { return true; }
 
 bool GUserMessage::ChooseOpenFiles(const GString&, const GFileType*, GArray<GPathName>& outPaths) {
   outPaths.RemoveAll();
@@ -49,17 +39,11 @@ bool GUserMessage::ChooseOpenFilesOfTypes(const GString&, const GArray<const GFi
   return true;
 }
 
-bool GUserMessage::ChooseFolder(const GString&, GPathName&) {
-  return false;
-}
+bool GUserMessage::ChooseFolder(const GString&, GPathName&) { return false; }
 
-bool GUserMessage::ChooseSaveFile(const GString&, const GString&, const GFileType*, GPathName&) {
-  return false;
-}
+bool GUserMessage::ChooseSaveFile(const GString&, const GString&, const GFileType*, GPathName&) { return false; }
 
-bool GUserMessage::ShowPrefAlert(const GString&, const GString&, bool&, bool) {
-  return false;
-}
+bool GUserMessage::ShowPrefAlert(const GString&, const GString&, bool&, bool) { return false; }
 
 bool GUserMessage::AskPassword(const GString&, const GString&, GBuffer& outPassword) {
   outPassword.SetLength(0);
@@ -86,6 +70,4 @@ void GUserMessage::SetInstance(GUserMessage* inMessage) {
   sIsDefault = inMessage == nullptr;
 }
 
-bool GUserMessage::IsDefaultInstance() {
-  return sIsDefault;
-}
+bool GUserMessage::IsDefaultInstance() { return sIsDefault; }

@@ -23,9 +23,7 @@ private:
 
 GUserMessageJob::~GUserMessageJob() = default;
 
-void GUserMessageJob::Release() {
-  delete this;
-}
+void GUserMessageJob::Release() { delete this; }
 
 void GUserMessageHandler::CreateInstance() {
   GUserMessageHandler* handler = new GUserMessageHandler();
@@ -40,9 +38,7 @@ void GUserMessageHandler::DeleteInstance() {
   delete old;
 }
 
-GUserMessageHandler* GUserMessageHandler::GetInstance() {
-  return sHandler;
-}
+GUserMessageHandler* GUserMessageHandler::GetInstance() { return sHandler; }
 
 GUserMessageHandler::~GUserMessageHandler() {
   GMutexLocker lock(mQueueMutex);

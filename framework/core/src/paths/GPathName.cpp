@@ -14,7 +14,6 @@ namespace {
 using GUTF8Text::FromUtf8;
 using GUTF8Text::ToUtf8;
 
-
 // The byte position where the name of a path text begins; npos when it has none (empty, or ending in "/").
 size_t NameStart(const std::string& inText) {
   if (inText.empty() || inText.back() == '/')
@@ -38,13 +37,9 @@ const GPathName GPathName::kEmptyPath;
 
 GPathName::GPathName() = default;
 
-GPathName::GPathName(const GString& inText) {
-  SetString(inText);
-}
+GPathName::GPathName(const GString& inText) { SetString(inText); }
 
-GPathName::GPathName(const char* inText) {
-  SetString(GString(inText));
-}
+GPathName::GPathName(const char* inText) { SetString(GString(inText)); }
 
 GPathName::GPathName(const GPathName& inOther) : PMachOPathNameImp(inOther), mPath(inOther.mPath) {}
 
@@ -61,13 +56,9 @@ GPathName& GPathName::operator=(const GPathName& inOther) {
 
 GPathName::~GPathName() = default;
 
-const GString& GPathName::GetPathString() const {
-  return mPath;
-}
+const GString& GPathName::GetPathString() const { return mPath; }
 
-void GPathName::SetPathString(const GString& inText) {
-  mPath = inText;
-}
+void GPathName::SetPathString(const GString& inText) { mPath = inText; }
 
 void GPathName::SetString(const GString& inText) {
   mPath = inText;
@@ -76,17 +67,11 @@ void GPathName::SetString(const GString& inText) {
     mPath = FromUtf8(normalised);
 }
 
-void GPathName::ToNative(const GString& inGeneric, GString& outNative) const {
-  ToPOSIX(inGeneric, outNative);
-}
+void GPathName::ToNative(const GString& inGeneric, GString& outNative) const { ToPOSIX(inGeneric, outNative); }
 
-void GPathName::FromNative(const GString& inNative, GString& outGeneric) const {
-  FromPOSIX(inNative, outGeneric);
-}
+void GPathName::FromNative(const GString& inNative, GString& outGeneric) const { FromPOSIX(inNative, outGeneric); }
 
-const GString& GPathName::GetString() const {
-  return mPath;
-}
+const GString& GPathName::GetString() const { return mPath; }
 
 void GPathName::ToWindows(const GString& inGeneric, GString& outWindows) const {
   std::string text = ToUtf8(inGeneric);
@@ -164,17 +149,11 @@ void GPathName::FromHFS(const GString& inHFS, GString& outGeneric) const {
   outGeneric = FromUtf8(joined);
 }
 
-void GPathName::ToPOSIX(const GString& inGeneric, GString& outPOSIX) const {
-  outPOSIX = inGeneric;
-}
+void GPathName::ToPOSIX(const GString& inGeneric, GString& outPOSIX) const { outPOSIX = inGeneric; }
 
-void GPathName::FromPOSIX(const GString& inPOSIX, GString& outGeneric) const {
-  outGeneric = inPOSIX;
-}
+void GPathName::FromPOSIX(const GString& inPOSIX, GString& outGeneric) const { outGeneric = inPOSIX; }
 
-GString GPathName::NormaliseString(const GString& inText) const {
-  return GPathName(inText).mPath;
-}
+GString GPathName::NormaliseString(const GString& inText) const { return GPathName(inText).mPath; }
 
 GString GPathName::GetPOSIXPath() const {
   GString native;
@@ -182,9 +161,7 @@ GString GPathName::GetPOSIXPath() const {
   return native;
 }
 
-GString GPathName::GetNativePath() const {
-  return GetPOSIXPath();
-}
+GString GPathName::GetNativePath() const { return GetPOSIXPath(); }
 
 void GPathName::SetPOSIXPath(const GString& inText) {
   GString generic;
@@ -192,9 +169,7 @@ void GPathName::SetPOSIXPath(const GString& inText) {
   SetString(generic);
 }
 
-void GPathName::SetNativePath(const GString& inText) {
-  SetPOSIXPath(inText);
-}
+void GPathName::SetNativePath(const GString& inText) { SetPOSIXPath(inText); }
 
 GString GPathName::GetHFSPath() const {
   GString hfs;
@@ -239,9 +214,7 @@ GPathName GPathName::GetParent() const {
   return parent;
 }
 
-bool GPathName::operator==(const GPathName& inOther) const {
-  return CompareNoCase(mPath, inOther.mPath);
-}
+bool GPathName::operator==(const GPathName& inOther) const { return CompareNoCase(mPath, inOther.mPath); }
 
 GPathName& GPathName::Append(const GPathName& inRelative) {
   if (!inRelative.IsRelative())
@@ -304,9 +277,9 @@ GPathName GPathName::MakeRelative(const GPathName& inPath, const GPathName& inBa
   std::vector<std::string_view> path = PathText::Split(pathText, '/', false);
   std::vector<std::string_view> base = PathText::Split(baseText, '/', false);
   size_t common = 0;
-  while (common < path.size() && common < base.size() &&
-         (path[common] == base[common] ||
-          GStringUtilities::EqualsNoCase(FromUtf8(path[common]), FromUtf8(base[common]))))
+  while (
+      common < path.size() && common < base.size() &&
+      (path[common] == base[common] || GStringUtilities::EqualsNoCase(FromUtf8(path[common]), FromUtf8(base[common]))))
     ++common;
   std::vector<std::string_view> relative(base.size() - common, "..");
   relative.insert(relative.end(), path.begin() + static_cast<std::ptrdiff_t>(common), path.end());

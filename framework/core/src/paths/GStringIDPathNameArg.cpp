@@ -22,6 +22,4 @@ private:
 
 }  // namespace
 
-void GStringID::AddPathNameArg(const GPathName& inPathName) {
-  AddArg(new GStringIDArgPathName(inPathName));
-}
+void GStringID::AddPathNameArg(const GPathName& inPathName) { AddArg(new GStringIDArgPathName(inPathName)); }

@@ -57,9 +57,7 @@ const GString& GDictText::GetEndMarker() {
   return marker;
 }
 
-GString GDictText::KeyToText(const GBuffer& inKey) {
-  return GString(inKey, GASCIIEncoding::GetInstance(), true);
-}
+GString GDictText::KeyToText(const GBuffer& inKey) { return GString(inKey, GASCIIEncoding::GetInstance(), true); }
 
 void GDictText::TextToKey(const GString& inText, GBuffer& outKey) {
   if (!MapPlainKey(inText, outKey))

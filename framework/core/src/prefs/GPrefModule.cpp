@@ -64,8 +64,7 @@ const GString& GPrefModule::GetValue(const GBuffer& inSection, const GBuffer& in
   return section.ValueAt(slot);
 }
 
-void GPrefModule::SetInMap(SectionMap& ioMap, const GBuffer& inSection, const GBuffer& inKey,
-                           const GString& inValue) {
+void GPrefModule::SetInMap(SectionMap& ioMap, const GBuffer& inSection, const GBuffer& inKey, const GString& inValue) {
   i32 slot;
   if (ioMap.Find(inSection, slot) < 0) {
     ioMap.Insert(inSection, Section());

@@ -9,13 +9,9 @@ GDefaultProgressCenter::GDefaultProgressCenter() : mCancel(false), mSetValue(fal
 
 GDefaultProgressCenter::~GDefaultProgressCenter() = default;
 
-void GDefaultProgressCenter::BeginTask(double inWeight) {
-  mStacks.Get()->Append(Task{inWeight, 0.0});
-}
+void GDefaultProgressCenter::BeginTask(double inWeight) { mStacks.Get()->Append(Task{inWeight, 0.0}); }
 
-void GDefaultProgressCenter::Cancel() {
-  mCancel.store(true);
-}
+void GDefaultProgressCenter::Cancel() { mCancel.store(true); }
 
 void GDefaultProgressCenter::EndTask() {
   TaskStack* stack = mStacks.Find();

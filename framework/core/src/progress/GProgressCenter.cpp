@@ -29,9 +29,7 @@ void GProgressCenter::ResetIndicator() {
     mIndicator->Reset();
 }
 
-GProgressCenter* GProgressCenter::GetInstance() {
-  return sCenter;
-}
+GProgressCenter* GProgressCenter::GetInstance() { return sCenter; }
 
 GProgressCenter::Previous GProgressCenter::SetInstance(GProgressCenter* inCenter) {
   Previous previous{sCenter != nullptr, sCenter};

@@ -14,7 +14,7 @@ namespace {
 // the process still find it.
 struct Registry {
   GMutex mMutex;
-  GHashMap<u32, GSignalBase*, true> mSignals;  // owns the signals
+  GHashMap<u32, GSignalBase*, true> mSignals;                                 // owns the signals
   GArray<GDelayedMessageBase*>* mDelayed = new GArray<GDelayedMessageBase*>;  // owns the messages
 };
 

@@ -114,9 +114,7 @@ void GFramework::Terminate() {
   GAllocator::GetInstance()->Trim(GAllocator::kNoLimit);
 }
 
-void GFramework::SendUnitChanged() {
-  GSignal<GEmptyMessage>::GetSignal(kUnitChangedSignalID)->Send(GEmptyMessage());
-}
+void GFramework::SendUnitChanged() { GSignal<GEmptyMessage>::GetSignal(kUnitChangedSignalID)->Send(GEmptyMessage()); }
 
 i32 GFramework::GetUseCountForTesting() {
   GMutexLocker lock(FrameworkMutex());

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "streams/CharacterSearch.h"
 #include "core/GBufferUtils.h"
 #include "core/GEncoding.h"
 #include "core/GPlatform.h"
@@ -11,6 +10,7 @@
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
+#include "streams/CharacterSearch.h"
 
 namespace {
 // UTF-16 in the other byte order is swapped in pieces of this many characters.

@@ -11,12 +11,7 @@ constexpr u32 kMaxBlockSize = 0x7FFFFFFF;
 }  // namespace
 
 GBufferedInStreamDecorator::GBufferedInStreamDecorator(GInStream* inSource, u32 inBlockSize)
-    : mBlockSize(inBlockSize),
-      mSource(inSource),
-      mOwnsSource(false),
-      mInPrevious(false),
-      mPosition(0),
-      mMarkCount(-1) {
+    : mBlockSize(inBlockSize), mSource(inSource), mOwnsSource(false), mInPrevious(false), mPosition(0), mMarkCount(-1) {
   if (inBlockSize < kMinBlockSize || inBlockSize > kMaxBlockSize)
     throw GSimpleException(GError::kInvalidParameter);
 }

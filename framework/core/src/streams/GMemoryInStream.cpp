@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-GMemoryInStream::GMemoryInStream(const GBuffer* inData)
-    : mData(inData), mOwnsData(false), mPosition(0), mMark(-1) {}
+GMemoryInStream::GMemoryInStream(const GBuffer* inData) : mData(inData), mOwnsData(false), mPosition(0), mMark(-1) {}
 
 GMemoryInStream::~GMemoryInStream() {
   if (mOwnsData)

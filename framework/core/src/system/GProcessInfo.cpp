@@ -7,9 +7,7 @@ GProcessInfo* sInstance = nullptr;
 
 GProcessInfo::~GProcessInfo() = default;
 
-GProcessInfo* GProcessInfo::GetInstance() {
-  return sInstance;
-}
+GProcessInfo* GProcessInfo::GetInstance() { return sInstance; }
 
 void GProcessInfo::SetInstance(GProcessInfo* inInfo) {
   if (sInstance != inInfo)

@@ -7,9 +7,7 @@ GSystemInfo* sInstance = nullptr;
 
 GSystemInfo::~GSystemInfo() = default;
 
-GSystemInfo* GSystemInfo::GetInstance() {
-  return sInstance;
-}
+GSystemInfo* GSystemInfo::GetInstance() { return sInstance; }
 
 void GSystemInfo::SetInstance(GSystemInfo* inInfo) {
   if (sInstance != inInfo)

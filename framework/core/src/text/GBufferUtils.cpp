@@ -230,8 +230,7 @@ void GBufferUtils::Split(const GBuffer& inText, const GArray<char>& inSeparators
   };
   auto appendPart = [&](i32 inStart, i32 inEnd) {
     if (inEnd > inStart || inKeepEmpty) {
-      outParts.Insert(outParts.mCount,
-                      inEnd > inStart ? GBuffer(inText.mData + inStart, inEnd - inStart) : GBuffer());
+      outParts.Insert(outParts.mCount, inEnd > inStart ? GBuffer(inText.mData + inStart, inEnd - inStart) : GBuffer());
     }
   };
   i32 start = 0;

@@ -132,8 +132,7 @@ GString::GString(const GBuffer& inBytes, GEncoding* inEncoding, bool inKeepEncod
   NormalizeEncoding(inKeepEncoding);
 }
 
-GString::GString(const void* inData, i32 inLength, GEncoding* inEncoding, bool inKeepEncoding)
-    : mEncoding(nullptr) {
+GString::GString(const void* inData, i32 inLength, GEncoding* inEncoding, bool inKeepEncoding) : mEncoding(nullptr) {
   mBytes.Set(inData, inLength);
   SetEncoding(inEncoding);
   NormalizeEncoding(inKeepEncoding);
@@ -189,8 +188,7 @@ void GString::SetNumberText(GBuffer inText) {
 }
 
 void GString::Set(const void* inCString, GEncoding* inEncoding, bool inKeepEncoding) {
-  const i32 length =
-      inCString != nullptr ? static_cast<i32>(inEncoding->GetCStringLength(inCString)) : 0;
+  const i32 length = inCString != nullptr ? static_cast<i32>(inEncoding->GetCStringLength(inCString)) : 0;
   mBytes.Set(inCString, length);
   SetEncoding(inEncoding);
   NormalizeEncoding(inKeepEncoding);

@@ -14,8 +14,7 @@ void AppendPart(const GBuffer& inUTF16, i32 inStart, i32 inEnd, bool inKeepEmpty
     return;
   }
   const i32 length = inEnd > inStart ? 2 * (inEnd - inStart) : 0;
-  outParts.Insert(outParts.mCount,
-                  GString(inUTF16.mData + 2 * inStart, length, GUnicodeEncoding::GetInstance(), true));
+  outParts.Insert(outParts.mCount, GString(inUTF16.mData + 2 * inStart, length, GUnicodeEncoding::GetInstance(), true));
 }
 
 // The double quote as one UTF-16 unit in host byte order.

@@ -13,10 +13,9 @@
 namespace {
 
 const GStringTableItem kDateTimeStrings[] = {
-    {2401, "January"},   {2402, "February"}, {2403, "March"},    {2404, "April"},  {2405, "May"},
-    {2406, "June"},      {2407, "July"},     {2408, "August"},   {2409, "September"},
-    {2410, "October"},   {2411, "November"}, {2412, "December"}, {2413, "%2 %1, %3"},
-    {2414, "%3:%2:%1"},
+    {2401, "January"},  {2402, "February"}, {2403, "March"},     {2404, "April"},     {2405, "May"},
+    {2406, "June"},     {2407, "July"},     {2408, "August"},    {2409, "September"}, {2410, "October"},
+    {2411, "November"}, {2412, "December"}, {2413, "%2 %1, %3"}, {2414, "%3:%2:%1"},
 };
 
 tm FieldsToTm(i32 inDay, i32 inMonth, i32 inYear, i32 inHour, i32 inMinute, i32 inSecond) {
@@ -34,7 +33,14 @@ tm FieldsToTm(i32 inDay, i32 inMonth, i32 inYear, i32 inHour, i32 inMinute, i32 
 }  // namespace
 
 GDateTime::GDateTime(bool inNow)
-    : mDay(1), mMonth(1), mYear(1980), mHour(0), mMinute(0), mSecond(0), mOffsetSign(1), mOffsetHours(0),
+    : mDay(1),
+      mMonth(1),
+      mYear(1980),
+      mHour(0),
+      mMinute(0),
+      mSecond(0),
+      mOffsetSign(1),
+      mOffsetHours(0),
       mOffsetMinutes(0) {
   if (!inNow)
     return;

@@ -14,9 +14,7 @@ double GStopwatch::GetCurrentTime() {
   return clock != nullptr ? clock() : GetUpTime();
 }
 
-void GStopwatch::SetClock(Clock inClock) {
-  sTestClock.store(inClock, std::memory_order_release);
-}
+void GStopwatch::SetClock(Clock inClock) { sTestClock.store(inClock, std::memory_order_release); }
 
 void GStopwatch::Start() {
   if (mRunning)
@@ -38,6 +36,4 @@ void GStopwatch::Restart() {
   mStart = GetCurrentTime();
 }
 
-double GStopwatch::GetElapsed() const {
-  return mRunning ? mAccumulated + (GetCurrentTime() - mStart) : mAccumulated;
-}
+double GStopwatch::GetElapsed() const { return mRunning ? mAccumulated + (GetCurrentTime() - mStart) : mAccumulated; }

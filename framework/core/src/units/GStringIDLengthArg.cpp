@@ -21,6 +21,4 @@ private:
 
 }  // namespace
 
-void GStringID::AddLengthArg(double inPoints) {
-  AddArg(new GStringIDArgLength(inPoints));
-}
+void GStringID::AddLengthArg(double inPoints) { AddArg(new GStringIDArgLength(inPoints)); }

@@ -27,9 +27,7 @@ constexpr UnitRow kUnits[GUnits::kUnitCount] = {
     {"ft", 864.0},
 };
 
-const UnitRow& RowOf(GUnit inUnit) {
-  return kUnits[inUnit < GUnits::kUnitCount ? inUnit : GUnits::kPoint];
-}
+const UnitRow& RowOf(GUnit inUnit) { return kUnits[inUnit < GUnits::kUnitCount ? inUnit : GUnits::kPoint]; }
 
 const GBuffer kGeneralSection("General");
 const GBuffer kUnitKey("UnitV3");
@@ -37,23 +35,19 @@ const GBuffer kOldUnitKey("Unit");
 const GBuffer kUnitNumberKey("2");
 
 const GStringTableItem kTexts[] = {
-    {1300, "Points"},     {1301, "Picas"},      {1302, "Inches"},          {1303, "Centimeters"},
-    {1304, "Millimeters"}, {1305, "Meters"},    {1306, "Feet"},            {1325, "Pixels per inch"},
-    {1400, "Point"},      {1401, "Pica"},       {1402, "Inch"},            {1403, "Centimeter"},
-    {1404, "Millimeter"}, {1405, "Meter"},      {1406, "Foot"},            {1425, "Pixel per inch"},
-    {1500, "pt"},         {1501, "p"},          {1502, "in"},              {1503, "cm"},
-    {1504, "mm"},         {1505, "m"},          {1506, "ft"},              {1525, "ppi"},
+    {1300, "Points"},      {1301, "Picas"},  {1302, "Inches"}, {1303, "Centimeters"},
+    {1304, "Millimeters"}, {1305, "Meters"}, {1306, "Feet"},   {1325, "Pixels per inch"},
+    {1400, "Point"},       {1401, "Pica"},   {1402, "Inch"},   {1403, "Centimeter"},
+    {1404, "Millimeter"},  {1405, "Meter"},  {1406, "Foot"},   {1425, "Pixel per inch"},
+    {1500, "pt"},          {1501, "p"},      {1502, "in"},     {1503, "cm"},
+    {1504, "mm"},          {1505, "m"},      {1506, "ft"},     {1525, "ppi"},
 };
 
 }  // namespace
 
-GString GUnits::GetUnitAbbreviation(GUnit inUnit) {
-  return GString(RowOf(inUnit).mAbbreviation);
-}
+GString GUnits::GetUnitAbbreviation(GUnit inUnit) { return GString(RowOf(inUnit).mAbbreviation); }
 
-double GUnits::GetUnitFactor(GUnit inUnit) {
-  return RowOf(inUnit).mPointsPerUnit;
-}
+double GUnits::GetUnitFactor(GUnit inUnit) { return RowOf(inUnit).mPointsPerUnit; }
 
 GUnit GUnits::ParseUnit(const GString& inText) {
   GBuffer bytes;
@@ -77,9 +71,7 @@ GUnit GUnits::GetCurrentUnit() {
   return number < kUnitCount ? number : kPoint;
 }
 
-double GUnits::GetCurrentUnitFactor() {
-  return GetUnitFactor(GetCurrentUnit());
-}
+double GUnits::GetCurrentUnitFactor() { return GetUnitFactor(GetCurrentUnit()); }
 
 void GUnits::SetCurrentUnit(GUnit inUnit) {
   GPrefs::SetString(GPrefs::kDefaultLevel, kGeneralSection, kUnitKey, GetUnitAbbreviation(inUnit));
@@ -104,6 +96,5 @@ GString GUnits::FormatLength(u32 inDecimals, double inPoints) {
 }
 
 void GUnits::RegisterStrings() {
-  GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
-                                 false);
+  GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]), false);
 }

@@ -157,8 +157,7 @@ const LoopRow kLoopRows[] = {
     {"AddUniqueOfAPresentOne", [](GArray<char>& a, GArrayIterator<char>&) { a.AddUnique('A'); }, "ABC", "ABC"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GArrayLoop, testing::ValuesIn(kLoopRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GArrayLoop, testing::ValuesIn(kLoopRows), testsupport::RowName());
 
 TEST(GArrayLoop, RemoveTakesTheVisitedDuplicate) {
   GArray<char> array = Chars("xyx");

@@ -104,8 +104,7 @@ const GrowthRow kGrowthRows[] = {
      "", 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBufferGrowth, testing::ValuesIn(kGrowthRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBufferGrowth, testing::ValuesIn(kGrowthRows), testsupport::RowName());
 
 TEST(GBuffer, EmptyCStringGivesNoData) {
   const GBuffer empty("");
@@ -285,14 +284,13 @@ TEST_P(GBufferEdit, GivesTheText) {
 const EditRow kEditRows[] = {
     {"ReplaceAllThatGrowsIsNotRescanned", "aXa",
      [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("a"), GBuffer("aa")); }, "aaXaa", true},
-    {"ReplaceAllThatShrinks", "abcabc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("bc"), GBuffer("")); },
-     "aa", true},
-    {"ReplaceAllFromAPosition", "aaaa", [](GBuffer& b) { return b.ReplaceAll(2, GBuffer("a"), GBuffer("b")); },
-     "aabb", true},
+    {"ReplaceAllThatShrinks", "abcabc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("bc"), GBuffer("")); }, "aa",
+     true},
+    {"ReplaceAllFromAPosition", "aaaa", [](GBuffer& b) { return b.ReplaceAll(2, GBuffer("a"), GBuffer("b")); }, "aabb",
+     true},
     {"ReplaceAllOverlappingMatches", "aaa", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("aa"), GBuffer("b")); },
      "ba", true},
-    {"ReplaceAllNotFound", "abc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("x"), GBuffer("y")); }, "abc",
-     false},
+    {"ReplaceAllNotFound", "abc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer("x"), GBuffer("y")); }, "abc", false},
     {"ReplaceAllOfEmptyFind", "abc", [](GBuffer& b) { return b.ReplaceAll(0, GBuffer(""), GBuffer("y")); }, "abc",
      false},
     {"ReplaceAllOfItself", "ab", [](GBuffer& b) { return b.ReplaceAll(0, b, GBuffer("<ab>")); }, "<ab>", true},
@@ -345,8 +343,7 @@ const EditRow kEditRows[] = {
      "abcd", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBufferEdit, testing::ValuesIn(kEditRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBufferEdit, testing::ValuesIn(kEditRows), testsupport::RowName());
 
 // ---- Searching.
 
@@ -399,8 +396,7 @@ const FindRow kFindRows[] = {
     {"ReverseFindUnitNotFound", [](const GBuffer& b) { return b.ReverseFindUnit('y', 3); }, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBufferFind, testing::ValuesIn(kFindRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBufferFind, testing::ValuesIn(kFindRows), testsupport::RowName());
 
 TEST(GBuffer, FindInEmptyBufferFails) {
   EXPECT_EQ(GBuffer().Find(GBuffer("a")), -1);
@@ -426,13 +422,13 @@ TEST_P(GBufferMid, GivesThePart) {
 }
 
 const MidRow kMidRows[] = {
-    {"RestByMinusOne", 3, -1, "def"},       {"CountPastTheEnd", 3, 10, "def"}, {"PosPastTheEnd", 7, 1, ""},
-    {"OtherNegativeCount", 2, -2, ""},      {"PosAtTheEnd", 6, 1, ""},         {"ZeroCount", 0, 0, ""},
-    {"Inside", 1, 2, "bc"},                 {"Whole", 0, 6, "abcdef"},
+    {"RestByMinusOne", 3, -1, "def"}, {"CountPastTheEnd", 3, 10, "def"},
+    {"PosPastTheEnd", 7, 1, ""},      {"OtherNegativeCount", 2, -2, ""},
+    {"PosAtTheEnd", 6, 1, ""},        {"ZeroCount", 0, 0, ""},
+    {"Inside", 1, 2, "bc"},           {"Whole", 0, 6, "abcdef"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBufferMid, testing::ValuesIn(kMidRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBufferMid, testing::ValuesIn(kMidRows), testsupport::RowName());
 
 // ---- Hashing: 32-bit MurmurHash2, seed 0, little-endian words.
 
@@ -461,8 +457,7 @@ const HashRow kHashRows[] = {
     {"HighBytesAndNul", std::string("\xff\x00\x80", 3), 0x8C745435},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GBufferHash, testing::ValuesIn(kHashRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GBufferHash, testing::ValuesIn(kHashRows), testsupport::RowName());
 
 TEST(GBuffer, HashAndEqualityIgnoreOwnership) {
   GBuffer borrowed;
@@ -506,10 +501,12 @@ TEST_P(GBufferNumbers, FormatDouble) {
   GBuffer maxDigits;
   maxDigits.FormatDouble(GBuffer("%.0f"), DBL_MAX);
   const FormatRow rows[] = {
-      {"%f", 2.5, "2.5"},      {"%f", 3, "3"},           {"%f", 100, "100"},     {"%02.f", 7, "07"},
-      {"%04.f", 12.6, "0013"}, {"%f", -0.25, "-0.25"},   {"%f", 0, "0"},         {"%.2f", 1.005, "1"},
-      {"", 2.5, ""},           {"%f pt", 1.5, "1.500000 pt"}, {"%%%f", 1.5, "%1.5"},
-      {"%.1021f", 0.5, "0.5"},
+      {"%f", 2.5, "2.5"},      {"%f", 3, "3"},
+      {"%f", 100, "100"},      {"%02.f", 7, "07"},
+      {"%04.f", 12.6, "0013"}, {"%f", -0.25, "-0.25"},
+      {"%f", 0, "0"},          {"%.2f", 1.005, "1"},
+      {"", 2.5, ""},           {"%f pt", 1.5, "1.500000 pt"},
+      {"%%%f", 1.5, "%1.5"},   {"%.1021f", 0.5, "0.5"},
   };
   for (const FormatRow& row : rows) {
     GBuffer text;
@@ -530,9 +527,9 @@ TEST_P(GBufferNumbers, FormatDoubleRefusesFormatsThatAreNotOneFixedConversion) {
   // The last ones ask for more than the 1023 characters of the result: a width, a precision or a whole text
   // that cannot fit (the first of them once took seconds and gigabytes inside the C library).
   const std::string tooLong = std::string(1020, 'x') + "%f";
-  for (const char* format : {"%s", "%d", "%f%f", "%n", "%e", "%g", "text", "%", "%*f", "%lf", "%1$f",
-                             "%.500000000f", "%.1022f", "%1024f", "%99999999999999999999f", "%.99999999999999999999f",
-                             "%.1021f", tooLong.c_str()}) {
+  for (const char* format :
+       {"%s", "%d", "%f%f", "%n", "%e", "%g", "text", "%", "%*f", "%lf", "%1$f", "%.500000000f", "%.1022f", "%1024f",
+        "%99999999999999999999f", "%.99999999999999999999f", "%.1021f", tooLong.c_str()}) {
     GBuffer text("before");
     EXPECT_THROWS_CODE(text.FormatDouble(GBuffer(format), 10.5), 40017u) << format;
     EXPECT_EQ(Text(text), "before") << format;
@@ -634,8 +631,7 @@ TEST_P(GBufferNumbers, Parsing) {
       {"\b\t\n\v\r 9", 0, 9, 0},
       {"", 0, 0, 0},
       {"-", 0, 0, 0},
-      {"9223372036854775807", 9223372036854775807.0, std::numeric_limits<i64>::max(),
-       std::numeric_limits<i64>::max()},
+      {"9223372036854775807", 9223372036854775807.0, std::numeric_limits<i64>::max(), std::numeric_limits<i64>::max()},
       {"18446744073709551617", 18446744073709551617.0, 1, std::numeric_limits<i64>::max()},
       {"-9223372036854775808", -9223372036854775808.0, std::numeric_limits<i64>::min(),
        std::numeric_limits<i64>::min()},
@@ -650,7 +646,13 @@ TEST_P(GBufferNumbers, Parsing) {
   // The content ends where its length says, NUL or not.
   EXPECT_EQ(GBuffer("12345", 2).ToDouble(), 12);
   EXPECT_EQ(GBuffer("12345", 2).ToInt64(), 12);
-  EXPECT_EQ(GBuffer(std::string("7\0" "8", 3).data(), 3).ToInt64(), 7);
+  EXPECT_EQ(GBuffer(std::string("7\0"
+                                "8",
+                                3)
+                        .data(),
+                    3)
+                .ToInt64(),
+            7);
 }
 
 TEST_P(GBufferNumbers, IntegerTexts) {

@@ -61,12 +61,9 @@ const TableSizeRow kTableSizeRows[] = {
     {"TwoDoublings", 8419826, 22452868},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GetHashTableSizeRows, testing::ValuesIn(kTableSizeRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GetHashTableSizeRows, testing::ValuesIn(kTableSizeRows), testsupport::RowName());
 
-TEST(GetHashTableSize, SizesBeyondAnI32Throw) {
-  EXPECT_THROW(GetHashTableSize(0x7FFFFFFF), GMemoryException);
-}
+TEST(GetHashTableSize, SizesBeyondAnI32Throw) { EXPECT_THROW(GetHashTableSize(0x7FFFFFFF), GMemoryException); }
 
 TEST(GHashMap, GrowsAtThreeQuartersLoad) {
   U32Map map;

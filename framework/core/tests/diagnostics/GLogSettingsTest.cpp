@@ -31,9 +31,7 @@ std::string Section(const std::string& inName, const std::map<std::string, std::
   return text + "#ENDDICT\r";
 }
 
-std::string SwitchFile(const std::string& inSections) {
-  return "#BEGINPREFS\r" + inSections + "#ENDPREFS\r";
-}
+std::string SwitchFile(const std::string& inSections) { return "#BEGINPREFS\r" + inSections + "#ENDPREFS\r"; }
 
 // The text as UTF-16LE after the mark FF FE (ASCII input only).
 std::string UnicodeFile(const std::string& inText) {
@@ -131,8 +129,8 @@ const FileCase kFileCases[] = {
      "LogDetail=1 AssertOnDetail=1 NetDE:1 "},
     {"EmptyIndentKeepsTheBlank", SwitchFile(Section("Defaults", {{"Indent", ""}})), ""},
     {"UnknownWordKeepsTheDefault", SwitchFile(Section("Defaults", {{"LogTime", "no"}, {"Log", "yes"}})), ""},
-    {"FalseWordsClearDefaultsThatAreOn",
-     SwitchFile(Section("Defaults", {{"LogTime", "false"}, {"LogLocation", "0"}})), "LogLocation=0 LogTime=0 "},
+    {"FalseWordsClearDefaultsThatAreOn", SwitchFile(Section("Defaults", {{"LogTime", "false"}, {"LogLocation", "0"}})),
+     "LogLocation=0 LogTime=0 "},
     {"TextsAndRemainingFlags",
      SwitchFile(Section("Defaults", {{"Indent", "\\t"},
                                      {"Prefix", "> "},
@@ -140,15 +138,16 @@ const FileCase kFileCases[] = {
                                      {"AssertOnAssert", "1"},
                                      {"AlwaysUseNewFile", "TRUE"}})),
      "LogAssert=1 AssertOnAssert=1 AlwaysUseNewFile=1 Indent='\t' Prefix='> ' "},
-    {"RepeatedCategoryKeepsTheLater",
-     SwitchFile(Section("Net", {{"Log", "1"}}) + Section("Net", {{"Assert", "1"}})), "Net:2 "},
+    {"RepeatedCategoryKeepsTheLater", SwitchFile(Section("Net", {{"Log", "1"}}) + Section("Net", {{"Assert", "1"}})),
+     "Net:2 "},
     {"UnicodeFileWithItsMark", UnicodeFile(SwitchFile(Section("Defaults", {{"Prefix", "# "}}) + Section("UiDE", {}))),
      "Prefix='# ' UiDE:0 "},
     {"NoSectionsNoChange", SwitchFile(""), ""},
     {"NotASwitchFileChangesNothing", "#BEGINDICT\r\"Log\" \"1\"\r#ENDDICT\r", ""},
     {"StrayWordChangesNothing", "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "oops\r", ""},
     {"BlockThatBreaksKeepsTheSectionsBeforeIt",
-     "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "\"NetDE\"\r#BEGINDICT\r\"Log\" \"1\"\r\"Assert\"\r", "Log=1 "},
+     "#BEGINPREFS\r" + Section("Defaults", {{"Log", "1"}}) + "\"NetDE\"\r#BEGINDICT\r\"Log\" \"1\"\r\"Assert\"\r",
+     "Log=1 "},
 };
 
 class GLogSettingsFile : public SwitchesTest, public ::testing::WithParamInterface<FileCase> {};
@@ -160,8 +159,7 @@ TEST_P(GLogSettingsFile, Load) {
   EXPECT_EQ(Describe(settings), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsFile, ::testing::ValuesIn(kFileCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsFile, ::testing::ValuesIn(kFileCases), testsupport::RowName());
 
 class GLogSettingsTest : public SwitchesTest {};
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GCharCode.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -45,8 +45,7 @@ const DecodeCase kDecodeCases[] = {
     {"HighByteReplaced", Bytes({0x80, 0xFF}), Units({'@', '@'}), GEncoding::kLossy},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bytes, GASCIIDecode, ::testing::ValuesIn(kDecodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Bytes, GASCIIDecode, ::testing::ValuesIn(kDecodeCases), testsupport::RowName());
 
 TEST_F(GASCIIEncodingTest, ConvertIntoASCIIDispatchesOnSource) {
   GBuffer out;

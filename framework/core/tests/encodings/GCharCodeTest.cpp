@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -43,7 +43,13 @@ std::vector<LayoutCase> LayoutCases() {
       {"CountFiveLeavesCode", unchanged, Bytes({0x41}), 0x41},
       {"CountZeroEmpties", emptied, GBuffer(), 0},
       {"UTF16UnitsBigEndian", fromUTF16, Bytes({0xD8, 0x3D, 0xDE, 0x00}), 0xD83DDE00},
-      {"FiveBytesHaveNoValue", [] { GCharCode c; c.SetBytes("ABCDE", 5); return c; }(), Bytes({'A', 'B', 'C', 'D', 'E'}), 0},
+      {"FiveBytesHaveNoValue",
+       [] {
+         GCharCode c;
+         c.SetBytes("ABCDE", 5);
+         return c;
+       }(),
+       Bytes({'A', 'B', 'C', 'D', 'E'}), 0},
   };
 }
 
@@ -56,8 +62,7 @@ TEST_P(GCharCodeLayout, StoresBytesMostSignificantFirst) {
   EXPECT_EQ(c.code.ToUInt32(), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, GCharCodeLayout, ::testing::ValuesIn(LayoutCases()),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Codes, GCharCodeLayout, ::testing::ValuesIn(LayoutCases()), testsupport::RowName());
 
 TEST(GCharCode, UTF16RoundTripsThroughHostOrder) {
   const GBuffer units = Units({0x0041, 0x00E9, 0xFB03});

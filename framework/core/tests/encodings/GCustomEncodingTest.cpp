@@ -12,8 +12,8 @@
 #include "core/GStandardEncoding.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GWinAnsiEncoding.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestEncodings.h"
 #include "testing/TestText.h"
 
@@ -86,8 +86,7 @@ const RouteCase kRouteCases[] = {
     {"NoRouteKeepsDirectOutput", Units({'a', 0x4E00, 0x2212}), Bytes({'a', '@', '@'}), GEncoding::kLossy},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, GCustomEncodingRoute, ::testing::ValuesIn(kRouteCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, GCustomEncodingRoute, ::testing::ValuesIn(kRouteCases), testsupport::RowName());
 
 TEST_F(GCustomEncodingTest, ByteSourcesRouteByteByByte) {
   // PDFDoc 0x87 is the glyph "fraction" but decodes to U+00F7, which Standard lacks; Standard has

@@ -3,8 +3,8 @@
 #include "core/GCharCode.h"
 #include "core/GMacExpertEncoding.h"
 #include "core/GStandardEncoding.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -91,8 +91,7 @@ const DecodeCase kDecodeCases[] = {
     {"MacExpertFfLigature", "MacExpert", 0x56, 0xFB00, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GSimpleDecode, ::testing::ValuesIn(kDecodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GSimpleDecode, ::testing::ValuesIn(kDecodeCases), testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -133,8 +132,7 @@ const EncodeCase kEncodeCases[] = {
     {"StandardEuroHasNoCode", "Standard", 0x20AC, 0x40, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GSimpleEncode, ::testing::ValuesIn(kEncodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GSimpleEncode, ::testing::ValuesIn(kEncodeCases), testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, GlyphRouteReachesCodesWhoseUnicodeValueDiffers) {
   GBuffer target;
@@ -177,8 +175,7 @@ const GlyphCase kGlyphCases[] = {
     {"StandardQuoteRight", "Standard", 0x27, "quoteright"},  {"MacExpertAESmall", "MacExpert", 0xBE, "AEsmall"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GSimpleGlyphName, ::testing::ValuesIn(kGlyphCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GSimpleGlyphName, ::testing::ValuesIn(kGlyphCases), testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, GlyphNameNeedsAOneByteCode) {
   GBuffer name;
@@ -220,8 +217,7 @@ const CharCodeCase kCharCodeCases[] = {
     {"MacExpertAacutesmall", "MacExpert", "Aacutesmall", 0x87},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GSimpleCharCode, ::testing::ValuesIn(kCharCodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GSimpleCharCode, ::testing::ValuesIn(kCharCodeCases), testsupport::RowName());
 
 TEST_F(GSimpleEncodingTest, NamesAreTheEncodings) {
   EXPECT_EQ(BufferBytes(MacRoman()->GetName()), "MacRomanEncoding");
@@ -307,7 +303,6 @@ const DirectCase kDirectCases[] = {
     {"PDFDoc", GPDFDocEncoding::GetInstance, &GEncoding::ConvertToPDFDoc},
 };
 
-INSTANTIATE_TEST_SUITE_P(Encodings, GUnicodeDirect, ::testing::ValuesIn(kDirectCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Encodings, GUnicodeDirect, ::testing::ValuesIn(kDirectCases), testsupport::RowName());
 
 }  // namespace

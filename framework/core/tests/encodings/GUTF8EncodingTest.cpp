@@ -1,7 +1,7 @@
 // Tests of GUTF8Encoding: decoding and encoding of one- to three-byte sequences, and its glyph lookups.
 #include "core/GCharCode.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -52,8 +52,7 @@ const DecodeCase kDecodeCases[] = {
     {"EmptySource", "", 1, u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Decode, ::testing::ValuesIn(kDecodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Decode, ::testing::ValuesIn(kDecodeCases), testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -98,8 +97,7 @@ const EncodeCase kEncodeCases[] = {
     {"FailedDecodingLeavesTheTargetEmpty", UTF8Source, "\x41\xC3\x41", 4, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Encode, ::testing::ValuesIn(kEncodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GUTF8Encode, ::testing::ValuesIn(kEncodeCases), testsupport::RowName());
 
 TEST_F(GUTF8EncodingTest, UTF8RoundTripsEveryUnit) {
   GBuffer units;
@@ -139,8 +137,7 @@ const CharCodeCase kCharCodeCases[] = {
     {"UnknownName", "nosuchglyph", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GUTF8CharCode, ::testing::ValuesIn(kCharCodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GUTF8CharCode, ::testing::ValuesIn(kCharCodeCases), testsupport::RowName());
 
 TEST_F(GUTF8EncodingTest, UTF8GlyphNameOfExactBytesOnly) {
   GBuffer name("stale");

@@ -2,9 +2,9 @@
 // conversion, and the glyph tables checked against the data they were generated from.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,8 +14,8 @@
 #include "GGlyphTables.h"
 #include "core/GArray.h"
 #include "core/GCharCode.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -91,8 +91,7 @@ const NameCase kNameCases[] = {
     {"UnnamedUnit", 0x4E00, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Units, GUnicodeGlyphName, ::testing::ValuesIn(kNameCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Units, GUnicodeGlyphName, ::testing::ValuesIn(kNameCases), testsupport::RowName());
 
 TEST_F(GUnicodeEncodingTest, GlyphNamesAreRanked) {
   EXPECT_EQ(NamesOf(Unicode(), GCharCode(static_cast<u16>(0x00B5))), (std::vector<std::string>{"mu", "mu1"}));
@@ -151,8 +150,7 @@ const CodeCase kCodeCases[] = {
     {"EmptyName", "", GBuffer()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, GUnicodeCharCode, ::testing::ValuesIn(kCodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Names, GUnicodeCharCode, ::testing::ValuesIn(kCodeCases), testsupport::RowName());
 
 TEST(GUnicodeEncoding, DingbatNames) {
   for (const char* name : {"a1", "a191", "a0", "a2147483647"})
@@ -203,8 +201,7 @@ const FallbackCase kFallbackCases[] = {
     {"EmptyCode", GCharCode(), -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Codes, GUnicodeFallback, ::testing::ValuesIn(kFallbackCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Codes, GUnicodeFallback, ::testing::ValuesIn(kFallbackCases), testsupport::RowName());
 
 // --- conversions of the Unicode encoding itself ---
 
@@ -296,9 +293,9 @@ TEST_F(GUnicodeEncodingTest, EveryAdobeGlyphListNameOfOneUnitIsKnown) {
   if (rows.empty())
     GTEST_SKIP() << "the Adobe Glyph List (Debian package aglfn) is not installed";
   const std::map<std::string, u32> choices = {
-      {"Delta", 0x2206}, {"Omega", 0x2126}, {"Scedilla", 0x015E}, {"scedilla", 0x015F},
-      {"Tcommaaccent", 0x0162}, {"tcommaaccent", 0x0163}, {"fraction", 0x2044}, {"hyphen", 0x002D},
-      {"macron", 0x00AF}, {"mu", 0x00B5}, {"periodcentered", 0x00B7}, {"space", 0x0020}};
+      {"Delta", 0x2206},        {"Omega", 0x2126},        {"Scedilla", 0x015E},       {"scedilla", 0x015F},
+      {"Tcommaaccent", 0x0162}, {"tcommaaccent", 0x0163}, {"fraction", 0x2044},       {"hyphen", 0x002D},
+      {"macron", 0x00AF},       {"mu", 0x00B5},           {"periodcentered", 0x00B7}, {"space", 0x0020}};
   std::set<std::string> singleUnitNames;
   for (const auto& [name, units] : rows) {
     if (units.size() != 1)
@@ -318,7 +315,7 @@ TEST_F(GUnicodeEncodingTest, DingbatsOutsidePrivateUseAreKnown) {
   if (rows.empty())
     GTEST_SKIP() << "the Zapf Dingbats list (Debian package aglfn) is not installed";
   // The bracket ornaments sat in the private use area in the list's first edition and have no pair.
-  const std::vector<std::string> brackets = {"a85", "a86", "a87", "a88", "a89", "a90", "a91",
+  const std::vector<std::string> brackets = {"a85", "a86", "a87", "a88", "a89", "a90",  "a91",
                                              "a92", "a93", "a94", "a95", "a96", "a205", "a206"};
   std::size_t known = 0;
   for (const auto& [name, units] : rows) {

@@ -23,7 +23,8 @@ constexpr int kSeeds = 300;
 // Bytes of every kind in runs: long ASCII runs, NUL, the edges of the ranges (0 to 7, 0x7F, 0x80, 0xFF), any byte,
 // well-formed two- and three-byte UTF-8 and broken sequences; lengths cross the 16-byte blocks and their tails.
 std::string RandomBytes(std::mt19937& ioRandom) {
-  static const u8 kEdges[] = {0, 1, 6, 7, 8, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0x9F, 0xA0, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF};
+  static const u8 kEdges[] = {0,    1,    6,    7,    8,    0x1F, 0x20, 0x7E, 0x7F,
+                              0x80, 0x9F, 0xA0, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF};
   std::string bytes;
   const size_t length = ioRandom() % 300;
   while (bytes.size() < length) {
@@ -101,8 +102,9 @@ TEST(UnitBlocks, SSE2AndPlainFormsAgree) {
     const GBuffer units = RandomUnits(random);
     std::string plainBytes(units.mLength / 2, '\0');
     std::string sse2Bytes(units.mLength / 2, '\0');
-    ASSERT_EQ(UnitBlocks::NarrowPortable(units.mData, units.mLength / 2, reinterpret_cast<u8*>(plainBytes.data()), range),
-              UnitBlocks::NarrowSSE2(units.mData, units.mLength / 2, reinterpret_cast<u8*>(sse2Bytes.data()), range))
+    ASSERT_EQ(
+        UnitBlocks::NarrowPortable(units.mData, units.mLength / 2, reinterpret_cast<u8*>(plainBytes.data()), range),
+        UnitBlocks::NarrowSSE2(units.mData, units.mLength / 2, reinterpret_cast<u8*>(sse2Bytes.data()), range))
         << "seed " << seed;
     ASSERT_EQ(plainBytes, sse2Bytes) << "seed " << seed;
 
@@ -158,8 +160,16 @@ const BlockCase kBlockCases[] = {
     {"NulIsCopiedWhenInside", kSixteen + std::string("abcdefgh\0ijklmno", 16), {0, 0x7F}, 32},
     {"ByteAboveTheRange", kSixteen + "abcdefghijklmno\x80", {0, 0x7F}, 16},
     {"ByteBelowTheRange", "abcdefghijklmno\x06" + kSixteen, {7, 120}, 0},
-    {"LowEdgeIsInside", "\x07" "bcdefghijklmnop", {7, 120}, 16},
-    {"HighEdgeIsInside", "\x7F" "bcdefghijklmnop", {7, 120}, 16},
+    {"LowEdgeIsInside",
+     "\x07"
+     "bcdefghijklmnop",
+     {7, 120},
+     16},
+    {"HighEdgeIsInside",
+     "\x7F"
+     "bcdefghijklmnop",
+     {7, 120},
+     16},
     {"EmptyRangeCopiesNothing", kSixteen, {1, -1}, 0},
 };
 
@@ -274,8 +284,8 @@ TEST_F(BlockConversions, SingleByteTablesAreSameAsCodeByCode) {
     std::mt19937 random(seed);
     GSimpleEncoding table(GBuffer("RandomTable"));
     FillRandomTable(table, random);
-    GEncoding* const decoders[] = {ASCII(),  MacRoman(), WinAnsi(), PDFDoc(), &table, TestEncodings::Standard(),
-                                   TestEncodings::MacExpert()};
+    GEncoding* const decoders[] = {
+        ASCII(), MacRoman(), WinAnsi(), PDFDoc(), &table, TestEncodings::Standard(), TestEncodings::MacExpert()};
     GEncoding* decoder = decoders[seed % 7];
     ExpectSameAsPieceByPiece(
         [&](const GBuffer& inSource, GBuffer& outTarget) {
@@ -285,7 +295,9 @@ TEST_F(BlockConversions, SingleByteTablesAreSameAsCodeByCode) {
 
     auto* standard = static_cast<GSimpleEncoding*>(TestEncodings::Standard());
     const Conversion encoders[] = {
-        [&](const GBuffer& inSource, GBuffer& outTarget) { return unicode->ConvertToASCII(inSource, nullptr, outTarget); },
+        [&](const GBuffer& inSource, GBuffer& outTarget) {
+          return unicode->ConvertToASCII(inSource, nullptr, outTarget);
+        },
         [&](const GBuffer& inSource, GBuffer& outTarget) {
           return unicode->ConvertToMacRoman(inSource, nullptr, outTarget);
         },

@@ -168,9 +168,7 @@ struct LockRow {
   bool refused;
 };
 
-void PrintTo(const LockRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const LockRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileStreamLocks : public TempFolderTest, public ::testing::WithParamInterface<LockRow> {};
 
@@ -188,7 +186,10 @@ TEST_P(GFileStreamLocks, AnotherProcesssLockDecidesTheOpen) {
     }
   };
   EXPECT_THROWS_CODE(open(), row.refused ? kUNIXError : 0u);
-  EXPECT_EQ(row.refused ? "kept" : row.openForWriting ? "" : "kept", ReadFile("f"))
+  EXPECT_EQ(row.refused          ? "kept"
+            : row.openForWriting ? ""
+                                 : "kept",
+            ReadFile("f"))
       << "a refused open leaves the file as it was";
 }
 
@@ -199,8 +200,7 @@ const LockRow kLockRows[] = {
     {"ReadLockAdmitsAnInputStream", false, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GFileStreamLocks, ::testing::ValuesIn(kLockRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, GFileStreamLocks, ::testing::ValuesIn(kLockRows), testsupport::RowName());
 
 TEST_F(GFileStreamTest, OwnLocksNeverConflict) {
   WriteFile("f", "abc");

@@ -46,9 +46,7 @@ struct KindRow {
   bool isAlias;
 };
 
-void PrintTo(const KindRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const KindRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileSystemKinds : public TempFolderTest, public ::testing::WithParamInterface<KindRow> {};
 
@@ -67,8 +65,8 @@ const KindRow kKindRows[] = {
     {"Missing", [](const std::string&) {}, false, false, false},
     {"PlainFile", [](const std::string& inRoot) { std::ofstream(inRoot + "/item"); }, true, false, false},
     {"Folder", [](const std::string& inRoot) { fs::create_directory(inRoot + "/item"); }, false, true, false},
-    {"DanglingLinkIsAFile", [](const std::string& inRoot) { fs::create_symlink("nowhere", inRoot + "/item"); },
-     true, false, true},
+    {"DanglingLinkIsAFile", [](const std::string& inRoot) { fs::create_symlink("nowhere", inRoot + "/item"); }, true,
+     false, true},
     {"LinkToAFolderIsAFolder",
      [](const std::string& inRoot) {
        fs::create_directory(inRoot + "/folder");
@@ -90,8 +88,7 @@ const KindRow kKindRows[] = {
      true, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GFileSystemKinds, ::testing::ValuesIn(kKindRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, GFileSystemKinds, ::testing::ValuesIn(kKindRows), testsupport::RowName());
 
 TEST_F(GFileSystemTest, RelativeAndEmptyPathsAreInvalid) {
   for (const char* text : {"rel/x", ""}) {
@@ -190,7 +187,8 @@ TEST_F(GFileSystemTest, CreateFolderMakesMissingParentsAndSetsRightsOfExistingOn
 }
 
 TEST_F(GFileSystemTest, CreateFolderOfTheRootDoesNothing) {
-  struct stat before{}, after{};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(0, stat("/", &before));
   EXPECT_FALSE(GFileSystem::CreateFolder(GPathName("/")));
   ASSERT_EQ(0, stat("/", &after));
@@ -224,8 +222,11 @@ TEST_F(GFileSystemTest, GetPermissionsReadsEachClassesBits) {
     u32 classes;
     bool read, write, execute;
   };
-  const Expected rows[] = {{1, true, true, true}, {2, true, false, true}, {4, true, false, false},
-                           {3, false, false, false}, {16, false, false, false}};
+  const Expected rows[] = {{1, true, true, true},
+                           {2, true, false, true},
+                           {4, true, false, false},
+                           {3, false, false, false},
+                           {16, false, false, false}};
   for (const Expected& row : rows) {
     bool read = !row.read, write = !row.write, execute = !row.execute;
     GFileSystem::GetPermissions(Path("f"), row.classes, &read, &write, &execute);
@@ -330,9 +331,7 @@ struct InsideRow {
   bool inside;
 };
 
-void PrintTo(const InsideRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const InsideRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 // In the test folder: box/file, box/sub/deep, box/out -> ../outside, box/broken -> /nowhere, box/near -> sub,
 // boxlink -> box, boxer/f, outside/f, a/ and a<FF>b/x (a name that does not decode as UTF-8).
@@ -340,9 +339,13 @@ class GFileSystemInside : public TempFolderTest, public ::testing::WithParamInte
 protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    for (const char* folder : {"box/sub", "boxer", "outside", "a", "a\xFF" "b"})
+    for (const char* folder : {"box/sub", "boxer", "outside", "a",
+                               "a\xFF"
+                               "b"})
       fs::create_directories(Native(folder));
-    for (const char* file : {"box/file", "box/sub/deep", "boxer/f", "outside/f", "a\xFF" "b/x"})
+    for (const char* file : {"box/file", "box/sub/deep", "boxer/f", "outside/f",
+                             "a\xFF"
+                             "b/x"})
       WriteFile(file, "x");
     fs::create_directory_symlink("../outside", Native("box/out"));
     fs::create_symlink("/nowhere/at/all", Native("box/broken"));
@@ -379,7 +382,10 @@ const InsideRow kInsideRows[] = {
     {"LinkStayingInside", "box/near/deep", "box", true},
     {"ItemThroughALinkToTheFolder", "boxlink/file", "box", true},
     {"FolderGivenAsALink", "box/file", "boxlink", true},
-    {"UndecodableNameIsNotItsDecodedPrefix", "a\xFF" "b/x", "a", false},
+    {"UndecodableNameIsNotItsDecodedPrefix",
+     "a\xFF"
+     "b/x",
+     "a", false},
     {"EverythingIsInsideTheRoot", "box/file", "/", true},
     {"MissingFolder", "box/file", "nofolder", false},
     {"FileAsFolder", "box/file", "box/file", false},
@@ -392,9 +398,13 @@ INSTANTIATE_TEST_SUITE_P(Table, GFileSystemInside, ::testing::ValuesIn(kInsideRo
 // The equality of paths works on decoded text, which stops at the first byte that does not decode: such a
 // path equals its prefix, and only the native bytes tell them apart.
 TEST_F(GFileSystemTest, PathsThatEqualAsTextCanStillLieApart) {
-  const GPathName undecodable(GString(GBuffer("/tmp/a\xFF" "b"), GUTF8Encoding::GetInstance(), true));
+  const GPathName undecodable(GString(GBuffer("/tmp/a\xFF"
+                                              "b"),
+                                      GUTF8Encoding::GetInstance(), true));
   EXPECT_TRUE(undecodable == GPathName("/tmp/a"));
-  EXPECT_FALSE(GFileSystem::IsInsideFolder(Path("a\xFF" "b/x"), Path("a")));
+  EXPECT_FALSE(GFileSystem::IsInsideFolder(Path("a\xFF"
+                                                "b/x"),
+                                           Path("a")));
 }
 
 TEST_F(GFileSystemTest, DeleteFileRemovesFilesAndAliasesOnly) {

@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 constexpr u32 kInvalidPath = 40068;
 constexpr u32 kUniqueFailed = 40063;
 
-std::string NameOf(const GPathName& inPath) {
-  return Utf8(inPath.GetName());
-}
+std::string NameOf(const GPathName& inPath) { return Utf8(inPath.GetName()); }
 
 // True when inName is inPattern with every '#' of the pattern standing for one decimal digit.
 bool MatchesDigits(const std::string& inName, const std::string& inPattern) {
@@ -45,9 +43,7 @@ struct TemplateRow {
   const char* madeName;  // '#' for each digit
 };
 
-void PrintTo(const TemplateRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const TemplateRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileSystemUniqueTemplates : public TempFolderTest, public ::testing::WithParamInterface<TemplateRow> {};
 

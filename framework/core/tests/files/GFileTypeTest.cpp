@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "localisation/GStringTablesFixture.h"
 #include "core/GString.h"
+#include "localisation/GStringTablesFixture.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ struct TypeRow {
   const char* description;
 };
 
-void PrintTo(const TypeRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.id;
-}
+void PrintTo(const TypeRow& inRow, std::ostream* outStream) { *outStream << inRow.id; }
 
 class GFileTypeRecords : public GFileTypeRegistryTest, public ::testing::WithParamInterface<TypeRow> {};
 
@@ -49,11 +47,11 @@ TEST_P(GFileTypeRecords, FindByIDGivesTheBuiltInRecord) {
 }
 
 const TypeRow kTypeRows[] = {
-    {1, "pdf", 0x4341524F, 0x50444620, "PDF Files"},                  // "CARO", "PDF "
-    {9, "tmp", 0x3F3F3F3F, 0x54455854, "Temporary File"},             // "????", "TEXT"
+    {1, "pdf", 0x4341524F, 0x50444620, "PDF Files"},                   // "CARO", "PDF "
+    {9, "tmp", 0x3F3F3F3F, 0x54455854, "Temporary File"},              // "????", "TEXT"
     {12, "joboptions", 0x4453544C, 0x4A4F7074, "Adobe PDF Settings"},  // "DSTL", "JOpt"
-    {8, "pf", 0x4B434D4D, 0x70726F66, "ICC Profile"},                 // "KCMM", "prof"
-    {39, "ase", 0x41525435, 0x41534520, "Adobe Swatch Exchange"},     // "ART5", "ASE "
+    {8, "pf", 0x4B434D4D, 0x70726F66, "ICC Profile"},                  // "KCMM", "prof"
+    {39, "ase", 0x41525435, 0x41534520, "Adobe Swatch Exchange"},      // "ART5", "ASE "
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GFileTypeRecords, ::testing::ValuesIn(kTypeRows),

@@ -69,9 +69,7 @@ struct KindsRow {
   std::set<std::string> remaining;
 };
 
-void PrintTo(const KindsRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const KindsRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileSystemDeleteKinds : public GFileSystemDeleteCopyTest, public ::testing::WithParamInterface<KindsRow> {};
 
@@ -153,9 +151,7 @@ struct OverwriteRow {
   const char* destination;  // the destination's contents afterwards
 };
 
-void PrintTo(const OverwriteRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const OverwriteRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileSystemCopyOverwrite : public GFileSystemDeleteCopyTest,
                                  public ::testing::WithParamInterface<OverwriteRow> {};
@@ -203,9 +199,7 @@ struct LinkRow {
   bool copyIsLink;
 };
 
-void PrintTo(const LinkRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const LinkRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GFileSystemCopyLink : public GFileSystemDeleteCopyTest, public ::testing::WithParamInterface<LinkRow> {};
 

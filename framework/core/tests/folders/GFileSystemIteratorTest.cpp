@@ -73,8 +73,7 @@ const KindRow kKindRows[] = {
     {"AliasTargetReturnedNotEntered", 7, 4, {"top/a", "top/B", "top/L", "outside/F"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, GFileSystemIteratorKinds, ::testing::ValuesIn(kKindRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Kinds, GFileSystemIteratorKinds, ::testing::ValuesIn(kKindRows), testsupport::RowName());
 
 TEST_F(GFileSystemIteratorTest, AliasTargetFollowsTheAlias) {
   WriteFile("outside/F/g", "x");

@@ -43,8 +43,7 @@ protected:
   // The number of items below inRelative, links not followed.
   int CountItems(const std::string& inRelative) const {
     int count = 0;
-    for (auto it = fs::recursive_directory_iterator(Native(inRelative)); it != fs::recursive_directory_iterator();
-         ++it)
+    for (auto it = fs::recursive_directory_iterator(Native(inRelative)); it != fs::recursive_directory_iterator(); ++it)
       ++count;
     return count;
   }
@@ -222,8 +221,8 @@ TEST_F(GFileSystemTreeSafetyTest, AnItemThatCannotBeRemovedStopsTheDeletionAndIs
   const int fd = open(Native("T/sub/blocked").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   int flags = 0;
-  const bool immutable = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                         (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const bool immutable =
+      ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
   struct Unlock {
     int fd;
     int flags;

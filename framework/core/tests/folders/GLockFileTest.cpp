@@ -45,9 +45,7 @@ private:
   int mRead = -1;
 };
 
-void Report(int inFD, char inByte) {
-  (void)!write(inFD, &inByte, 1);
-}
+void Report(int inFD, char inByte) { (void)!write(inFD, &inByte, 1); }
 
 constexpr int kLimit = 10000;
 

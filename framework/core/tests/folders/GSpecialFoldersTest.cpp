@@ -42,8 +42,7 @@ const FolderRow kFolderRows[] = {
     {"NoBuiltInValue", 12, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ids, GSpecialFolderIDs, ::testing::ValuesIn(kFolderRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Ids, GSpecialFolderIDs, ::testing::ValuesIn(kFolderRows), testsupport::RowName());
 
 TEST_F(GSpecialFoldersTest, BaseFoldersAreMadeButNamedSubFoldersAreNot) {
   GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
@@ -77,7 +76,8 @@ TEST_F(GSpecialFoldersTest, ModuleApplicationAndResourcesComeFromTheExecutable) 
   const GPathName module = GFileSystem::GetSpecialFolder(kModuleBundleFolder);
   EXPECT_EQ(NativeOf(module), executable);
   EXPECT_EQ(NativeOf(GFileSystem::GetSpecialFolder(kApplicationFolder)), executable);
-  EXPECT_EQ(GFileSystem::GetSpecialFolder(kResourcesFolder), PathOf(executable).GetParent().Append(GPathName("Resources")));
+  EXPECT_EQ(GFileSystem::GetSpecialFolder(kResourcesFolder),
+            PathOf(executable).GetParent().Append(GPathName("Resources")));
 }
 
 TEST_F(GSpecialFoldersTest, DebugFolderIsBelowTmp) {
@@ -93,7 +93,8 @@ TEST_F(GSpecialFoldersTest, FindSpecialFolderRefusesOtherDomainsAndTypes) {
     u32 type;
     u32 code;
   };
-  const Case cases[] = {{-32766, 0x70726566, 40276}, {0, 0x63757372, 40276}, {PMacFileSystem::kUserDomain, 0x78787878, 40277}};
+  const Case cases[] = {
+      {-32766, 0x70726566, 40276}, {0, 0x63757372, 40276}, {PMacFileSystem::kUserDomain, 0x78787878, 40277}};
   for (const Case& c : cases) {
     EXPECT_THROWS_CODE(PMacFileSystem::FindSpecialFolder(c.domain, c.type, path, false), c.code)
         << "domain " << c.domain << " type " << c.type;
@@ -143,7 +144,6 @@ const PackageRow kPackageRows[] = {
     {"OtherExtension", "x.apps", true, nullptr, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Items, PMacFileSystemIsPackage, ::testing::ValuesIn(kPackageRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Items, PMacFileSystemIsPackage, ::testing::ValuesIn(kPackageRows), testsupport::RowName());
 
 }  // namespace

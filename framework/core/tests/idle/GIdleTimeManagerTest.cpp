@@ -16,9 +16,7 @@ double sNow = 0.0;
 // Longer than the turn budget: one turn per served tick.
 constexpr double kOneTurn = 0.0625;
 
-double TestClock() {
-  return sNow;
-}
+double TestClock() { return sNow; }
 
 // Appends its name to the log on every turn and takes inDuration seconds of the test clock; returns false
 // once its turns are used up (never, with a negative count), throws when told to.

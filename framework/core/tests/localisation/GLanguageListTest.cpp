@@ -9,8 +9,8 @@
 #include "core/GBufferedInStreamDecorator.h"
 #include "core/GDictText.h"
 #include "core/GFileInStream.h"
-#include "platform/PMacFileSystem.h"
 #include "localisation/GStringDumpFixture.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ using GLanguageListTest = GStringDumpFixture;
 
 GLanguageList::Record French() {
   return {GPathName("/Library/Languages/French"), GString("frFR"), GString("French"),
-          GString(GBuffer("\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"),
-                  GUTF8Encoding::GetInstance(), true)};
+          GString(GBuffer("\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"), GUTF8Encoding::GetInstance(),
+                  true)};
 }
 
 TEST_F(GLanguageListTest, ListWithoutPathIsInstalledAndRemovedWithoutWritingAnything) {

@@ -70,42 +70,46 @@ struct ReaderCase {
 const char kHeader[] = "StringTable enUS WinAnsiEncoding\n";
 
 const ReaderCase kReaderCases[] = {
-    {"LanguageWordFrench", "StringTable French WinAnsiEncoding\nString 1, \"Bonjour\"\nEndStringTable\n",
+    {"LanguageWordFrench",
+     "StringTable French WinAnsiEncoding\nString 1, \"Bonjour\"\nEndStringTable\n",
      {{"frFR", 1, "Bonjour"}, {"French", 1, "<absent>"}}},
-    {"QuotedNeutral", "StringTable \"Neutral\" UTF8Encoding\nString 2, \"n\"\nEndStringTable\n",
-     {{"Neutral", 2, "n"}}},
+    {"QuotedNeutral", "StringTable \"Neutral\" UTF8Encoding\nString 2, \"n\"\nEndStringTable\n", {{"Neutral", 2, "n"}}},
     {"NextCountsFromTheLastIdAndRestartsPerBlock",
      "StringTable enUS WinAnsiEncoding\nString 100, \"a\"\nString Next, \"b\"\nString Next, \"c\"\n"
      "String Next, \"d\"\nEndStringTable\nStringTable deDE WinAnsiEncoding\nString Next, \"e\"\nEndStringTable\n",
      {{"enUS", 100, "a"}, {"enUS", 101, "b"}, {"enUS", 102, "c"}, {"enUS", 103, "d"}, {"deDE", 1, "e"}}},
-    {"ContinuedLinesAreJoined", "String 5, \"first \" ignored\n  \t\"second\" also ignored\nString 6, \"x\"\n",
+    {"ContinuedLinesAreJoined",
+     "String 5, \"first \" ignored\n  \t\"second\" also ignored\nString 6, \"x\"\n",
      {{"enUS", 5, "first second"}, {"enUS", 6, "x"}}},
     // Each entry's text alone, whatever the longer or continued texts before it held.
     {"EachTextStandsAlone",
      "String 1, \"a longer first text\"\n\" continued\"\nString 2, \"b\"\nString 3, \"\"\n\"c\"\n"
      "String 4, \"d\"\n",
      {{"enUS", 1, "a longer first text continued"}, {"enUS", 2, "b"}, {"enUS", 3, "c"}, {"enUS", 4, "d"}}},
-    {"EmptyLineEndsTextAndNextQuoteEndsBlock", "String 5, \"a\"\n\n\"b\"\nString 6, \"c\"\n",
+    {"EmptyLineEndsTextAndNextQuoteEndsBlock",
+     "String 5, \"a\"\n\n\"b\"\nString 6, \"c\"\n",
      {{"enUS", 5, "a"}, {"enUS", 6, "<absent>"}}},
     {"QuoteBelowIdGivesEmptyText", "String 7,\n\"x\"\nString 8, \"y\"\n", {{"enUS", 7, ""}, {"enUS", 8, "<absent>"}}},
     {"IdThatIsNoNumberGivesZero", "String abc \"z\"\n", {{"enUS", 0, "z"}}},
     {"Escapes", "String 1, \"a\\tb\\nc\\\"d\\\\e\\'\"\n", {{"enUS", 1, "a\tb\rc\"d\\e'"}}},
-    {"IfdefOfThisPlatformKeepsLines", "#ifdef ZQ_OS_MACOSX\nString 1, \"mac\"\n#endif\nString 2, \"after\"\n",
+    {"IfdefOfThisPlatformKeepsLines",
+     "#ifdef ZQ_OS_MACOSX\nString 1, \"mac\"\n#endif\nString 2, \"after\"\n",
      {{"enUS", 1, "mac"}, {"enUS", 2, "after"}}},
     {"IfndefSkipsNestedConditionals",
      "#ifndef ZQ_OS_MACOSX\nString 1, \"x\"\n#ifdef WIN\nString 2, \"y\"\n#endif\nString 3, \"z\"\n#endif\n"
      "String 4, \"kept\"\n",
      {{"enUS", 1, "<absent>"}, {"enUS", 2, "<absent>"}, {"enUS", 3, "<absent>"}, {"enUS", 4, "kept"}}},
-    {"IfdefOfAnotherPlatformSkips", "#ifdef ZQ_OS_LINUX\nString 1, \"x\"\n#endif\nString 2, \"y\"\n",
+    {"IfdefOfAnotherPlatformSkips",
+     "#ifdef ZQ_OS_LINUX\nString 1, \"x\"\n#endif\nString 2, \"y\"\n",
      {{"enUS", 1, "<absent>"}, {"enUS", 2, "y"}}},
     {"UnclosedSkipEndsTheFile", "#ifndef ZQ_OS_MACOSX\nString 1, \"x\"\n", {{"enUS", 1, "<absent>"}}},
     {"LineComment", "// String 1, \"x\"\nString 2, \"y\"\n", {{"enUS", 1, "<absent>"}, {"enUS", 2, "y"}}},
     {"BlockComments",
      "/* String 1, \"no\" */\nString 2, \"yes\"\n/*x*/ String 3, \"no\" */ String 4, \"yes\"\n"
      "/* c */String 5, \"back\"\n",
-     {{"enUS", 1, "<absent>"}, {"enUS", 2, "yes"}, {"enUS", 3, "<absent>"}, {"enUS", 4, "yes"},
-      {"enUS", 5, "back"}}},
-    {"UnknownWordEndsTheBlock", "String 1, \"a\"\nOops\nString 2, \"b\"\nEndStringTable\n",
+     {{"enUS", 1, "<absent>"}, {"enUS", 2, "yes"}, {"enUS", 3, "<absent>"}, {"enUS", 4, "yes"}, {"enUS", 5, "back"}}},
+    {"UnknownWordEndsTheBlock",
+     "String 1, \"a\"\nOops\nString 2, \"b\"\nEndStringTable\n",
      {{"enUS", 1, "a"}, {"enUS", 2, "<absent>"}}},
     // The bytes after "*/" go back as they were read, however normalisation changes their length: here the
     // rest of the closing word is a line comment (U+FB2C grows to three characters, A and U+030A shrink to
@@ -128,22 +132,23 @@ TEST_P(GStringFileReaderTest, FillsTheTables) {
     EXPECT_EQ(Text(expected.mLanguage, expected.mID), expected.mText) << expected.mLanguage << " " << expected.mID;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GStringFileReaderTest, ::testing::ValuesIn(kReaderCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, GStringFileReaderTest, ::testing::ValuesIn(kReaderCases), testsupport::RowName());
 
 // Outside a block nothing is a comment or a directive: the word "StringTable" in a comment starts a block,
 // and a conditional around a block has no effect.
 TEST_F(GStringFilesTest, CommentsAndConditionalsBetweenBlocksAreOrdinaryWords) {
-  Parse("// not a StringTable enUS WinAnsiEncoding\nString 9, \"in\"\nEndStringTable\n"
-        "#ifndef ZQ_OS_MACOSX\nStringTable deDE WinAnsiEncoding\nString 10, \"t\"\nEndStringTable\n#endif\n");
+  Parse(
+      "// not a StringTable enUS WinAnsiEncoding\nString 9, \"in\"\nEndStringTable\n"
+      "#ifndef ZQ_OS_MACOSX\nStringTable deDE WinAnsiEncoding\nString 10, \"t\"\nEndStringTable\n#endif\n");
   EXPECT_EQ(Text("enUS", 9), "in");
   EXPECT_EQ(Text("deDE", 10), "t");
 }
 
 TEST_F(GStringFilesTest, TextsKeepTheBlocksEncodingAndReplaceEntries) {
   Register("enUS", 3, "built in");
-  Parse("StringTable enUS WinAnsiEncoding\nString 3, \"from file\"\nEndStringTable\n"
-        "StringTable frFR NoSuchEncoding\nString 4, \"x\"\nEndStringTable\n");
+  Parse(
+      "StringTable enUS WinAnsiEncoding\nString 3, \"from file\"\nEndStringTable\n"
+      "StringTable frFR NoSuchEncoding\nString 4, \"x\"\nEndStringTable\n");
   EXPECT_EQ(Text("enUS", 3), "from file");
   EXPECT_EQ(EncodingOf("enUS", 3), GWinAnsiEncoding::GetInstance());
   EXPECT_EQ(Text("frFR", 4), "x");
@@ -222,16 +227,17 @@ TEST_P(GStringFileFilterTest, AcceptsByPrefixNumberAndLanguage) {
             row.mAccepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, GStringFileFilterTest, ::testing::ValuesIn(kFilterCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Names, GStringFileFilterTest, ::testing::ValuesIn(kFilterCases), testsupport::RowName());
 
 // A language's files are parsed on its first use: a file for "frFR" may also replace built-in "enUS" texts,
-// files of other languages, hidden files and files of subfolders are left alone, and the language is not searched again.
+// files of other languages, hidden files and files of subfolders are left alone, and the language is not searched
+// again.
 TEST_F(GStringFilesTest, FirstUseOfALanguageLoadsItsFilesOnce) {
   Register("enUS", 1, "Hello");
   Register("enUS", 2, "Bye");
-  Write("CSP_frFR.lng", "StringTable French WinAnsiEncoding\nString 1, \"Bonjour\"\nEndStringTable\n"
-                        "StringTable English WinAnsiEncoding\nString 2, \"Bye from frFR\"\nEndStringTable\n");
+  Write("CSP_frFR.lng",
+        "StringTable French WinAnsiEncoding\nString 1, \"Bonjour\"\nEndStringTable\n"
+        "StringTable English WinAnsiEncoding\nString 2, \"Bye from frFR\"\nEndStringTable\n");
   Write("CSP_deDE.lng", "StringTable German WinAnsiEncoding\nString 1, \"Hallo\"\nEndStringTable\n");
   ASSERT_EQ(mkdir((mFolder + "/sub").c_str(), 0700), 0);
   Write("sub/CSP_frFR.lng", "StringTable frFR WinAnsiEncoding\nString 3, \"deep\"\nEndStringTable\n");

@@ -103,8 +103,7 @@ const FillCase kFillCases[] = {
     {"NoPlaceholderIgnoresTheArguments", "plain", [](GStringID& io) { io.AddUIntArg(5); }, "plain"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GStringIDFillTest, ::testing::ValuesIn(kFillCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, GStringIDFillTest, ::testing::ValuesIn(kFillCases), testsupport::RowName());
 
 // English and French tables where French lacks some ids.
 class GStringIDLanguageTest : public GStringTablesFixture {
@@ -157,8 +156,7 @@ TEST_F(GStringIDLanguageTest, FailedNestedReferenceClearsTheOutput) {
 }
 
 TEST_F(GStringIDTest, NeutralOnlyIdIsNotShown) {
-  GStringTables::AddStringIfAbsent(GStringTables::FindTable(GString("Neutral")), 2000000, GString("Product"),
-                                   nullptr);
+  GStringTables::AddStringIfAbsent(GStringTables::FindTable(GString("Neutral")), 2000000, GString("Product"), nullptr);
   EXPECT_EQ(Text(GStringID(2000000)), "");
 }
 

@@ -7,8 +7,8 @@
 
 #include "core/GBuffer.h"
 #include "core/GBufferUtils.h"
-#include "core/GString.h"
 #include "core/GPlatform.h"
+#include "core/GString.h"
 #include "core/GStringTables.h"
 #include "testing/EncodingFixtures.h"
 #include "testing/TemporaryFolder.h"

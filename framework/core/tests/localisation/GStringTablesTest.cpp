@@ -79,8 +79,7 @@ const RowCase kRowCases[] = {
     {"EmptyText", "", false, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GStringTablesRowTest, ::testing::ValuesIn(kRowCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GStringTablesRowTest, ::testing::ValuesIn(kRowCases), testsupport::RowName());
 
 TEST_F(GStringTablesTest, TextIsReadInTheRegisteredEncoding) {
   const GStringTableItem row{3, "caf\x8E"};  // 0x8E is e acute in MacRoman

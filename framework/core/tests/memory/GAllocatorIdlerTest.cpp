@@ -34,9 +34,7 @@ protected:
       mAlloc->Free(p, 512);
     }
   }
-  static void SendIdle() {
-    GSignal<GEmptyMessage>::GetSignal(GAllocatorIdler::kIdleSignalID)->Send(GEmptyMessage());
-  }
+  static void SendIdle() { GSignal<GEmptyMessage>::GetSignal(GAllocatorIdler::kIdleSignalID)->Send(GEmptyMessage()); }
 
   GAllocator* mAlloc = GAllocator::GetInstance();
 };

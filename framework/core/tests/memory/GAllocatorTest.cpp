@@ -95,16 +95,15 @@ TEST_P(GAllocatorSizeClassTest, FreedBlockServesExactlyItsClass) {
   mAlloc->Free(q, c.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, GAllocatorSizeClassTest,
-    ::testing::Values(SharingCase{"ZeroIsTheEightByteClass", 0, 8, true},
-                      SharingCase{"OneAndEightShareACell", 8, 1, true},
-                      SharingCase{"NineIsTheNextCellClass", 8, 9, false},
-                      SharingCase{"121And128ShareACell", 128, 121, true},
-                      SharingCase{"129And136ShareACachedBlock", 136, 129, true},
-                      SharingCase{"137IsTheNextCachedClass", 136, 137, false},
-                      SharingCase{"2041And2048ShareACachedBlock", 2048, 2041, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, GAllocatorSizeClassTest,
+                         ::testing::Values(SharingCase{"ZeroIsTheEightByteClass", 0, 8, true},
+                                           SharingCase{"OneAndEightShareACell", 8, 1, true},
+                                           SharingCase{"NineIsTheNextCellClass", 8, 9, false},
+                                           SharingCase{"121And128ShareACell", 128, 121, true},
+                                           SharingCase{"129And136ShareACachedBlock", 136, 129, true},
+                                           SharingCase{"137IsTheNextCachedClass", 136, 137, false},
+                                           SharingCase{"2041And2048ShareACachedBlock", 2048, 2041, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CachedBytesCase {
   const char* name;
@@ -231,12 +230,15 @@ TEST_P(GAllocatorTrimTest, ReleasesLargestCachedFirstAndChunksOnlyBelowTheLimit)
 INSTANTIATE_TEST_SUITE_P(
     Limits, GAllocatorTrimTest,
     ::testing::Values(
-        TrimCase{"MoreBlocksThanTheLimit", {{136, 500}, {1024, 500}, {2048, 500}}, 1000, 500 * 2048 + 500 * 1024,
-                 false},
+        TrimCase{
+            "MoreBlocksThanTheLimit", {{136, 500}, {1024, 500}, {2048, 500}}, 1000, 500 * 2048 + 500 * 1024, false},
         TrimCase{"ExactlyTheLimit", {{1024, 500}, {2048, 500}}, 1000, 500 * 2048 + 500 * 1024, false},
         TrimCase{"FewerBlocksThanTheLimit", {{136, 10}}, 1000, 10 * 136 + GAllocator::kChunkSize, true},
-        TrimCase{"NoLimit", {{129, 500}, {1024, 500}, {2048, 500}}, GAllocator::kNoLimit,
-                 500 * 136 + 500 * 1024 + 500 * 2048 + GAllocator::kChunkSize, true},
+        TrimCase{"NoLimit",
+                 {{129, 500}, {1024, 500}, {2048, 500}},
+                 GAllocator::kNoLimit,
+                 500 * 136 + 500 * 1024 + 500 * 2048 + GAllocator::kChunkSize,
+                 true},
         TrimCase{"ZeroLimitReleasesNothing", {{136, 10}}, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -479,9 +481,12 @@ std::string RunRandomUse(u32 inSeed, int inSteps) {
   std::vector<std::uintptr_t> order;
   auto randomSize = [&rng]() -> size_t {
     switch (rng() % 3) {
-      case 0: return 1 + rng() % 128;
-      case 1: return 129 + rng() % (2048 - 128);
-      default: return 2049 + rng() % 3000;
+      case 0:
+        return 1 + rng() % 128;
+      case 1:
+        return 129 + rng() % (2048 - 128);
+      default:
+        return 2049 + rng() % 3000;
     }
   };
   std::string fault;

@@ -22,9 +22,7 @@ GString Utf8(const char* inText) {
 
 std::string Text(const GString& inText) { return GUTF8Text::ToUtf8(inText); }
 
-std::string Text(const GPathName& inPath) {
-  return Text(inPath.GetString());
-}
+std::string Text(const GPathName& inPath) { return Text(inPath.GetString()); }
 
 // Suites with the encodings that every path text goes through.
 template <class Row>
@@ -38,9 +36,7 @@ struct NormaliseRow {
   const char* input;
   const char* stored;
 };
-void PrintTo(const NormaliseRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const NormaliseRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 using Normalise = PathTable<NormaliseRow>;
 
@@ -72,7 +68,11 @@ const NormaliseRow kNormaliseRows[] = {
     {"AbsoluteCollapseIsRoot", "/a/..", "/"},
     {"DeeperAbsoluteCollapseIsRoot", "/a/b/../..", "/"},
     {"RootDotIsRoot", "/.", "/"},
-    {"NonASCIIElements", "/\xC3\x9C" "ber/./caf\xC3\xA9/../x", "/\xC3\x9C" "ber/x"},
+    {"NonASCIIElements",
+     "/\xC3\x9C"
+     "ber/./caf\xC3\xA9/../x",
+     "/\xC3\x9C"
+     "ber/x"},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, Normalise, testing::ValuesIn(kNormaliseRows), RowName());
 
@@ -104,9 +104,7 @@ struct NameRow {
   const char* extension;
   const char* parent;
 };
-void PrintTo(const NameRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const NameRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 using Names = PathTable<NameRow>;
 
@@ -143,9 +141,7 @@ struct ChangeRow {
   const char* argument;
   const char* result;
 };
-void PrintTo(const ChangeRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const ChangeRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 using SetExtension = PathTable<ChangeRow>;
 
@@ -218,7 +214,8 @@ TEST_F(GPathNameTest, AppendTakesOnlyRelativePaths) {
 TEST_F(GPathNameTest, FolderAndRelativeConstructor) {
   EXPECT_EQ("/a/b/c", Text(GPathName(GPathName("/a"), GPathName("b/c"))));
   EXPECT_EQ("/a", Text(GPathName(GPathName("/a"), GPathName::kEmptyPath)));
-  EXPECT_THROWS_CODE(GPathName made(GPathName("/a"), GPathName("/b")), 40066u) << "a second path that is absolute must throw";
+  EXPECT_THROWS_CODE(GPathName made(GPathName("/a"), GPathName("/b")), 40066u)
+      << "a second path that is absolute must throw";
 }
 
 TEST_F(GPathNameTest, NativeAndPOSIXFormsAreTheGenericText) {
@@ -239,9 +236,7 @@ struct RelativeRow {
   const char* base;
   const char* result;
 };
-void PrintTo(const RelativeRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const RelativeRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 using MakeRelative = PathTable<RelativeRow>;
 
@@ -251,12 +246,9 @@ TEST_P(MakeRelative, LeadsFromBaseToPath) {
 }
 
 const RelativeRow kRelativeRows[] = {
-    {"CommonPrefixIgnoresCase", "/A/b", "/a", "b"},
-    {"UpTwice", "/a", "/a/b/c", "../.."},
-    {"UpAndDown", "/a/b/c", "/a/x", "../b/c"},
-    {"EqualPathsGiveEmpty", "/a/b", "/A/B", ""},
-    {"NothingInCommon", "/x/y", "/a", "../x/y"},
-    {"FromRoot", "/a/b", "/", "a/b"},
+    {"CommonPrefixIgnoresCase", "/A/b", "/a", "b"}, {"UpTwice", "/a", "/a/b/c", "../.."},
+    {"UpAndDown", "/a/b/c", "/a/x", "../b/c"},      {"EqualPathsGiveEmpty", "/a/b", "/A/B", ""},
+    {"NothingInCommon", "/x/y", "/a", "../x/y"},    {"FromRoot", "/a/b", "/", "a/b"},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, MakeRelative, testing::ValuesIn(kRelativeRows), RowName());
 
@@ -274,9 +266,7 @@ struct ConversionRow {
   const char* from;
   const char* to;
 };
-void PrintTo(const ConversionRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const ConversionRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 using ToWindows = PathTable<ConversionRow>;
 TEST_P(ToWindows, TurnsSlashesIntoBackslashes) {

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "PrefsTestSupport.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GMemoryInStream.h"
 #include "core/GUTF8Encoding.h"
-#include "PrefsTestSupport.h"
 #include "testing/RowName.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "files/FileTestSupport.h"
+#include "PrefsTestSupport.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPrefSharedFileModule.h"
-#include "PrefsTestSupport.h"
+#include "files/FileTestSupport.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ private:
 class GPrefFileTest : public PlatformSuite<TemporaryFolderTest> {
 protected:
   ino_t InodeOf(const std::string& inRelative) const {
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(0, stat(Native(inRelative).c_str(), &info)) << inRelative;
     return info.st_ino;
   }
@@ -129,7 +129,8 @@ TEST_P(GPrefSavedFileTest, SharedModuleWritesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GPrefSavedFileTest,
-                         ::testing::Values(SavedFileRow{"UTF16", &GUnicodeEncoding::GetInstance, UnicodeFile(kSavedText)},
+                         ::testing::Values(SavedFileRow{"UTF16", &GUnicodeEncoding::GetInstance,
+                                                        UnicodeFile(kSavedText)},
                                            SavedFileRow{"MacRoman", &GMacRomanEncoding::GetInstance, kSavedMacRoman},
                                            // A module without an encoding saves UTF-16 rather than an empty file.
                                            SavedFileRow{"NoEncodingIsUTF16", []() -> GEncoding* { return nullptr; },
@@ -241,11 +242,11 @@ TEST_P(GPrefLockPathTest, LockFileTakesLockAfterTheExtension) {
   EXPECT_EQ(Utf8(lock.GetString()), Native(GetParam().lock));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GPrefLockPathTest,
-    ::testing::Values(LockPathRow{"Prefs", "VorlundPrinterProcessor.prefs", "VorlundPrinterProcessor.prefslock"},
-                      LockPathRow{"NoExtension", "x", "x.lock"}),
-    [](const auto& inInfo) { return std::string(inInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, GPrefLockPathTest,
+                         ::testing::Values(LockPathRow{"Prefs", "VorlundPrinterProcessor.prefs",
+                                                       "VorlundPrinterProcessor.prefslock"},
+                                           LockPathRow{"NoExtension", "x", "x.lock"}),
+                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 struct SharedReadRow {
   const char* name;
@@ -339,8 +340,9 @@ protected:
 TEST_F(GPrefSharedUpdateTest, UpdateChangesTheFileAsItIsNow) {
   GPrefSharedFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   // Another process adds a section after this module read the file.
-  WriteFile("x.prefs", "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n\"P\"\n#BEGINDICT\n\"p\" \"theirs\"\n"
-                       "#ENDDICT\n#ENDPREFS\n");
+  WriteFile("x.prefs",
+            "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n\"P\"\n#BEGINDICT\n\"p\" \"theirs\"\n"
+            "#ENDDICT\n#ENDPREFS\n");
   EXPECT_TRUE(module.Update([&] { return Change(module, "mine"); }));
   EXPECT_FALSE(module.IsDirty());
   GPrefSharedFileModule back(Path("x.prefs"), nullptr);
@@ -374,11 +376,12 @@ TEST_P(GPrefDamagedUpdateTest, UpdateRefusesAFileItCouldNotReadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GPrefDamagedUpdateTest,
-    ::testing::Values(
-        DamagedFileRow{"BlockLacksAValue", "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n\"P\"\n"
-                                           "#BEGINDICT\n\"p\"\n#ENDDICT\n#ENDPREFS\n"},
-        DamagedFileRow{"StrayWord", "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\nstray\n#ENDPREFS\n"},
-        DamagedFileRow{"WrongFirstWord", "#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n"}),
+    ::testing::Values(DamagedFileRow{"BlockLacksAValue",
+                                     "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n\"P\"\n"
+                                     "#BEGINDICT\n\"p\"\n#ENDDICT\n#ENDPREFS\n"},
+                      DamagedFileRow{"StrayWord",
+                                     "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\nstray\n#ENDPREFS\n"},
+                      DamagedFileRow{"WrongFirstWord", "#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 }  // namespace

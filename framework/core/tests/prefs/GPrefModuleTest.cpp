@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
+#include "PrefsTestSupport.h"
 #include "core/GASCIIEncoding.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
-#include "PrefsTestSupport.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -98,8 +98,8 @@ class GPrefReaderTest : public GPrefModuleTest, public ::testing::WithParamInter
 // A memory module made from text holds what the reader kept.
 TEST_P(GPrefReaderTest, KeepsWhatWasReadBeforeAProblem) {
   const ReaderRow& row = GetParam();
-  GPrefMemoryModule module(GString(row.text.data(), static_cast<i32>(row.text.size()),
-                                   GASCIIEncoding::GetInstance(), true));
+  GPrefMemoryModule module(
+      GString(row.text.data(), static_cast<i32>(row.text.size()), GASCIIEncoding::GetInstance(), true));
   EXPECT_EQ(Dump(module), row.store);
   EXPECT_FALSE(module.IsDirty());
 }

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "core/GBuffer.h"
 #include <gtest/gtest.h>
+#include "core/GBuffer.h"
 
-#include "streams/TextStreamTest.h"
 #include "core/GOutStream.h"
+#include "streams/TextStreamTest.h"
 
 namespace prefs_test {
 

@@ -66,14 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Versions, GflFlavorDataVersionTest, ::testing::ValuesIn
                          testsupport::RowName());
 
 TEST_F(GflFlavorDataTest, PublishesItsTextsIntoNeutral) {
-  GflFlavorData* record = new GflFlavorData(
-      GBuffer("Vorlund Sendric_RU2021"), GBuffer("Sendric_RU2021"), GBuffer("Third"),
-      GBuffer("com.vorlund.caf\xC3\xA9"), GBuffer("TVK"), 19, 100, 4, 0, 1191448, 0, GString("extra"));
+  GflFlavorData* record = new GflFlavorData(GBuffer("Vorlund Sendric_RU2021"), GBuffer("Sendric_RU2021"),
+                                            GBuffer("Third"), GBuffer("com.vorlund.caf\xC3\xA9"), GBuffer("TVK"), 19,
+                                            100, 4, 0, 1191448, 0, GString("extra"));
   const std::vector<std::pair<u32, const char*>> expected = {
-      {2000000, "Vorlund Sendric_RU2021"}, {2000001, "Third"},       {2000002, "com.vorlund.caf\xC3\xA9"},
-      {2000003, "TVK"},                    {2000004, "19"},          {2000005, "1"},
-      {2000006, "19 update 1"},            {2000007, "<absent>"},    {2000008, "<absent>"},
-      {2000009, "<absent>"},               {2000010, "extra"},
+      {2000000, "Vorlund Sendric_RU2021"},
+      {2000001, "Third"},
+      {2000002, "com.vorlund.caf\xC3\xA9"},
+      {2000003, "TVK"},
+      {2000004, "19"},
+      {2000005, "1"},
+      {2000006, "19 update 1"},
+      {2000007, "<absent>"},
+      {2000008, "<absent>"},
+      {2000009, "<absent>"},
+      {2000010, "extra"},
   };
   for (const auto& [id, text] : expected)
     EXPECT_EQ(Neutral(id), text) << id;
@@ -115,8 +122,8 @@ TEST_F(GflFlavorDataTest, KeepsCopiesOfItsArguments) {
   borrowedFull.SetReference(full);
   GBuffer borrowedThird;
   borrowedThird.SetReference(third);
-  GflFlavorData record(borrowedFull, GBuffer("Short"), borrowedThird, GBuffer("com.x"), GBuffer("TVK"), 1, 2, 2, 3,
-                       4, 5, GString("x"));
+  GflFlavorData record(borrowedFull, GBuffer("Short"), borrowedThird, GBuffer("com.x"), GBuffer("TVK"), 1, 2, 2, 3, 4,
+                       5, GString("x"));
   full[0] = 'X';
   third[0] = 'X';
   GString text;
@@ -147,7 +154,7 @@ TEST_F(GflFlavorDataTest, BuildDateHasTheCompilersForm) {
   for (size_t i = 0; i < form.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const char f = form[i];
-    const bool fits = f == 'A' ? std::isupper(c) != 0
+    const bool fits = f == 'A'   ? std::isupper(c) != 0
                       : f == 'a' ? std::islower(c) != 0
                       : f == '9' ? std::isdigit(c) != 0
                       : f == '?' ? (std::isdigit(c) != 0 || c == ' ')

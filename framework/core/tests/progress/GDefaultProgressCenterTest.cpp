@@ -41,9 +41,7 @@ protected:
   GDefaultProgressCenter mCenter;
 };
 
-TEST_F(GDefaultProgressCenterTest, NoTaskMeansDone) {
-  EXPECT_DOUBLE_EQ(mCenter.GetFraction(), 1.0);
-}
+TEST_F(GDefaultProgressCenterTest, NoTaskMeansDone) { EXPECT_DOUBLE_EQ(mCenter.GetFraction(), 1.0); }
 
 TEST_F(GDefaultProgressCenterTest, EndingANestedTaskAdvancesTheIndicator) {
   RecordingIndicator* indicator = Attach(20);

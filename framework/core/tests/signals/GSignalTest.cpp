@@ -113,17 +113,16 @@ TEST_P(GSignalDuringSendTest, SendFollowsSubscriptionChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, GSignalDuringSendTest,
-    ::testing::Values(
-        DuringSendCase{"UnsubscribingALaterReceiverSkipsIt",
-                       [](u32 id, FourRecorders& r) { r.c.Unsubscribe(id); }, false, "AB", "AB"},
-        DuringSendCase{"SubscribingANewReceiverCallsItInTheSameSend",
-                       [](u32 id, FourRecorders& r) { r.d.Subscribe(id); }, false, "ABCD", "ABCD"},
-        DuringSendCase{"UnsubscribingItselfLeavesTheOthers",
-                       [](u32 id, FourRecorders& r) { r.a.Unsubscribe(id); }, false, "ABC", "BC"},
-        DuringSendCase{"UnsubscribingAnEarlierReceiverChangesNothingNow",
-                       [](u32 id, FourRecorders& r) { r.a.Unsubscribe(id); }, true, "ABC", "BC"},
-        DuringSendCase{"SubscribingItselfAgainIsCalledAgainAtTheEnd",
-                       [](u32 id, FourRecorders& r) { r.a.Subscribe(id); }, false, "ABCA", "ABCA"}),
+    ::testing::Values(DuringSendCase{"UnsubscribingALaterReceiverSkipsIt",
+                                     [](u32 id, FourRecorders& r) { r.c.Unsubscribe(id); }, false, "AB", "AB"},
+                      DuringSendCase{"SubscribingANewReceiverCallsItInTheSameSend",
+                                     [](u32 id, FourRecorders& r) { r.d.Subscribe(id); }, false, "ABCD", "ABCD"},
+                      DuringSendCase{"UnsubscribingItselfLeavesTheOthers",
+                                     [](u32 id, FourRecorders& r) { r.a.Unsubscribe(id); }, false, "ABC", "BC"},
+                      DuringSendCase{"UnsubscribingAnEarlierReceiverChangesNothingNow",
+                                     [](u32 id, FourRecorders& r) { r.a.Unsubscribe(id); }, true, "ABC", "BC"},
+                      DuringSendCase{"SubscribingItselfAgainIsCalledAgainAtTheEnd",
+                                     [](u32 id, FourRecorders& r) { r.a.Subscribe(id); }, false, "ABCA", "ABCA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GSignal, ReceiverDeletedDuringTheSendIsNotCalledAgain) {

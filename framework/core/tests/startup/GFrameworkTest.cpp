@@ -28,8 +28,8 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GStringTables.h"
 #include "core/GUTF8Encoding.h"
-#include "core/GUserMessageHandler.h"
 #include "core/GUnicodeEncoding.h"
+#include "core/GUserMessageHandler.h"
 #include "core/GWinAnsiEncoding.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/TestText.h"
@@ -124,7 +124,8 @@ TEST_F(GFrameworkTest, LastStopWritesChangedPreferences) {
 
   GFramework::Init();
   GFramework::Init();
-  GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefFileModule(GPathName(file.c_str()), GWinAnsiEncoding::GetInstance()), true);
+  GPrefs::RegisterModule(GPrefs::kDefaultLevel,
+                         new GPrefFileModule(GPathName(file.c_str()), GWinAnsiEncoding::GetInstance()), true);
   GPrefs::SetString(GPrefs::kDefaultLevel, kSection, kKey, GString("Value"));
   GFramework::Terminate();
   EXPECT_FALSE(std::filesystem::exists(file));  // writes change memory only until the last stop
@@ -152,9 +153,7 @@ TEST_F(GFrameworkTest, RestartBeginsAfresh) {
   GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefMemoryModule, true);
   GPrefs::SetString(GPrefs::kDefaultLevel, kSection, kKey, GString("Value"));
   GFileSystem::SetSpecialFolder(kPlugInPrefsFolder, GPathName("/somewhere"));
-  {
-    framework_test::SignalCounter counter(777);
-  }
+  { framework_test::SignalCounter counter(777); }
   GFramework::Terminate();
 
   GFramework::Init();

@@ -70,35 +70,86 @@ TEST_P(GBin2TextStreamRead, ReadsTheTexts) {
 const char kSystem[] = "MacPlatformEncoding_TextEncoding0";
 
 const ReadRow kReadRows[] = {
-    {"DetectedLittleEndianMark", Declared::kNone, Raw("\xFF\xFE" "A\0\r\0"), Unit::kLine, {u"A"}, "UnicodeEncoding"},
-    {"DetectedBigEndianMark", Declared::kNone, "\xFE\xFF" + BigUTF16(u"A\rB"), Unit::kLine, {u"A", u"B"},
+    {"DetectedLittleEndianMark",
+     Declared::kNone,
+     Raw("\xFF\xFE"
+         "A\0\r\0"),
+     Unit::kLine,
+     {u"A"},
      "UnicodeEncoding"},
-    {"DetectedUTF8Mark", Declared::kNone, "\xEF\xBB\xBF" "A", Unit::kToken, {u"A"}, "UTF-8Encoding"},
+    {"DetectedBigEndianMark",
+     Declared::kNone,
+     "\xFE\xFF" + BigUTF16(u"A\rB"),
+     Unit::kLine,
+     {u"A", u"B"},
+     "UnicodeEncoding"},
+    {"DetectedUTF8Mark",
+     Declared::kNone,
+     "\xEF\xBB\xBF"
+     "A",
+     Unit::kToken,
+     {u"A"},
+     "UTF-8Encoding"},
     {"NoMarkIsTheSystemEncoding", Declared::kNone, "AB", Unit::kToken, {u"AB"}, kSystem},
     {"SystemEncodingDecodesItsOwnBytes", Declared::kNone, "caf\x8E", Unit::kToken, {u"caf\u00E9"}, kSystem},
     {"OneByteIsTheSystemEncoding", Declared::kNone, "\xFF", Unit::kToken, {u"\u02C7"}, kSystem},
     {"NoBytes", Declared::kNone, "", Unit::kToken, {}, kSystem},
-    {"UnicodeWithoutMarkInHostOrder", Declared::kUnicode, LittleUTF16(u"AB"), Unit::kToken, {u"AB"},
+    {"UnicodeWithoutMarkInHostOrder", Declared::kUnicode, LittleUTF16(u"AB"), Unit::kToken, {u"AB"}, "UnicodeEncoding"},
+    {"UnicodeWithBigEndianMarkSwaps",
+     Declared::kUnicode,
+     Raw("\xFE\xFF"
+         "\0A"),
+     Unit::kToken,
+     {u"A"},
      "UnicodeEncoding"},
-    {"UnicodeWithBigEndianMarkSwaps", Declared::kUnicode, Raw("\xFE\xFF" "\0A"), Unit::kToken, {u"A"},
+    {"UnicodeWithLittleEndianMark",
+     Declared::kUnicode,
+     "\xFF\xFE" + LittleUTF16(u"x y"),
+     Unit::kToken,
+     {u"x", u"y"},
      "UnicodeEncoding"},
-    {"UnicodeWithLittleEndianMark", Declared::kUnicode, "\xFF\xFE" + LittleUTF16(u"x y"), Unit::kToken,
-     {u"x", u"y"}, "UnicodeEncoding"},
-    {"UTF8MarkConsumed", Declared::kUTF8, "\xEF\xBB\xBF" "x y", Unit::kToken, {u"x", u"y"}, "UTF-8Encoding"},
-    {"UTF8BrokenMarkPutBackAndUndecodable", Declared::kUTF8, "\xEF\xBB" "A", Unit::kToken, {u""},
+    {"UTF8MarkConsumed",
+     Declared::kUTF8,
+     "\xEF\xBB\xBF"
+     "x y",
+     Unit::kToken,
+     {u"x", u"y"},
+     "UTF-8Encoding"},
+    {"UTF8BrokenMarkPutBackAndUndecodable",
+     Declared::kUTF8,
+     "\xEF\xBB"
+     "A",
+     Unit::kToken,
+     {u""},
      "UTF-8Encoding"},
     {"UndecodableTokenReadsEmpty", Declared::kUTF8, "\xC3\x28 ok", Unit::kToken, {u"", u"ok"}, "UTF-8Encoding"},
     {"LinesEndInCRLFOrCRLF", Declared::kNone, "a\r\nb\nc\rd", Unit::kLine, {u"a", u"b", u"c", u"d"}, kSystem},
     {"LFThenCRIsTwoLineEnds", Declared::kNone, "a\n\rb", Unit::kLine, {u"a", u"", u"b"}, kSystem},
     {"LastLineEndsAtTheEnd", Declared::kNone, "a\r", Unit::kLine, {u"a"}, kSystem},
-    {"LinesInSwappedUTF16", Declared::kNone, "\xFE\xFF" + BigUTF16(u"\u00E9t\u00E9\r\nhiver\n"), Unit::kLine,
-     {u"\u00E9t\u00E9", u"hiver"}, "UnicodeEncoding"},
-    {"TokensAfterWhitespaceAndLineEnds", Declared::kNone, "  \t\r\n key value", Unit::kToken, {u"key", u"value"},
+    {"LinesInSwappedUTF16",
+     Declared::kNone,
+     "\xFE\xFF" + BigUTF16(u"\u00E9t\u00E9\r\nhiver\n"),
+     Unit::kLine,
+     {u"\u00E9t\u00E9", u"hiver"},
+     "UnicodeEncoding"},
+    {"TokensAfterWhitespaceAndLineEnds",
+     Declared::kNone,
+     "  \t\r\n key value",
+     Unit::kToken,
+     {u"key", u"value"},
      kSystem},
-    {"TokenLongerThanOneRead", Declared::kNone, std::string(700, 'x') + " y", Unit::kToken,
-     {std::u16string(700, u'x'), u"y"}, kSystem},
-    {"WhitespaceLongerThanOneRead", Declared::kUnicode, LittleUTF16(std::u16string(45, u' ') + u"k"), Unit::kToken,
-     {u"k"}, "UnicodeEncoding"},
+    {"TokenLongerThanOneRead",
+     Declared::kNone,
+     std::string(700, 'x') + " y",
+     Unit::kToken,
+     {std::u16string(700, u'x'), u"y"},
+     kSystem},
+    {"WhitespaceLongerThanOneRead",
+     Declared::kUnicode,
+     LittleUTF16(std::u16string(45, u' ') + u"k"),
+     Unit::kToken,
+     {u"k"},
+     "UnicodeEncoding"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamRead, ::testing::ValuesIn(kReadRows), RowName());
@@ -136,12 +187,11 @@ const QuotedRow kQuotedRows[] = {
     {"Unterminated", Declared::kNone, "\"abc", u"abc", false, u""},
     {"BackslashAtTheEndStays", Declared::kNone, "\"a\\", u"a\\", false, u""},
     {"NoBytes", Declared::kNone, "", u"", false, u""},
-    {"UTF16Escapes", Declared::kNone, "\xFF\xFE" + LittleUTF16(u"\"\u00E9\\\"\\n\" z"), u"\u00E9\"\r", true,
-     u" z"},
+    {"UTF16Escapes", Declared::kNone, "\xFF\xFE" + LittleUTF16(u"\"\u00E9\\\"\\n\" z"), u"\u00E9\"\r", true, u" z"},
     {"SwappedUTF16", Declared::kNone, "\xFE\xFF" + BigUTF16(u"\"\u4E2D\\t\""), u"\u4E2D\t", true, u""},
     {"UTF8MultiByteText", Declared::kUTF8, "\"\xC3\xA9t\xC3\xA9\"", u"\u00E9t\u00E9", true, u""},
-    {"EscapeAcrossReadBlocks", Declared::kNone, "\"" + std::string(255, 'a') + "\\tb\"", std::u16string(255, u'a') + u"\tb",
-     true, u""},
+    {"EscapeAcrossReadBlocks", Declared::kNone, "\"" + std::string(255, 'a') + "\\tb\"",
+     std::u16string(255, u'a') + u"\tb", true, u""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamQuoted, ::testing::ValuesIn(kQuotedRows), RowName());
@@ -153,8 +203,8 @@ using GBin2TextStreamTest = GTextStreamTest;
 TEST_F(GBin2TextStreamTest, OneStringReadIntoAgainAndAgainHoldsEachTextAlone) {
   const std::u16string texts =
       uR"("a longer first text" "ab" "" "c\\td" "a longer first text, longer still" "e" token)";
-  const std::vector<std::u16string> expected = {u"a longer first text", u"ab", u"", u"c\\td",
-                                                u"a longer first text, longer still", u"e"};
+  const std::vector<std::u16string> expected = {
+      u"a longer first text", u"ab", u"", u"c\\td", u"a longer first text, longer still", u"e"};
   std::string narrow;
   for (char16_t unit : texts)
     narrow += static_cast<char>(unit);

@@ -32,7 +32,8 @@ public:
 // Two and a half blocks of counting bytes under a decorator.
 class GBufferedInStreamDecoratorTest : public ::testing::Test {
 protected:
-  GBufferedInStreamDecoratorTest() : mData(BytesBuffer(Ramp(5 * kBlock / 2))), mSource(&mData), mStream(&mSource, kBlock) {}
+  GBufferedInStreamDecoratorTest()
+      : mData(BytesBuffer(Ramp(5 * kBlock / 2))), mSource(&mData), mStream(&mSource, kBlock) {}
 
   std::string Expected(int inFrom, int inCount) const { return Ramp(5 * kBlock / 2).substr(inFrom, inCount); }
 

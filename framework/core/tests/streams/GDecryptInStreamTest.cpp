@@ -12,7 +12,8 @@ namespace {
 std::string Scramble(const std::string& inPlain) {
   std::string out;
   for (char c : inPlain)
-    out += static_cast<char>(static_cast<u8>((static_cast<u8>(c) ^ GDecryptInStream::kMask) + GDecryptInStream::kOffset));
+    out +=
+        static_cast<char>(static_cast<u8>((static_cast<u8>(c) ^ GDecryptInStream::kMask) + GDecryptInStream::kOffset));
   return out;
 }
 

@@ -44,7 +44,10 @@ const HexRow kHexRows[] = {
     {"PairsSplitByBlanks", "48 65 6C6C 6F>", 100, "Hello", 0},
     {"OneByteAtATime", "48 65 6C6C 6F>", 1, "Hello", 0},
     {"BothCases", "aB cD eF", 2, "\xAB\xCD\xEF", 0},
-    {"AllWhitespaceCodes", "1\b2\t3\n4\x0B" "5\r6 7", 3, "\x12\x34\x56", 0},
+    {"AllWhitespaceCodes",
+     "1\b2\t3\n4\x0B"
+     "5\r6 7",
+     3, "\x12\x34\x56", 0},
     {"PendingDigitBeforeEndIsHigherHalf", "4>", 10, "\x40", 0},
     {"PendingDigitBeforeEndOneByOne", "414>", 1, "\x41\x40", 0},
     {"PairSplitAcrossTwoSourceReads", "4 1", 1, "\x41", 0},
@@ -56,8 +59,7 @@ const HexRow kHexRows[] = {
     {"BadCharacterAfterGoodPairs", "4142x", 10, "", 2452},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, GHexDecodeTable, ::testing::ValuesIn(kHexRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GHexDecodeTable, ::testing::ValuesIn(kHexRows), testsupport::RowName());
 
 TEST(GHexDecode, TakesFromTheSourceOnlyWhatTheBytesNeed) {
   GBuffer text = BytesBuffer("41 42 43 rest");

@@ -273,9 +273,10 @@ private:
 // every byte value, broken UTF-8, runs longer than a block; sometimes with a byte-order mark, in UTF-16 of
 // either order, or with an odd last byte.
 std::string RandomText(std::mt19937& ioRandom, bool inUTF16, bool inSwapped) {
-  static const char* const kPieces[] = {" ",  "\t", "\r", "\n",   "\r\n", "\n\r", "\"",    "\\",      "\\\"", "\\n",
-                                        "\\t", "\\'", "\\x", "#ENDDICT", "#BEGINDICT", "String", "word", "caf\xC3\xA9",
-                                        "\xE9", "\xFF", "\xC3", "*/", "/*", "\"key\" \"value\"\r"};
+  static const char* const kPieces[] = {" ",    "\t",       "\r",         "\n",     "\r\n", "\n\r",
+                                        "\"",   "\\",       "\\\"",       "\\n",    "\\t",  "\\'",
+                                        "\\x",  "#ENDDICT", "#BEGINDICT", "String", "word", "caf\xC3\xA9",
+                                        "\xE9", "\xFF",     "\xC3",       "*/",     "/*",   "\"key\" \"value\"\r"};
   std::string units;
   const size_t length = ioRandom() % 1500;
   while (units.size() < length) {
@@ -412,8 +413,8 @@ TEST_F(TextStreamsAgainstReference, ReaderIsSameAsReadingAheadAndPuttingBack) {
         }
       }
       ASSERT_EQ(result, expectedResult) << "seed " << seed << " step " << step << " operation " << operation;
-      ASSERT_EQ(Described(text), Described(expected)) << "seed " << seed << " step " << step << " operation "
-                                                      << operation;
+      ASSERT_EQ(Described(text), Described(expected))
+          << "seed " << seed << " step " << step << " operation " << operation;
     }
   }
 }
@@ -431,7 +432,7 @@ GBuffer ReferenceWrite(const GString& inText, bool inQuoted, GEncoding* inEncodi
 // Texts in every encoding the writer meets, with the characters that are escaped, NUL, the low and high ends
 // of ASCII, Latin letters, combining marks (which normalisation composes) and wide units.
 GString RandomWrittenText(std::mt19937& ioRandom) {
-  static const char16_t kUnits[] = {u'a', u'Z', u'0', u' ', u'\t', u'\r', u'\n', u'"', u'\\', u'\'', 0, 1, 6, 7,
+  static const char16_t kUnits[] = {u'a', u'Z', u'0', u' ', u'\t',  u'\r',  u'\n', u'"',  u'\\', u'\'',  0,     1, 6, 7,
                                     0x7F, 0x80, 0xA0, 0xE9, 0x2022, 0x20AC, 0x301, 0x2FF, 0x300, 0xD800, 0xFFFF};
   std::u16string units;
   for (size_t length = ioRandom() % 60; units.size() < length;) {
@@ -456,7 +457,7 @@ GString RandomWrittenText(std::mt19937& ioRandom) {
 // and a key made of a text is the text's ASCII form.
 TEST_F(TextStreamsAgainstReference, WriterAndKeysAreSameAsGoingThroughUTF16) {
   GEncoding* const streams[] = {GUnicodeEncoding::GetInstance(), GASCIIEncoding::GetInstance(),
-                                GUTF8Encoding::GetInstance(), GMacRomanEncoding::GetInstance(),
+                                GUTF8Encoding::GetInstance(),    GMacRomanEncoding::GetInstance(),
                                 GWinAnsiEncoding::GetInstance(), GPlatformEncoding::GetSystemEncoding()};
   for (int seed = 0; seed < kSeeds; ++seed) {
     std::mt19937 random(seed);

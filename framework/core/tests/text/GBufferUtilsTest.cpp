@@ -71,8 +71,8 @@ TEST(GBufferUtils, ConvertNewlinesLeavesABorrowedSourceAlone) {
 }
 
 TEST(GBufferUtils, PreprocessBytesHandsTheBytesOnUnchanged) {
-  for (const std::string& bytes : {std::string(), std::string("\xEF\xBB\xBF#BEGINPREFS\r"),
-                                   std::string("\xFF\xFE#\0B\0\0", 7)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\xEF\xBB\xBF#BEGINPREFS\r"), std::string("\xFF\xFE#\0B\0\0", 7)}) {
     GBuffer owned = Bytes(bytes);
     EXPECT_EQ(&GBufferUtils::PreprocessBytes(owned), &owned);
     EXPECT_EQ(BufferBytes(owned), bytes);
@@ -175,10 +175,27 @@ struct TagRow {
 void PrintTo(const TagRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const TagRow kTagRows[] = {
-    {"TagAtTheStart", u"\x1B" u"en\x1B" u"x", u"x"},
-    {"TagInside", u"a\x1B" u"de\x1B" u"b", u"ab"},
-    {"OnlyTheFirstTag", u"\x1B\x1B" u"a\x1B" u"b\x1B", u"a\x1B" u"b\x1B"},
-    {"SingleEscape", u"a\x1B" u"b", u"a\x1B" u"b"},
+    {"TagAtTheStart",
+     u"\x1B"
+     u"en\x1B"
+     u"x",
+     u"x"},
+    {"TagInside",
+     u"a\x1B"
+     u"de\x1B"
+     u"b",
+     u"ab"},
+    {"OnlyTheFirstTag",
+     u"\x1B\x1B"
+     u"a\x1B"
+     u"b\x1B",
+     u"a\x1B"
+     u"b\x1B"},
+    {"SingleEscape",
+     u"a\x1B"
+     u"b",
+     u"a\x1B"
+     u"b"},
     {"NoEscape", u"ab", u"ab"},
 };
 

@@ -215,7 +215,10 @@ TEST_F(GStringTest, ReadingTheEmptyStringLeavesItCleared) {
 }
 
 TEST_F(GStringTest, FindBoundaries) {
-  const GString text = BytesText("ab\x8E" "ab", MacRoman());
+  const GString text = BytesText(
+      "ab\x8E"
+      "ab",
+      MacRoman());
   EXPECT_EQ(text.Find(GString("ab"), 0), 0);
   EXPECT_EQ(text.Find(GString("ab"), 1), 3);
   EXPECT_EQ(text.Find(GString("ab"), 4), -1);
@@ -248,9 +251,9 @@ struct MidRow {
 void PrintTo(const MidRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 const MidRow kMidRows[] = {
-    {"ToTheEnd", 1, -1, u"bc"},         {"ZeroCount", 1, 0, u""},     {"PositionPastTheEnd", 5, 1, u""},
-    {"CountPastTheEnd", 1, 10, u"bc"},  {"AtTheEnd", 3, 1, u""},      {"OtherNegativeCount", 0, -2, u""},
-    {"Whole", 0, 3, u"abc"},            {"Inner", 1, 1, u"b"},        {"NegativePosition", -1, 2, u""},
+    {"ToTheEnd", 1, -1, u"bc"},        {"ZeroCount", 1, 0, u""}, {"PositionPastTheEnd", 5, 1, u""},
+    {"CountPastTheEnd", 1, 10, u"bc"}, {"AtTheEnd", 3, 1, u""},  {"OtherNegativeCount", 0, -2, u""},
+    {"Whole", 0, 3, u"abc"},           {"Inner", 1, 1, u"b"},    {"NegativePosition", -1, 2, u""},
 };
 
 class GStringMid : public GTextTableTest<MidRow> {};
@@ -363,13 +366,12 @@ const AppendRow kAppendRows[] = {
     {"AsciiAndAscii", [] { return GString("x"); }, [] { return GString("y"); }, u"xy", Ascii},
     {"ClearedTakesTheRightSide", [] { return GString(); }, [] { return BytesText("\x8E", MacRoman()); }, u"\u00E9",
      MacRoman},
-    {"EmptyTakesTheRightSide", [] { return GString(""); }, [] { return BytesText("y", MacRoman()); }, u"y",
-     MacRoman},
+    {"EmptyTakesTheRightSide", [] { return GString(""); }, [] { return BytesText("y", MacRoman()); }, u"y", MacRoman},
     {"ClearedRightSideChangesNothing", [] { return GString("x"); }, [] { return GString(); }, u"x", Ascii},
-    {"UnicodeAndMacRoman", [] { return UnicodeText(u"x"); }, [] { return BytesText("\x8E", MacRoman()); },
-     u"x\u00E9", Unicode},
-    {"MacRomanAndUnicode", [] { return BytesText("\x8E", MacRoman()); }, [] { return UnicodeText(u"y"); },
-     u"\u00E9y", Unicode},
+    {"UnicodeAndMacRoman", [] { return UnicodeText(u"x"); }, [] { return BytesText("\x8E", MacRoman()); }, u"x\u00E9",
+     Unicode},
+    {"MacRomanAndUnicode", [] { return BytesText("\x8E", MacRoman()); }, [] { return UnicodeText(u"y"); }, u"\u00E9y",
+     Unicode},
     {"MacRomanAndUtf8", [] { return BytesText("\x8E", MacRoman()); }, [] { return BytesText("\xC3\xA9", Utf8()); },
      u"\u00E9\u00E9", Unicode},
 };

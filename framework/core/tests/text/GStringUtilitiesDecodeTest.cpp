@@ -45,15 +45,46 @@ GEncoding* MacRoman() { return GMacRomanEncoding::GetInstance(); }
 GEncoding* Unicode() { return GUnicodeEncoding::GetInstance(); }
 
 const DecodeRow kDecodeRows[] = {
-    {"LittleEndianMark", Raw("\xFF\xFE" "A\0"), {}, true, u"A", "UnicodeEncoding"},
-    {"BigEndianMarkSwappedAndTrimmed", Raw("\xFE\xFF" "\0A\0\0"), {}, true, u"A", "UnicodeEncoding"},
-    {"MarkWinsOverTheCandidates", Raw("\xFF\xFE" "A\0"), {&ASCII}, true, u"A", "UnicodeEncoding"},
-    {"LanguageTagRemoved", "\xFF\xFE" + LittleUTF16(u"\x1B" "en\x1B" "Ab"), {}, true, u"Ab", "UnicodeEncoding"},
+    {"LittleEndianMark",
+     Raw("\xFF\xFE"
+         "A\0"),
+     {},
+     true,
+     u"A",
+     "UnicodeEncoding"},
+    {"BigEndianMarkSwappedAndTrimmed",
+     Raw("\xFE\xFF"
+         "\0A\0\0"),
+     {},
+     true,
+     u"A",
+     "UnicodeEncoding"},
+    {"MarkWinsOverTheCandidates",
+     Raw("\xFF\xFE"
+         "A\0"),
+     {&ASCII},
+     true,
+     u"A",
+     "UnicodeEncoding"},
+    {"LanguageTagRemoved",
+     "\xFF\xFE" + LittleUTF16(u"\x1B"
+                              "en\x1B"
+                              "Ab"),
+     {},
+     true,
+     u"Ab",
+     "UnicodeEncoding"},
     {"ZerosAtOddOffsetsAreHostOrder", Raw("A\0B\0"), {}, true, u"AB", "UnicodeEncoding"},
     {"ZerosAtEvenOffsetsAreSwapped", Raw("\0A\0B"), {}, true, u"AB", "UnicodeEncoding"},
     {"ZerosOnBothSidesAreLeftAlone", Raw("\0A\0\0B\0"), {}, true, std::u16string(u"\u4100\0B", 3), "UnicodeEncoding"},
     {"PaddedASCII", Raw("abc\0\0"), {}, true, u"abc", "ASCIIEncoding"},
-    {"ControlCodeGoesToMacRoman", "\x01" "A", {}, true, u"\u0001A", "MacRomanEncoding"},
+    {"ControlCodeGoesToMacRoman",
+     "\x01"
+     "A",
+     {},
+     true,
+     u"\u0001A",
+     "MacRomanEncoding"},
     {"EuroGoesToWinAnsi", "\x80", {}, true, u"\u20AC", "WinAnsiEncoding"},
     {"EmptyIsASCII", "", {}, true, u"", "ASCIIEncoding"},
     {"GivenListInItsOrder", "abc", {&MacRoman, &ASCII}, true, u"abc", "MacRomanEncoding"},

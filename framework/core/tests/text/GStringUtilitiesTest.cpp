@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TextTest.h"
-#include "core/GArray.h"
 #include "core/GASCIIEncoding.h"
+#include "core/GArray.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GString.h"
 #include "core/GUnicodeEncoding.h"
@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GStringUtilitiesSplit, ::testing::ValuesIn(kSplit
 
 TEST_F(GStringUtilitiesTest, SplitMeetsAcrossEncodings) {
   GArray<GString> parts;
-  GStringUtilities::Split(BytesText("caf\x8E;e", GMacRomanEncoding::GetInstance()), UnicodeText(u";"), parts,
-                          false);
+  GStringUtilities::Split(BytesText("caf\x8E;e", GMacRomanEncoding::GetInstance()), UnicodeText(u";"), parts, false);
   ASSERT_EQ(parts.mCount, 2);
   EXPECT_EQ(BufferUnits(parts[0].GetBuffer()), u"caf\u00E9");
 }
@@ -145,8 +144,7 @@ TEST_F(GStringUtilitiesTest, EqualsNoCaseComparesLowerCaseForms) {
 }
 
 TEST_F(GStringUtilitiesTest, GetBytesConvertsIntoTheEncoding) {
-  EXPECT_EQ(BufferBytes(GStringUtilities::GetBytes(UnicodeText(u"\u00E9"), GMacRomanEncoding::GetInstance())),
-            "\x8E");
+  EXPECT_EQ(BufferBytes(GStringUtilities::GetBytes(UnicodeText(u"\u00E9"), GMacRomanEncoding::GetInstance())), "\x8E");
   EXPECT_EQ(GStringUtilities::GetBytes(GString(), Unicode()).mLength, 0);
 }
 

@@ -110,8 +110,7 @@ const SetCase kSetCases[] = {
     {"LeapDayCarries", "UTC0", {30, 2, 2020, 0, 0, 0}, true, {1, 3, 2020, 0, 0, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GDateTimeSet, ::testing::ValuesIn(kSetCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, GDateTimeSet, ::testing::ValuesIn(kSetCases), testsupport::RowName());
 
 time_t UTCMoment(i32 inYear, i32 inMonth, i32 inDay, i32 inHour) {
   tm fields{};
@@ -152,8 +151,7 @@ const OffsetCase kOffsetCases[] = {
     {"SummerTimeAtZeroHasAPlusSign", "<-01>1<+00>,M3.5.0/0,M10.5.0/1", UTCMoment(2021, 7, 1, 12), 1, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GDateTimeOffset, ::testing::ValuesIn(kOffsetCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, GDateTimeOffset, ::testing::ValuesIn(kOffsetCases), testsupport::RowName());
 
 TEST(GDateTime, ConstructorFromFieldsTakesTheCurrentOffset) {
   ScopedTimeZone zone("<-0330>3:30");
@@ -181,8 +179,8 @@ TEST(GDateTime, CompareOrdersByFieldsAndIgnoresOffsets) {
   // Each later value differs from base in one field only, the later fields being smaller, so the fields must
   // be compared from the year down.
   const GDateTime later[] = {
-      GDateTime(1, 1, 2022, 0, 0, 0, true),  GDateTime(1, 7, 2021, 0, 0, 0, true),
-      GDateTime(11, 6, 2021, 0, 0, 0, true), GDateTime(10, 6, 2021, 11, 0, 0, true),
+      GDateTime(1, 1, 2022, 0, 0, 0, true),   GDateTime(1, 7, 2021, 0, 0, 0, true),
+      GDateTime(11, 6, 2021, 0, 0, 0, true),  GDateTime(10, 6, 2021, 11, 0, 0, true),
       GDateTime(10, 6, 2021, 10, 1, 0, true), GDateTime(10, 6, 2021, 10, 0, 1, true),
   };
   for (const GDateTime& value : later) {

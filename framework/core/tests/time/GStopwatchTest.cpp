@@ -7,9 +7,7 @@ namespace {
 
 double sNow = 0.0;
 
-double TestClock() {
-  return sNow;
-}
+double TestClock() { return sNow; }
 
 class GStopwatchTest : public ::testing::Test {
 protected:

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "startup/FrameworkTestSupport.h"
 #include "core/GFramework.h"
 #include "core/GPrefs.h"
 #include "core/GStringID.h"
 #include "core/GStringTables.h"
+#include "startup/FrameworkTestSupport.h"
 #include "testing/RowName.h"
 #include "testing/TestText.h"
 
@@ -55,8 +55,7 @@ TEST_P(GUnitsTable, RowAbbreviationAndLengths) {
   EXPECT_EQ(Utf8(text), c.points36);
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, GUnitsTable, ::testing::ValuesIn(kUnitCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Units, GUnitsTable, ::testing::ValuesIn(kUnitCases), testsupport::RowName());
 
 // The keys present in "General" and the current unit they give.
 struct CurrentCase {
@@ -94,8 +93,7 @@ TEST_P(GUnitsCurrent, FromPreferences) {
   EXPECT_EQ(GUnits::GetCurrentUnit(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GUnitsCurrent, ::testing::ValuesIn(kCurrentCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Keys, GUnitsCurrent, ::testing::ValuesIn(kCurrentCases), testsupport::RowName());
 
 class GUnitsTest : public framework_test::Running<::testing::Test> {};
 

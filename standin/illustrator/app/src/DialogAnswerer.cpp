@@ -16,32 +16,22 @@ namespace {
 
 constexpr int kLookEveryMilliseconds = 20;
 
-std::string Utf8(const QString& inText)
-{
-  return inText.toUtf8().toStdString();
-}
+std::string Utf8(const QString& inText) { return inText.toUtf8().toStdString(); }
 
 }  // namespace
 
 DialogAnswerer::DialogAnswerer(std::string inPages, std::ostream& ioOut)
-    : mPages(std::move(inPages)), mOut(ioOut), mTimer(startTimer(kLookEveryMilliseconds))
-{
-}
+    : mPages(std::move(inPages)), mOut(ioOut), mTimer(startTimer(kLookEveryMilliseconds)) {}
 
-DialogAnswerer::~DialogAnswerer()
-{
-  killTimer(mTimer);
-}
+DialogAnswerer::~DialogAnswerer() { killTimer(mTimer); }
 
-void DialogAnswerer::timerEvent(QTimerEvent*)
-{
+void DialogAnswerer::timerEvent(QTimerEvent*) {
   QWidget* window = QApplication::activeModalWidget();
   if (window != nullptr && window->isVisible() && !WasAnswered(window))
     Answer(window);
 }
 
-bool DialogAnswerer::WasAnswered(const QWidget* inWindow) const
-{
+bool DialogAnswerer::WasAnswered(const QWidget* inWindow) const {
   for (const QPointer<QWidget>& answered : mAnswered) {
     if (answered.data() == inWindow)
       return true;
@@ -49,8 +39,7 @@ bool DialogAnswerer::WasAnswered(const QWidget* inWindow) const
   return false;
 }
 
-void DialogAnswerer::Answer(QWidget* inWindow)
-{
+void DialogAnswerer::Answer(QWidget* inWindow) {
   if (auto* box = qobject_cast<QMessageBox*>(inWindow)) {
     QAbstractButton* button = box->defaultButton();
     if (button == nullptr)

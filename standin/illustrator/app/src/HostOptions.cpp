@@ -10,21 +10,16 @@ namespace aihost {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& inWhat)
-{
-  throw HostFailure(kBadParameterErr, inWhat);
-}
+[[noreturn]] void Refuse(const std::string& inWhat) { throw HostFailure(kBadParameterErr, inWhat); }
 
 }  // namespace
 
-const char* HostUsage()
-{
+const char* HostUsage() {
   return "usage: aihost [--document FILE] [--run-menu TEXT]... [--presets FOLDER] [--mark-weight PT] [--qt-app]\n"
          "              [--window | --no-window] [--answer-dialogs [--pages RANGE]] BUNDLE\n";
 }
 
-HostOptions ParseHostOptions(int inArgc, const char* const* inArgv)
-{
+HostOptions ParseHostOptions(int inArgc, const char* const* inArgv) {
   HostOptions options;
   for (int index = 1; index < inArgc; ++index) {
     const std::string argument = inArgv[index];

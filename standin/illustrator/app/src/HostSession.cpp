@@ -19,28 +19,21 @@ namespace {
 
 using OwnApplication = OwnQtApplication<QApplication>;
 
-bool DisplayAvailable()
-{
+bool DisplayAvailable() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform == "offscreen" || platform == "minimal")
     return false;
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::string CodeText(ASErr inCode)
-{
-  return inCode == kNoErr ? "0" : ai::Error::CodeText(inCode);
-}
+std::string CodeText(ASErr inCode) { return inCode == kNoErr ? "0" : ai::Error::CodeText(inCode); }
 
 class Session {
 public:
   Session(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr)
-      : mOptions(inOptions), mOut(ioOut), mErr(ioErr)
-  {
-  }
+      : mOptions(inOptions), mOut(ioOut), mErr(ioErr) {}
 
-  int Run()
-  {
+  int Run() {
     if (!mOptions.mPresetFolder.empty())
       mHost.Settings().mPresetFolder = mOptions.mPresetFolder;
     mHost.Settings().mMarkWeight = mOptions.mMarkWeight;
@@ -72,8 +65,7 @@ public:
   }
 
 private:
-  ASErr Message(const std::string& inWhat, ASErr inResult)
-  {
+  ASErr Message(const std::string& inWhat, ASErr inResult) {
     mOut << inWhat << ": " << CodeText(inResult) << "\n";
     if (inResult == kPluginThrewErr)
       Fail(kExitPluginFailed, inResult, inWhat + ": the plug-in threw: " + mHost.PluginThrew());
@@ -82,8 +74,7 @@ private:
     return inResult;
   }
 
-  void OpenDocument()
-  {
+  void OpenDocument() {
     if (mOptions.mDocument.empty())
       return;
     try {
@@ -95,8 +86,7 @@ private:
     }
   }
 
-  void ReportMenu()
-  {
+  void ReportMenu() {
     mOut << "Menu items:\n";
     for (const MenuItemRecord* item : mHost.Menu().Items()) {
       mOut << "  \"" << item->mName << "\" in \"" << item->mGroup << "\": \"" << item->mText << "\", options "
@@ -114,8 +104,7 @@ private:
     }
   }
 
-  const MenuItemRecord* FindMenuItem(const std::string& inTextOrName) const
-  {
+  const MenuItemRecord* FindMenuItem(const std::string& inTextOrName) const {
     if (const MenuItemRecord* item = mHost.Menu().FindByText(inTextOrName))
       return item;
     for (const MenuItemRecord* item : mHost.Menu().Items()) {
@@ -125,8 +114,7 @@ private:
     return nullptr;
   }
 
-  void RunMenu(const std::string& inText)
-  {
+  void RunMenu(const std::string& inText) {
     const MenuItemRecord* item = FindMenuItem(inText);
     if (item == nullptr) {
       Fail(kExitPluginFailed, kBadParameterErr, "no menu item \"" + inText + "\"");
@@ -150,8 +138,7 @@ private:
     mReportedPlays = mHost.PlayedActions().size();
   }
 
-  void ShowWindow()
-  {
+  void ShowWindow() {
     std::unique_ptr<OwnApplication> own;
     if (QCoreApplication::instance() == nullptr)
       own = std::make_unique<OwnApplication>();
@@ -164,8 +151,7 @@ private:
     QApplication::exec();
   }
 
-  void Report()
-  {
+  void Report() {
     mOut << "Suites:\n";
     for (const SuiteUse& use : mHost.Suites().Uses()) {
       mOut << "  \"" << use.mName << "\" " << use.mVersion << ": acquired " << use.mAcquired << ", released "
@@ -180,8 +166,7 @@ private:
       mExit = kExitLeaks;
   }
 
-  int Fail(int inExit, ASErr inCode, const std::string& inText)
-  {
+  int Fail(int inExit, ASErr inCode, const std::string& inText) {
     mErr << "aihost: error " << ai::Error::CodeText(inCode) << ": " << inText << "\n";
     if (mExit == kExitClean)
       mExit = inExit;
@@ -198,8 +183,7 @@ private:
 
 }  // namespace
 
-int RunHostSession(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr)
-{
+int RunHostSession(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr) {
   return Session(inOptions, ioOut, ioErr).Run();
 }
 

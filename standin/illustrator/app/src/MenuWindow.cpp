@@ -12,10 +12,9 @@ namespace aihost {
 
 namespace {
 
-QString ItemText(const MenuItemRecord& inItem)
-{
-  QString text = QString::fromStdString(inItem.mGroup) + QStringLiteral(" \u203A ") +
-                 QString::fromStdString(inItem.mText);
+QString ItemText(const MenuItemRecord& inItem) {
+  QString text =
+      QString::fromStdString(inItem.mGroup) + QStringLiteral(" \u203A ") + QString::fromStdString(inItem.mText);
   if (inItem.mCommandKey) {
     text += QStringLiteral("    key ") + QChar(inItem.mCommandKey->mCharacter) + QStringLiteral(", modifiers ") +
             QString::number(inItem.mCommandKey->mModifiers);
@@ -26,8 +25,7 @@ QString ItemText(const MenuItemRecord& inItem)
 }  // namespace
 
 MenuWindow::MenuWindow(IllustratorHost& ioHost, QWidget* inParent)
-    : QWidget(inParent), mHost(ioHost), mRun(QStringLiteral("Run"))
-{
+    : QWidget(inParent), mHost(ioHost), mRun(QStringLiteral("Run")) {
   setWindowTitle(QStringLiteral("Stand-in Illustrator host"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(&mList);
@@ -38,8 +36,7 @@ MenuWindow::MenuWindow(IllustratorHost& ioHost, QWidget* inParent)
   Refresh();
 }
 
-void MenuWindow::Refresh()
-{
+void MenuWindow::Refresh() {
   mList.clear();
   for (const MenuItemRecord* item : mHost.Menu().Items()) {
     auto* row = new QListWidgetItem(ItemText(*item), &mList);
@@ -49,8 +46,7 @@ void MenuWindow::Refresh()
   }
 }
 
-bool MenuWindow::RunRow(int inRow)
-{
+bool MenuWindow::RunRow(int inRow) {
   QListWidgetItem* row = mList.item(inRow);
   if (row == nullptr)
     return false;

@@ -7,8 +7,7 @@
 #include "aihost/HostFailure.h"
 #include "illustrator/AIError.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   aihost::HostOptions options;
   try {
     options = aihost::ParseHostOptions(argc, argv);

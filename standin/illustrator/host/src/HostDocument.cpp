@@ -22,8 +22,7 @@ class DocumentReader {
 public:
   explicit DocumentReader(std::string inPath) : mPath(std::move(inPath)) {}
 
-  HostDocument Read()
-  {
+  HostDocument Read() {
     mReader.addData(ReadFile(mPath, kMaxDocumentBytes));
     if (!mReader.readNextStartElement())
       Fail("no document element");
@@ -61,8 +60,7 @@ public:
   }
 
 private:
-  Artboard ReadArtboard()
-  {
+  Artboard ReadArtboard() {
     Artboard artboard;
     artboard.mName = Text("name");
     artboard.mWidth = Number("width", 0, HostDocument::kMaxSide);
@@ -85,8 +83,7 @@ private:
     return artboard;
   }
 
-  QByteArray ReadFile(const std::string& inPath, qint64 inLimit) const
-  {
+  QByteArray ReadFile(const std::string& inPath, qint64 inLimit) const {
     QFile file(QString::fromStdString(inPath));
     if (!file.open(QIODevice::ReadOnly))
       throw HostFailure(kBadParameterErr, inPath + ": " + file.errorString().toStdString());
@@ -95,14 +92,12 @@ private:
     return file.readAll();
   }
 
-  std::string Text(const char* inAttribute) const
-  {
+  std::string Text(const char* inAttribute) const {
     return mReader.attributes().value(QLatin1String(inAttribute)).toString().toStdString();
   }
 
   // An attribute's number within [inLeast, inMost]; a missing one is inDefault, or an error when there is none.
-  double Number(const char* inAttribute, double inLeast, double inMost, double inDefault = NAN) const
-  {
+  double Number(const char* inAttribute, double inLeast, double inMost, double inDefault = NAN) const {
     const QStringRef text = mReader.attributes().value(QLatin1String(inAttribute));
     if (text.isNull()) {
       if (std::isnan(inDefault))
@@ -112,13 +107,13 @@ private:
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < inLeast || value > inMost)
-      Fail(std::string("attribute ") + inAttribute + "=\"" + text.toString().toStdString() + "\" is not a number from " +
-           QString::number(inLeast).toStdString() + " to " + QString::number(inMost).toStdString());
+      Fail(std::string("attribute ") + inAttribute + "=\"" + text.toString().toStdString() +
+           "\" is not a number from " + QString::number(inLeast).toStdString() + " to " +
+           QString::number(inMost).toStdString());
     return value;
   }
 
-  [[noreturn]] void Fail(const std::string& inWhat) const
-  {
+  [[noreturn]] void Fail(const std::string& inWhat) const {
     throw HostFailure(kBadParameterErr, mPath + " line " + std::to_string(mReader.lineNumber()) + ": " + inWhat);
   }
 
@@ -130,20 +125,14 @@ private:
 
 HostDocument::HostDocument(std::string inPath, std::vector<Artboard> inArtboards, Bleed inBleed,
                            std::int16_t inRulerUnits)
-    : mPath(std::move(inPath)), mArtboards(std::move(inArtboards)), mBleed(inBleed), mRulerUnits(inRulerUnits)
-{
-}
+    : mPath(std::move(inPath)), mArtboards(std::move(inArtboards)), mBleed(inBleed), mRulerUnits(inRulerUnits) {}
 
-HostDocument HostDocument::Load(const std::string& inPath)
-{
+HostDocument HostDocument::Load(const std::string& inPath) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(inPath, error).lexically_normal();
   return DocumentReader(error ? inPath : absolute.string()).Read();
 }
 
-std::string HostDocument::FileName() const
-{
-  return std::filesystem::path(mPath).filename().string();
-}
+std::string HostDocument::FileName() const { return std::filesystem::path(mPath).filename().string(); }
 
 }  // namespace aihost

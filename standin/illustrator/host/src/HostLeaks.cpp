@@ -5,8 +5,7 @@ namespace aihost {
 
 namespace {
 
-void AddCount(std::string& ioText, std::size_t inCount, const char* inOne, const char* inMany)
-{
+void AddCount(std::string& ioText, std::size_t inCount, const char* inOne, const char* inMany) {
   if (inCount == 0)
     return;
   ioText += std::to_string(inCount) + " " + (inCount == 1 ? inOne : inMany) + "\n";
@@ -14,8 +13,7 @@ void AddCount(std::string& ioText, std::size_t inCount, const char* inOne, const
 
 }  // namespace
 
-std::string HostLeaks::Describe() const
-{
+std::string HostLeaks::Describe() const {
   if (IsEmpty())
     return "nothing\n";
   std::string text;

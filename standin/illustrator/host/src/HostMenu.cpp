@@ -8,15 +8,13 @@
 
 namespace aihost {
 
-AIMenuItemHandle HostMenu::Add(MenuItemRecord inItem)
-{
+AIMenuItemHandle HostMenu::Add(MenuItemRecord inItem) {
   auto& item = mItems.emplace_back(std::make_unique<MenuItemRecord>(std::move(inItem)));
   item->mHandle = reinterpret_cast<AIMenuItemHandle>(item.get());
   return item->mHandle;
 }
 
-MenuItemRecord* HostMenu::Find(AIMenuItemHandle inHandle)
-{
+MenuItemRecord* HostMenu::Find(AIMenuItemHandle inHandle) {
   for (const auto& item : mItems) {
     if (item->mHandle == inHandle)
       return item.get();
@@ -24,13 +22,11 @@ MenuItemRecord* HostMenu::Find(AIMenuItemHandle inHandle)
   return nullptr;
 }
 
-const MenuItemRecord* HostMenu::Find(AIMenuItemHandle inHandle) const
-{
+const MenuItemRecord* HostMenu::Find(AIMenuItemHandle inHandle) const {
   return const_cast<HostMenu*>(this)->Find(inHandle);
 }
 
-const MenuItemRecord* HostMenu::FindByText(const std::string& inText) const
-{
+const MenuItemRecord* HostMenu::FindByText(const std::string& inText) const {
   for (const auto& item : mItems) {
     if (item->mText == inText)
       return item.get();
@@ -38,23 +34,20 @@ const MenuItemRecord* HostMenu::FindByText(const std::string& inText) const
   return nullptr;
 }
 
-std::vector<const MenuItemRecord*> HostMenu::Items() const
-{
+std::vector<const MenuItemRecord*> HostMenu::Items() const {
   std::vector<const MenuItemRecord*> items;
   for (const auto& item : mItems)
     items.push_back(item.get());
   return items;
 }
 
-void HostMenu::RemovePluginItems(SPPluginRef inPlugin)
-{
+void HostMenu::RemovePluginItems(SPPluginRef inPlugin) {
   mItems.erase(std::remove_if(mItems.begin(), mItems.end(),
                               [inPlugin](const auto& inItem) { return inItem->mPlugin == inPlugin; }),
                mItems.end());
 }
 
-bool HostMenu::IsEnabled(const MenuItemRecord& inItem, bool inDocumentOpen)
-{
+bool HostMenu::IsEnabled(const MenuItemRecord& inItem, bool inDocumentOpen) {
   if (!inItem.mAutoUpdate)
     return true;
   const MenuAutoUpdate& update = *inItem.mAutoUpdate;

@@ -8,8 +8,7 @@ namespace aihost {
 HostObjects::HostObjects() = default;
 HostObjects::~HostObjects() = default;
 
-void* HostObjects::AllocateBlock(std::size_t inSize)
-{
+void* HostObjects::AllocateBlock(std::size_t inSize) {
   auto block = std::make_unique<unsigned char[]>(inSize == 0 ? 1 : inSize);
   void* address = block.get();
   mBlocks.emplace(address, std::move(block));
@@ -17,80 +16,51 @@ void* HostObjects::AllocateBlock(std::size_t inSize)
   return address;
 }
 
-bool HostObjects::FreeBlock(void* inBlock)
-{
-  return mBlocks.erase(inBlock) != 0;
-}
+bool HostObjects::FreeBlock(void* inBlock) { return mBlocks.erase(inBlock) != 0; }
 
-AIUnicodeStringRef HostObjects::NewString(std::u16string inText)
-{
+AIUnicodeStringRef HostObjects::NewString(std::u16string inText) {
   return mStrings.Add(std::make_unique<std::u16string>(std::move(inText)));
 }
 
-const std::u16string* HostObjects::FindString(AIUnicodeStringRef inString) const
-{
-  return mStrings.Find(inString);
-}
+const std::u16string* HostObjects::FindString(AIUnicodeStringRef inString) const { return mStrings.Find(inString); }
 
-bool HostObjects::DestroyString(AIUnicodeStringRef inString)
-{
-  return mStrings.Remove(inString);
-}
+bool HostObjects::DestroyString(AIUnicodeStringRef inString) { return mStrings.Remove(inString); }
 
-AIFilePathRef HostObjects::NewFilePath(std::string inPath)
-{
+AIFilePathRef HostObjects::NewFilePath(std::string inPath) {
   return mFilePaths.Add(std::make_unique<std::string>(std::move(inPath)));
 }
 
-const std::string* HostObjects::FindFilePath(AIFilePathRef inPath) const
-{
-  return mFilePaths.Find(inPath);
-}
+const std::string* HostObjects::FindFilePath(AIFilePathRef inPath) const { return mFilePaths.Find(inPath); }
 
-bool HostObjects::ReleaseFilePath(AIFilePathRef inPath)
-{
-  return mFilePaths.Remove(inPath);
-}
+bool HostObjects::ReleaseFilePath(AIFilePathRef inPath) { return mFilePaths.Remove(inPath); }
 
-AIActionParamValueRef HostObjects::NewParameterBlock()
-{
+AIActionParamValueRef HostObjects::NewParameterBlock() {
   return mParameterBlocks.Add(std::make_unique<ParameterBlock>());
 }
 
-ParameterBlock* HostObjects::FindParameterBlock(AIActionParamValueRef inBlock) const
-{
+ParameterBlock* HostObjects::FindParameterBlock(AIActionParamValueRef inBlock) const {
   return mParameterBlocks.Find(inBlock);
 }
 
-bool HostObjects::DeleteParameterBlock(AIActionParamValueRef inBlock)
-{
-  return mParameterBlocks.Remove(inBlock);
-}
+bool HostObjects::DeleteParameterBlock(AIActionParamValueRef inBlock) { return mParameterBlocks.Remove(inBlock); }
 
-SPAccessRef HostObjects::NewAccess(SPPluginRef inPlugin)
-{
+SPAccessRef HostObjects::NewAccess(SPPluginRef inPlugin) {
   return mAccesses.Add(std::make_unique<Access>(Access{inPlugin}));
 }
 
-bool HostObjects::ReleaseAccess(SPAccessRef inAccess)
-{
-  return mAccesses.Remove(inAccess);
-}
+bool HostObjects::ReleaseAccess(SPAccessRef inAccess) { return mAccesses.Remove(inAccess); }
 
-std::size_t HostObjects::AccessCount(SPPluginRef inPlugin) const
-{
+std::size_t HostObjects::AccessCount(SPPluginRef inPlugin) const {
   std::size_t count = 0;
   mAccesses.ForEach([&](const Access& inAccess) { count += inAccess.mPlugin == inPlugin ? 1 : 0; });
   return count;
 }
 
-ObjectCounts HostObjects::Live() const
-{
+ObjectCounts HostObjects::Live() const {
   return {mBlocks.size(), mStrings.Live(), mFilePaths.Live(), mParameterBlocks.Live(), mAccesses.Live()};
 }
 
-ObjectCounts HostObjects::Made() const
-{
+ObjectCounts HostObjects::Made() const {
   return {mBlocksMade, mStrings.Made(), mFilePaths.Made(), mParameterBlocks.Made(), mAccesses.Made()};
 }
 

@@ -16,8 +16,7 @@ IllustratorHost* gCurrentHost = nullptr;
 
 }  // namespace
 
-IllustratorHost::IllustratorHost()
-{
+IllustratorHost::IllustratorHost() {
   if (gCurrentHost != nullptr)
     throw HostFailure(kHostInternalErr, "another Illustrator host lives in this process");
   mSettings.mPresetFolder = PresetFolder::DefaultPath();
@@ -34,81 +33,48 @@ IllustratorHost::IllustratorHost()
   gCurrentHost = this;
 }
 
-IllustratorHost::~IllustratorHost()
-{
-  gCurrentHost = nullptr;
-}
+IllustratorHost::~IllustratorHost() { gCurrentHost = nullptr; }
 
-IllustratorHost* IllustratorHost::Current()
-{
-  return gCurrentHost;
-}
+IllustratorHost* IllustratorHost::Current() { return gCurrentHost; }
 
-const SPBasicSuite& IllustratorHost::BasicSuite() const
-{
-  return BasicSuiteTable();
-}
+const SPBasicSuite& IllustratorHost::BasicSuite() const { return BasicSuiteTable(); }
 
-void IllustratorHost::OpenDocument(const std::string& inPath)
-{
-  mDocument = HostDocument::Load(inPath);
-}
+void IllustratorHost::OpenDocument(const std::string& inPath) { mDocument = HostDocument::Load(inPath); }
 
-void IllustratorHost::SetDocument(HostDocument inDocument)
-{
-  mDocument = std::move(inDocument);
-}
+void IllustratorHost::SetDocument(HostDocument inDocument) { mDocument = std::move(inDocument); }
 
-void IllustratorHost::CloseDocument()
-{
-  mDocument.reset();
-}
+void IllustratorHost::CloseDocument() { mDocument.reset(); }
 
-const HostDocument* IllustratorHost::Document() const
-{
-  return mDocument ? &*mDocument : nullptr;
-}
+const HostDocument* IllustratorHost::Document() const { return mDocument ? &*mDocument : nullptr; }
 
-HostDocument* IllustratorHost::Document()
-{
-  return mDocument ? &*mDocument : nullptr;
-}
+HostDocument* IllustratorHost::Document() { return mDocument ? &*mDocument : nullptr; }
 
-bool IllustratorHost::IsMenuItemEnabled(AIMenuItemHandle inItem) const
-{
+bool IllustratorHost::IsMenuItemEnabled(AIMenuItemHandle inItem) const {
   const MenuItemRecord* item = mMenu.Find(inItem);
   return item != nullptr && HostMenu::IsEnabled(*item, mDocument.has_value());
 }
 
-SPPluginRef IllustratorHost::AddPlugin(const std::string& inName, PluginMainProc inEntry)
-{
+SPPluginRef IllustratorHost::AddPlugin(const std::string& inName, PluginMainProc inEntry) {
   auto& plugin = mPlugins.emplace_back(std::make_unique<Plugin>(Plugin{inName, inEntry}));
   return reinterpret_cast<SPPluginRef>(plugin.get());
 }
 
-void IllustratorHost::RemovePlugin(SPPluginRef inPlugin)
-{
+void IllustratorHost::RemovePlugin(SPPluginRef inPlugin) {
   mMenu.RemovePluginItems(inPlugin);
-  mPlugins.erase(std::remove_if(mPlugins.begin(), mPlugins.end(),
-                                [inPlugin](const auto& inOne) {
-                                  return reinterpret_cast<SPPluginRef>(inOne.get()) == inPlugin;
-                                }),
-                 mPlugins.end());
+  mPlugins.erase(
+      std::remove_if(mPlugins.begin(), mPlugins.end(),
+                     [inPlugin](const auto& inOne) { return reinterpret_cast<SPPluginRef>(inOne.get()) == inPlugin; }),
+      mPlugins.end());
 }
 
-bool IllustratorHost::IsPlugin(SPPluginRef inPlugin) const
-{
-  return FindPlugin(inPlugin) != nullptr;
-}
+bool IllustratorHost::IsPlugin(SPPluginRef inPlugin) const { return FindPlugin(inPlugin) != nullptr; }
 
-std::string IllustratorHost::PluginName(SPPluginRef inPlugin) const
-{
+std::string IllustratorHost::PluginName(SPPluginRef inPlugin) const {
   const Plugin* plugin = FindPlugin(inPlugin);
   return plugin != nullptr ? plugin->mName : std::string();
 }
 
-IllustratorHost::Plugin* IllustratorHost::FindPlugin(SPPluginRef inPlugin) const
-{
+IllustratorHost::Plugin* IllustratorHost::FindPlugin(SPPluginRef inPlugin) const {
   for (const auto& plugin : mPlugins) {
     if (reinterpret_cast<SPPluginRef>(plugin.get()) == inPlugin)
       return plugin.get();
@@ -116,14 +82,12 @@ IllustratorHost::Plugin* IllustratorHost::FindPlugin(SPPluginRef inPlugin) const
   return nullptr;
 }
 
-SPMessageData IllustratorHost::MakeMessage(SPPluginRef inPlugin) const
-{
+SPMessageData IllustratorHost::MakeMessage(SPPluginRef inPlugin) const {
   return SPMessageData{kSPValidMessageCheck, inPlugin, nullptr, &BasicSuite()};
 }
 
 ASErr IllustratorHost::Call(SPPluginRef inPlugin, const char* inCaller, const char* inSelector,
-                            SPMessageData& ioMessage)
-{
+                            SPMessageData& ioMessage) {
   Plugin* plugin = FindPlugin(inPlugin);
   if (plugin == nullptr || plugin->mEntry == nullptr)
     return kBadParameterErr;
@@ -137,36 +101,26 @@ ASErr IllustratorHost::Call(SPPluginRef inPlugin, const char* inCaller, const ch
   return kPluginThrewErr;
 }
 
-ASErr IllustratorHost::Startup(SPPluginRef inPlugin)
-{
-  return Send(inPlugin, kSPInterfaceCaller, kSPStartupSelector);
-}
+ASErr IllustratorHost::Startup(SPPluginRef inPlugin) { return Send(inPlugin, kSPInterfaceCaller, kSPStartupSelector); }
 
-ASErr IllustratorHost::Shutdown(SPPluginRef inPlugin)
-{
+ASErr IllustratorHost::Shutdown(SPPluginRef inPlugin) {
   return Send(inPlugin, kSPInterfaceCaller, kSPShutdownSelector);
 }
 
-ASErr IllustratorHost::MenuGo(SPPluginRef inPlugin, AIMenuItemHandle inItem)
-{
+ASErr IllustratorHost::MenuGo(SPPluginRef inPlugin, AIMenuItemHandle inItem) {
   AIMenuMessage message{MakeMessage(inPlugin), inItem};
   return Call(inPlugin, kAIMenuCaller, kAIGoSelector, message.mData);
 }
 
-ASErr IllustratorHost::Send(SPPluginRef inPlugin, const char* inCaller, const char* inSelector)
-{
+ASErr IllustratorHost::Send(SPPluginRef inPlugin, const char* inCaller, const char* inSelector) {
   // Every message of the menu caller is a whole menu message, so that a plug-in reading its item reads null.
   AIMenuMessage message{MakeMessage(inPlugin), nullptr};
   return Call(inPlugin, inCaller, inSelector, message.mData);
 }
 
-void IllustratorHost::RecordPlay(PlayedAction inPlay)
-{
-  mPlayed.push_back(std::move(inPlay));
-}
+void IllustratorHost::RecordPlay(PlayedAction inPlay) { mPlayed.push_back(std::move(inPlay)); }
 
-HostLeaks IllustratorHost::Leaks() const
-{
+HostLeaks IllustratorHost::Leaks() const {
   HostLeaks leaks;
   for (const SuiteUse& use : mSuites.Uses()) {
     if (use.Held() != 0 || use.mRefusedReleases != 0)

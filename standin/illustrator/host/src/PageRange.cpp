@@ -14,8 +14,7 @@ class RangeParser {
 public:
   RangeParser(const std::string& inText, int inPageCount) : mText(inText), mPageCount(inPageCount) {}
 
-  std::vector<int> Parse()
-  {
+  std::vector<int> Parse() {
     std::set<int> pages;
     do {
       const int first = Page();
@@ -35,8 +34,7 @@ public:
   }
 
 private:
-  int Page()
-  {
+  int Page() {
     SkipBlanks();
     if (Peek() < '0' || Peek() > '9')
       Fail("page number expected");
@@ -53,8 +51,7 @@ private:
 
   char Peek() const { return mAt < mText.size() ? mText[mAt] : '\0'; }
 
-  bool Take(char inCharacter)
-  {
+  bool Take(char inCharacter) {
     SkipBlanks();
     if (Peek() != inCharacter)
       return false;
@@ -62,16 +59,14 @@ private:
     return true;
   }
 
-  void SkipBlanks()
-  {
+  void SkipBlanks() {
     while (Peek() == ' ' || Peek() == '\t')
       ++mAt;
   }
 
-  [[noreturn]] void Fail(const std::string& inWhat) const
-  {
-    throw HostFailure(kBadParameterErr, "page range \"" + mText + "\" at character " + std::to_string(mAt + 1) +
-                                            ": " + inWhat);
+  [[noreturn]] void Fail(const std::string& inWhat) const {
+    throw HostFailure(kBadParameterErr,
+                      "page range \"" + mText + "\" at character " + std::to_string(mAt + 1) + ": " + inWhat);
   }
 
   const std::string& mText;
@@ -81,8 +76,7 @@ private:
 
 }  // namespace
 
-std::vector<int> ParsePageRange(const std::string& inText, int inPageCount)
-{
+std::vector<int> ParsePageRange(const std::string& inText, int inPageCount) {
   return RangeParser(inText, inPageCount).Parse();
 }
 

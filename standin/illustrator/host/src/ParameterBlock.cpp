@@ -8,40 +8,35 @@
 
 namespace aihost {
 
-ParameterValue ParameterValue::Integer(std::int32_t inValue)
-{
+ParameterValue ParameterValue::Integer(std::int32_t inValue) {
   ParameterValue value;
   value.mType = Type::kInteger;
   value.mInteger = inValue;
   return value;
 }
 
-ParameterValue ParameterValue::Boolean(bool inValue)
-{
+ParameterValue ParameterValue::Boolean(bool inValue) {
   ParameterValue value;
   value.mType = Type::kBoolean;
   value.mBoolean = inValue;
   return value;
 }
 
-ParameterValue ParameterValue::String(std::string inValue)
-{
+ParameterValue ParameterValue::String(std::string inValue) {
   ParameterValue value;
   value.mType = Type::kString;
   value.mText = std::move(inValue);
   return value;
 }
 
-ParameterValue ParameterValue::Unicode(std::string inUTF8)
-{
+ParameterValue ParameterValue::Unicode(std::string inUTF8) {
   ParameterValue value;
   value.mType = Type::kUnicode;
   value.mText = std::move(inUTF8);
   return value;
 }
 
-bool ParameterValue::operator==(const ParameterValue& inOther) const
-{
+bool ParameterValue::operator==(const ParameterValue& inOther) const {
   if (mType != inOther.mType)
     return false;
   switch (mType) {
@@ -56,13 +51,9 @@ bool ParameterValue::operator==(const ParameterValue& inOther) const
   return false;
 }
 
-std::string KeyText(AIActionParamKey inKey)
-{
-  return ai::Error::CodeText(static_cast<ASErr>(inKey));
-}
+std::string KeyText(AIActionParamKey inKey) { return ai::Error::CodeText(static_cast<ASErr>(inKey)); }
 
-std::ostream& operator<<(std::ostream& ioStream, const ParameterEntry& inEntry)
-{
+std::ostream& operator<<(std::ostream& ioStream, const ParameterEntry& inEntry) {
   ioStream << KeyText(inEntry.mKey) << " = ";
   const ParameterValue& value = inEntry.mValue;
   switch (value.mType) {
@@ -78,8 +69,7 @@ std::ostream& operator<<(std::ostream& ioStream, const ParameterEntry& inEntry)
   return ioStream;
 }
 
-void ParameterBlock::Set(AIActionParamKey inKey, ParameterValue inValue)
-{
+void ParameterBlock::Set(AIActionParamKey inKey, ParameterValue inValue) {
   const auto found = std::find_if(mEntries.begin(), mEntries.end(),
                                   [inKey](const ParameterEntry& inEntry) { return inEntry.mKey == inKey; });
   if (found != mEntries.end()) {
@@ -89,8 +79,7 @@ void ParameterBlock::Set(AIActionParamKey inKey, ParameterValue inValue)
   mEntries.push_back({inKey, std::move(inValue)});
 }
 
-const ParameterValue* ParameterBlock::Find(AIActionParamKey inKey) const
-{
+const ParameterValue* ParameterBlock::Find(AIActionParamKey inKey) const {
   for (const ParameterEntry& entry : mEntries) {
     if (entry.mKey == inKey)
       return &entry.mValue;

@@ -38,8 +38,7 @@ constexpr double kPatchSide = 9;
 // The GUI application that drawing needs: the running one, or one made for the call.
 class GuiApplicationScope {
 public:
-  GuiApplicationScope()
-  {
+  GuiApplicationScope() {
     QCoreApplication* running = QCoreApplication::instance();
     if (running == nullptr) {
       mOwn = std::make_unique<OwnQtApplication<QGuiApplication>>();
@@ -55,19 +54,16 @@ private:
 };
 
 // A box of PDF space in the painter's space of a page whose media box is inMediaHeight high (y grows downwards).
-QRectF PainterRect(const PdfBox& inBox, double inMediaHeight)
-{
+QRectF PainterRect(const PdfBox& inBox, double inMediaHeight) {
   return QRectF(inBox.mLeft, inMediaHeight - inBox.mTop, inBox.Width(), inBox.Height());
 }
 
-QPDFObjectHandle Rectangle(const PdfBox& inBox)
-{
+QPDFObjectHandle Rectangle(const PdfBox& inBox) {
   return QPDFObjectHandle::newFromRectangle(
       QPDFObjectHandle::Rectangle(inBox.mLeft, inBox.mBottom, inBox.mRight, inBox.mTop));
 }
 
-void DrawDrawing(QPainter& ioPainter, const Artboard& inArtboard, const Bleed& inBleed, const QRectF& inTrim)
-{
+void DrawDrawing(QPainter& ioPainter, const Artboard& inArtboard, const Bleed& inBleed, const QRectF& inTrim) {
   QSvgRenderer renderer(QByteArray::fromStdString(inArtboard.mDrawing));
   if (!renderer.isValid())
     throw HostFailure(kBadParameterErr, "the drawing of artboard \"" + inArtboard.mName + "\" is no valid SVG");
@@ -86,8 +82,7 @@ void DrawDrawing(QPainter& ioPainter, const Artboard& inArtboard, const Bleed& i
   ioPainter.restore();
 }
 
-void DrawTrimMarks(QPainter& ioPainter, const QRectF& inTrim, double inOffset)
-{
+void DrawTrimMarks(QPainter& ioPainter, const QRectF& inTrim, double inOffset) {
   const double length = PdfWriter::kMarkLength;
   for (const double x : {inTrim.left(), inTrim.right()}) {
     for (const double y : {inTrim.top(), inTrim.bottom()}) {
@@ -99,8 +94,7 @@ void DrawTrimMarks(QPainter& ioPainter, const QRectF& inTrim, double inOffset)
   }
 }
 
-void DrawRegistrationMarks(QPainter& ioPainter, const QRectF& inTrim, double inOffset)
-{
+void DrawRegistrationMarks(QPainter& ioPainter, const QRectF& inTrim, double inOffset) {
   const double away = inOffset + PdfWriter::kMarkLength / 2;
   const double radius = PdfWriter::kMarkLength / 4;
   const QPointF centres[] = {{inTrim.center().x(), inTrim.top() - away},
@@ -114,13 +108,17 @@ void DrawRegistrationMarks(QPainter& ioPainter, const QRectF& inTrim, double inO
   }
 }
 
-void DrawColorBars(QPainter& ioPainter, const QRectF& inTrim, double inOffset)
-{
-  const QColor patches[] = {QColor::fromCmykF(1, 0, 0, 0), QColor::fromCmykF(0, 1, 0, 0),
-                            QColor::fromCmykF(0, 0, 1, 0), QColor::fromCmykF(0, 0, 0, 1),
-                            QColor(255, 0, 0),             QColor(0, 255, 0),
-                            QColor(0, 0, 255),             QColor::fromCmykF(0, 0, 0, 0.75),
-                            QColor::fromCmykF(0, 0, 0, 0.5), QColor::fromCmykF(0, 0, 0, 0.25)};
+void DrawColorBars(QPainter& ioPainter, const QRectF& inTrim, double inOffset) {
+  const QColor patches[] = {QColor::fromCmykF(1, 0, 0, 0),
+                            QColor::fromCmykF(0, 1, 0, 0),
+                            QColor::fromCmykF(0, 0, 1, 0),
+                            QColor::fromCmykF(0, 0, 0, 1),
+                            QColor(255, 0, 0),
+                            QColor(0, 255, 0),
+                            QColor(0, 0, 255),
+                            QColor::fromCmykF(0, 0, 0, 0.75),
+                            QColor::fromCmykF(0, 0, 0, 0.5),
+                            QColor::fromCmykF(0, 0, 0, 0.25)};
   // From the left crop mark to the top registration target, as many as fit.
   const double end = inTrim.center().x() - PdfWriter::kMarkLength / 2;
   double x = inTrim.left() + kPatchSide;
@@ -132,8 +130,7 @@ void DrawColorBars(QPainter& ioPainter, const QRectF& inTrim, double inOffset)
   }
 }
 
-void DrawPageInfo(QPainter& ioPainter, const QRectF& inTrim, double inOffset, const std::string& inText)
-{
+void DrawPageInfo(QPainter& ioPainter, const QRectF& inTrim, double inOffset, const std::string& inText) {
   QFont font;
   font.setPointSizeF(6);
   ioPainter.setFont(font);
@@ -146,8 +143,7 @@ void DrawPageInfo(QPainter& ioPainter, const QRectF& inTrim, double inOffset, co
 }
 
 // Writes the bytes to inPath through a new file beside it, renamed over inPath once everything is written.
-void WriteReplacing(const std::string& inPath, const unsigned char* inBytes, std::size_t inLength)
-{
+void WriteReplacing(const std::string& inPath, const unsigned char* inBytes, std::size_t inLength) {
   const auto fail = [&inPath](const std::string& inWhat) {
     throw HostFailure(kFileWriteErr, inPath + ": " + inWhat + ": " + std::strerror(errno));
   };
@@ -181,8 +177,7 @@ void WriteReplacing(const std::string& inPath, const unsigned char* inBytes, std
   }
 }
 
-std::string PageInfoText(const HostDocument& inDocument, const PdfExportOptions& inOptions, int inPage)
-{
+std::string PageInfoText(const HostDocument& inDocument, const PdfExportOptions& inOptions, int inPage) {
   std::string text = inDocument.FileName() + "  " + inDocument.Artboards()[inPage - 1].mName + "  page " +
                      std::to_string(inPage) + " of " + std::to_string(inDocument.Artboards().size());
   if (!inOptions.mPresetName.empty())
@@ -191,8 +186,7 @@ std::string PageInfoText(const HostDocument& inDocument, const PdfExportOptions&
 }
 
 // The pages drawn by Qt, each page's media box as Qt's whole-point page size.
-QByteArray DrawPages(const HostDocument& inDocument, const PdfExportOptions& inOptions)
-{
+QByteArray DrawPages(const HostDocument& inDocument, const PdfExportOptions& inOptions) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
@@ -232,8 +226,7 @@ QByteArray DrawPages(const HostDocument& inDocument, const PdfExportOptions& inO
 
 // Sets every page's media, bleed and trim boxes and records the preset; gives the finished file's bytes.
 std::shared_ptr<Buffer> SetBoxes(const HostDocument& inDocument, const PdfExportOptions& inOptions,
-                                 const QByteArray& inDrawn)
-{
+                                 const QByteArray& inDrawn) {
   QPDF pdf;
   pdf.processMemoryFile(inDocument.FileName().c_str(), inDrawn.constData(), static_cast<std::size_t>(inDrawn.size()));
   std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
@@ -264,8 +257,7 @@ std::shared_ptr<Buffer> SetBoxes(const HostDocument& inDocument, const PdfExport
 
 }  // namespace
 
-PdfPageBoxes PdfWriter::Layout(const Artboard& inArtboard, const PdfExportOptions& inOptions)
-{
+PdfPageBoxes PdfWriter::Layout(const Artboard& inArtboard, const PdfExportOptions& inOptions) {
   const Bleed& bleed = inOptions.mBleed;
   Bleed margin = bleed;
   if (inOptions.mMarks.Any()) {
@@ -281,8 +273,7 @@ PdfPageBoxes PdfWriter::Layout(const Artboard& inArtboard, const PdfExportOption
   return boxes;
 }
 
-void PdfWriter::Write(const HostDocument& inDocument, const PdfExportOptions& inOptions, const std::string& inPath)
-{
+void PdfWriter::Write(const HostDocument& inDocument, const PdfExportOptions& inOptions, const std::string& inPath) {
   if (inOptions.mPages.empty())
     throw HostFailure(kBadParameterErr, "no page to write");
   const int count = static_cast<int>(inDocument.Artboards().size());

@@ -11,8 +11,7 @@ namespace aihost {
 
 namespace {
 
-std::string BundleName(const std::string& inBundlePath)
-{
+std::string BundleName(const std::string& inBundlePath) {
   std::filesystem::path path(inBundlePath);
   if (!path.has_filename())
     path = path.parent_path();
@@ -25,14 +24,12 @@ std::string BundleName(const std::string& inBundlePath)
 
 }  // namespace
 
-std::string PluginBundle::LibraryPathOf(const std::string& inBundlePath)
-{
+std::string PluginBundle::LibraryPathOf(const std::string& inBundlePath) {
   return (std::filesystem::path(inBundlePath) / "Contents" / "MacOS" / (BundleName(inBundlePath) + ".so")).string();
 }
 
 PluginBundle::PluginBundle(const std::string& inBundlePath)
-    : mName(BundleName(inBundlePath)), mLibraryPath(LibraryPathOf(inBundlePath))
-{
+    : mName(BundleName(inBundlePath)), mLibraryPath(LibraryPathOf(inBundlePath)) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(mLibraryPath, error))
     throw HostFailure(kCantAcquireErr, inBundlePath + ": no plug-in library " + mLibraryPath);
@@ -46,9 +43,6 @@ PluginBundle::PluginBundle(const std::string& inBundlePath)
   }
 }
 
-PluginBundle::~PluginBundle()
-{
-  dlclose(mLibrary);
-}
+PluginBundle::~PluginBundle() { dlclose(mLibrary); }
 
 }  // namespace aihost

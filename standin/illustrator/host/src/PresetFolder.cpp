@@ -18,8 +18,7 @@ namespace {
 constexpr char kExtension[] = ".joboptions";
 
 // The name a preset file is listed under, or empty for a file that is no preset.
-std::string ListedName(const std::filesystem::directory_entry& inEntry)
-{
+std::string ListedName(const std::filesystem::directory_entry& inEntry) {
   std::error_code error;
   if (!inEntry.is_regular_file(error))
     return {};
@@ -33,14 +32,12 @@ std::string ListedName(const std::filesystem::directory_entry& inEntry)
 
 }  // namespace
 
-std::string PresetFolder::DefaultPath()
-{
+std::string PresetFolder::DefaultPath() {
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr ? home : "") + "/Library/Application Support/Adobe/Adobe PDF/Settings";
 }
 
-std::vector<std::string> PresetFolder::Names() const
-{
+std::vector<std::string> PresetFolder::Names() const {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(mPath, error)) {
@@ -52,8 +49,7 @@ std::vector<std::string> PresetFolder::Names() const
   return names;
 }
 
-std::string PresetFolder::Resolve(const std::string& inName) const
-{
+std::string PresetFolder::Resolve(const std::string& inName) const {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(mPath, error)) {
     if (ListedName(entry) != inName)

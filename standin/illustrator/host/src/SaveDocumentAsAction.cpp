@@ -19,29 +19,25 @@ class Parameters {
 public:
   explicit Parameters(const ParameterBlock& inBlock) : mBlock(inBlock) {}
 
-  const ParameterValue* Typed(AIActionParamKey inKey, ParameterValue::Type inType) const
-  {
+  const ParameterValue* Typed(AIActionParamKey inKey, ParameterValue::Type inType) const {
     const ParameterValue* value = mBlock.Find(inKey);
     if (value != nullptr && value->mType != inType)
       throw HostFailure(kBadParameterErr, "parameter " + KeyText(inKey) + " has the wrong type");
     return value;
   }
 
-  bool Boolean(AIActionParamKey inKey, bool inDefault) const
-  {
+  bool Boolean(AIActionParamKey inKey, bool inDefault) const {
     const ParameterValue* value = Typed(inKey, ParameterValue::Type::kBoolean);
     return value != nullptr ? value->mBoolean : inDefault;
   }
 
-  std::int32_t Integer(AIActionParamKey inKey, std::int32_t inDefault) const
-  {
+  std::int32_t Integer(AIActionParamKey inKey, std::int32_t inDefault) const {
     const ParameterValue* value = Typed(inKey, ParameterValue::Type::kInteger);
     return value != nullptr ? value->mInteger : inDefault;
   }
 
   // Points from an integer key, kept within 0 to inMost.
-  double Length(AIActionParamKey inKey, std::int32_t inDefault, double inMost) const
-  {
+  double Length(AIActionParamKey inKey, std::int32_t inDefault, double inMost) const {
     return std::clamp<double>(Integer(inKey, inDefault), 0, inMost);
   }
 
@@ -49,8 +45,7 @@ private:
   const ParameterBlock& mBlock;
 };
 
-std::string OutputPath(const Parameters& inParameters)
-{
+std::string OutputPath(const Parameters& inParameters) {
   const ParameterValue* name = inParameters.Typed(kSaveAsFileNameKey, ParameterValue::Type::kUnicode);
   if (name == nullptr)
     throw HostFailure(kBadParameterErr, "no output path ('name')");
@@ -65,13 +60,10 @@ std::string OutputPath(const Parameters& inParameters)
 
 SaveDocumentAsAction::SaveDocumentAsAction(const HostDocument* inDocument, const PresetFolder& inPresets,
                                            double inMarkWeight)
-    : mDocument(inDocument), mPresets(inPresets), mMarkWeight(inMarkWeight)
-{
-}
+    : mDocument(inDocument), mPresets(inPresets), mMarkWeight(inMarkWeight) {}
 
 void SaveDocumentAsAction::Play(const std::string& inEvent, std::int32_t inDialogMode,
-                                const ParameterBlock& inParameters, PlayedAction& ioRecord) const
-{
+                                const ParameterBlock& inParameters, PlayedAction& ioRecord) const {
   if (inEvent != kSaveDocumentAsEvent)
     throw HostFailure(kNotImplementedErr, "no action event \"" + inEvent + "\"");
   if (inDialogMode != kDialogOff)

@@ -3,8 +3,7 @@
 
 namespace aihost {
 
-bool Fault::Fires()
-{
+bool Fault::Fires() {
   if (mSkip > 0) {
     --mSkip;
     return false;
@@ -16,13 +15,11 @@ bool Fault::Fires()
   return true;
 }
 
-void SuiteRegistry::Add(const std::string& inName, std::int32_t inVersion, const void* inTable)
-{
+void SuiteRegistry::Add(const std::string& inName, std::int32_t inVersion, const void* inTable) {
   mTables[{inName, inVersion}] = inTable;
 }
 
-ASErr SuiteRegistry::Acquire(const char* inName, std::int32_t inVersion, const void** outSuite)
-{
+ASErr SuiteRegistry::Acquire(const char* inName, std::int32_t inVersion, const void** outSuite) {
   if (inName == nullptr || outSuite == nullptr)
     return kBadParameterErr;
   *outSuite = nullptr;
@@ -45,8 +42,7 @@ ASErr SuiteRegistry::Acquire(const char* inName, std::int32_t inVersion, const v
   return kNoErr;
 }
 
-ASErr SuiteRegistry::Release(const char* inName, std::int32_t inVersion)
-{
+ASErr SuiteRegistry::Release(const char* inName, std::int32_t inVersion) {
   if (inName == nullptr)
     return kBadParameterErr;
   const auto found = mUses.find({inName, inVersion});
@@ -61,24 +57,20 @@ ASErr SuiteRegistry::Release(const char* inName, std::int32_t inVersion)
   return kNoErr;
 }
 
-void SuiteRegistry::FailAcquire(const std::string& inName, std::int32_t inVersion, Fault inFault)
-{
+void SuiteRegistry::FailAcquire(const std::string& inName, std::int32_t inVersion, Fault inFault) {
   mAcquireFaults[{inName, inVersion}] = inFault;
 }
 
-void SuiteRegistry::FailOperation(const std::string& inSuite, int inOperation, Fault inFault)
-{
+void SuiteRegistry::FailOperation(const std::string& inSuite, int inOperation, Fault inFault) {
   mOperationFaults[{inSuite, inOperation}] = inFault;
 }
 
-void SuiteRegistry::ClearFaults()
-{
+void SuiteRegistry::ClearFaults() {
   mAcquireFaults.clear();
   mOperationFaults.clear();
 }
 
-ASErr SuiteRegistry::EnterOperation(const std::string& inSuite, int inOperation)
-{
+ASErr SuiteRegistry::EnterOperation(const std::string& inSuite, int inOperation) {
   const Key key{inSuite, inOperation};
   ++mCalls[key];
   const auto fault = mOperationFaults.find(key);
@@ -87,14 +79,12 @@ ASErr SuiteRegistry::EnterOperation(const std::string& inSuite, int inOperation)
   return kNoErr;
 }
 
-int SuiteRegistry::CallCount(const std::string& inSuite, int inOperation) const
-{
+int SuiteRegistry::CallCount(const std::string& inSuite, int inOperation) const {
   const auto found = mCalls.find({inSuite, inOperation});
   return found == mCalls.end() ? 0 : found->second;
 }
 
-SuiteUse SuiteRegistry::Use(const std::string& inName, std::int32_t inVersion) const
-{
+SuiteUse SuiteRegistry::Use(const std::string& inName, std::int32_t inVersion) const {
   const auto found = mUses.find({inName, inVersion});
   if (found != mUses.end())
     return found->second;
@@ -104,8 +94,7 @@ SuiteUse SuiteRegistry::Use(const std::string& inName, std::int32_t inVersion) c
   return use;
 }
 
-std::vector<SuiteUse> SuiteRegistry::Uses() const
-{
+std::vector<SuiteUse> SuiteRegistry::Uses() const {
   std::vector<SuiteUse> uses;
   for (const auto& [key, use] : mUses)
     uses.push_back(use);

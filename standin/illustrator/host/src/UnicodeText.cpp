@@ -3,8 +3,7 @@
 
 namespace aihost {
 
-bool DecodeUTF8(const char* inBytes, std::size_t inLength, std::u16string& outText)
-{
+bool DecodeUTF8(const char* inBytes, std::size_t inLength, std::u16string& outText) {
   std::u16string text;
   text.reserve(inLength);
   const auto* bytes = reinterpret_cast<const unsigned char*>(inBytes);
@@ -51,8 +50,7 @@ bool DecodeUTF8(const char* inBytes, std::size_t inLength, std::u16string& outTe
   return true;
 }
 
-std::string EncodeUTF8(const std::u16string& inText)
-{
+std::string EncodeUTF8(const std::u16string& inText) {
   std::string bytes;
   bytes.reserve(inText.size());
   for (std::size_t at = 0; at < inText.size(); ++at) {

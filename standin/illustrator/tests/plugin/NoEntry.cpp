@@ -1,5 +1,2 @@
 // A plug-in library without PluginMain, for the host's loader tests.
-extern "C" int NotPluginMain()
-{
-  return 0;
-}
+extern "C" int NotPluginMain() { return 0; }

@@ -23,8 +23,7 @@ AIMenuItemHandle gItem = nullptr;
 template <class Suite>
 class Acquired {
 public:
-  Acquired(const char* inName, std::int32_t inVersion) : mName(inName), mVersion(inVersion)
-  {
+  Acquired(const char* inName, std::int32_t inVersion) : mName(inName), mVersion(inVersion) {
     const void* suite = nullptr;
     ai::Check(gBasic->AcquireSuite(inName, inVersion, &suite));
     mSuite = static_cast<const Suite*>(suite);
@@ -42,8 +41,7 @@ private:
   const Suite* mSuite = nullptr;
 };
 
-ASErr Startup(SPMessageData& inMessage)
-{
+ASErr Startup(SPMessageData& inMessage) {
   {
     Acquired<SPAccessSuite> access(kSPAccessSuite, kSPAccessSuiteVersion);
     ai::Check(access->AcquirePlugin(inMessage.mSelf, &gAccess));
@@ -65,8 +63,7 @@ ASErr Startup(SPMessageData& inMessage)
 }
 
 // Plays the save action into $TINY_PLUGIN_OUTPUT and gives the play's result.
-ASErr SaveAsPDF()
-{
+ASErr SaveAsPDF() {
   const char* output = std::getenv("TINY_PLUGIN_OUTPUT");
   if (output == nullptr)
     return kNoErr;
@@ -86,8 +83,7 @@ ASErr SaveAsPDF()
   return result;
 }
 
-ASErr MenuGo(AIMenuMessage& inMessage)
-{
+ASErr MenuGo(AIMenuMessage& inMessage) {
   if (inMessage.mMenuItem != gItem)
     return kNoErr;
   // The document's own path comes back through a file path object and a host string.
@@ -106,8 +102,7 @@ ASErr MenuGo(AIMenuMessage& inMessage)
   return SaveAsPDF();
 }
 
-ASErr Shutdown()
-{
+ASErr Shutdown() {
   Acquired<SPAccessSuite> access(kSPAccessSuite, kSPAccessSuiteVersion);
   access->ReleasePlugin(gAccess);
   gAccess = nullptr;
@@ -116,8 +111,7 @@ ASErr Shutdown()
 
 }  // namespace
 
-extern "C" ASErr PluginMain(const char* inCaller, const char* inSelector, void* inMessage)
-{
+extern "C" ASErr PluginMain(const char* inCaller, const char* inSelector, void* inMessage) {
   auto* message = static_cast<SPMessageData*>(inMessage);
   if (message == nullptr || message->mCheck != kSPValidMessageCheck)
     return kBadParameterErr;

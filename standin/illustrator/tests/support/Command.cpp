@@ -17,8 +17,7 @@ namespace aihost::testing {
 
 namespace {
 
-std::string ReadAll(const std::string& inPath)
-{
+std::string ReadAll(const std::string& inPath) {
   std::ifstream file(inPath, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -28,8 +27,7 @@ std::string ReadAll(const std::string& inPath)
 }  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& inArguments,
-                         const std::vector<std::pair<std::string, std::string>>& inEnvironment)
-{
+                         const std::vector<std::pair<std::string, std::string>>& inEnvironment) {
   const TestFolder output;
   const std::string outPath = output.File("out");
   const std::string errPath = output.File("err");
@@ -64,8 +62,7 @@ CommandResult RunCommand(const std::vector<std::string>& inArguments,
   return result;
 }
 
-CommandResult ListDefinedSymbols(const std::string& inLibrary, std::vector<std::string>& outSymbols)
-{
+CommandResult ListDefinedSymbols(const std::string& inLibrary, std::vector<std::string>& outSymbols) {
   const CommandResult result = RunCommand({NM_TOOL, "-D", "--defined-only", inLibrary});
   outSymbols.clear();
   std::istringstream lines(result.mOut);

@@ -5,7 +5,7 @@
 
 namespace {
 
-::testing::Environment* const gApplication = ::testing::AddGlobalTestEnvironment(
-    new aihost::testing::QtApplicationEnvironment<QGuiApplication>);
+::testing::Environment* const gApplication =
+    ::testing::AddGlobalTestEnvironment(new aihost::testing::QtApplicationEnvironment<QGuiApplication>);
 
 }  // namespace

@@ -22,8 +22,7 @@ namespace aihost::testing {
 
 // The suite of that name and version through the host's basic suite (failing the test when it cannot be had).
 template <class Suite>
-const Suite& AcquireSuite(const IllustratorHost& inHost, const char* inName, std::int32_t inVersion)
-{
+const Suite& AcquireSuite(const IllustratorHost& inHost, const char* inName, std::int32_t inVersion) {
   const void* suite = nullptr;
   const ASErr result = inHost.BasicSuite().AcquireSuite(inName, inVersion, &suite);
   EXPECT_EQ(result, kNoErr) << inName;
@@ -33,9 +32,6 @@ const Suite& AcquireSuite(const IllustratorHost& inHost, const char* inName, std
 }
 
 // The sample document that ships with the host.
-inline std::string SampleDocumentPath()
-{
-  return AIHOST_SAMPLE_DOCUMENT;
-}
+inline std::string SampleDocumentPath() { return AIHOST_SAMPLE_DOCUMENT; }
 
 }  // namespace aihost::testing

@@ -11,16 +11,14 @@
 
 namespace aihost::testing {
 
-bool QpdfCheck(const std::string& inPdf, std::string& outReport)
-{
+bool QpdfCheck(const std::string& inPdf, std::string& outReport) {
   const CommandResult result = RunCommand({QPDF_TOOL, "--check", inPdf});
   outReport = result.mOut + result.mErr;
   return result.mExit == 0 && outReport.find("No syntax or stream encoding errors") != std::string::npos &&
          outReport.find("WARNING") == std::string::npos;
 }
 
-std::vector<PdfInfoPage> PdfInfoBoxes(const std::string& inPdf)
-{
+std::vector<PdfInfoPage> PdfInfoBoxes(const std::string& inPdf) {
   const CommandResult result = RunCommand({PDFINFO_TOOL, "-box", "-f", "1", "-l", "1000", inPdf});
   if (result.mExit != 0)
     throw std::runtime_error("pdfinfo failed: " + result.mErr);
@@ -32,8 +30,8 @@ std::vector<PdfInfoPage> PdfInfoBoxes(const std::string& inPdf)
     std::string word, kind;
     std::size_t page = 0;
     PdfBox box;
-    if (!(words >> word) || word != "Page" || !(words >> page >> kind >> box.mLeft >> box.mBottom >> box.mRight >>
-                                                 box.mTop))
+    if (!(words >> word) || word != "Page" ||
+        !(words >> page >> kind >> box.mLeft >> box.mBottom >> box.mRight >> box.mTop))
       continue;
     if (pages.size() < page)
       pages.resize(page);
@@ -47,8 +45,7 @@ std::vector<PdfInfoPage> PdfInfoBoxes(const std::string& inPdf)
   return pages;
 }
 
-std::map<std::string, std::string> PdfInfoFields(const std::string& inPdf)
-{
+std::map<std::string, std::string> PdfInfoFields(const std::string& inPdf) {
   const CommandResult result = RunCommand({PDFINFO_TOOL, "-custom", inPdf});
   std::map<std::string, std::string> fields;
   std::istringstream lines(result.mOut);
@@ -63,8 +60,7 @@ std::map<std::string, std::string> PdfInfoFields(const std::string& inPdf)
   return fields;
 }
 
-PageImage::PageImage(const std::string& inPdf, int inPage, double inMediaHeight) : mMediaHeight(inMediaHeight)
-{
+PageImage::PageImage(const std::string& inPdf, int inPage, double inMediaHeight) : mMediaHeight(inMediaHeight) {
   const TestFolder folder;
   const std::string page = std::to_string(inPage);
   const CommandResult result =
@@ -82,8 +78,7 @@ PageImage::PageImage(const std::string& inPdf, int inPage, double inMediaHeight)
   file.read(reinterpret_cast<char*>(mPixels.data()), static_cast<std::streamsize>(mPixels.size()));
 }
 
-std::uint32_t PageImage::RgbAt(double inX, double inY) const
-{
+std::uint32_t PageImage::RgbAt(double inX, double inY) const {
   const int x = static_cast<int>(std::floor(inX));
   const int y = static_cast<int>(std::floor(mMediaHeight - inY));
   if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
@@ -92,8 +87,7 @@ std::uint32_t PageImage::RgbAt(double inX, double inY) const
   return (static_cast<std::uint32_t>(pixel[0]) << 16) | (pixel[1] << 8) | pixel[2];
 }
 
-bool PageImage::IsDarkNear(double inX, double inY) const
-{
+bool PageImage::IsDarkNear(double inX, double inY) const {
   for (double dx = -1; dx <= 1; ++dx) {
     for (double dy = -1; dy <= 1; ++dy) {
       const std::uint32_t rgb = RgbAt(inX + dx, inY + dy);

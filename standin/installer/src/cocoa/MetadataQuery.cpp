@@ -2,8 +2,8 @@
 #include "cocoa/MetadataQuery.h"
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -36,7 +36,8 @@ std::string ComparedAttribute(const Predicate& inPredicate) {
     return std::string();
   const auto trimmed = [](const std::string& inText) {
     const size_t first = inText.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : inText.substr(first, inText.find_last_not_of(" \t") - first + 1);
+    return first == std::string::npos ? std::string()
+                                      : inText.substr(first, inText.find_last_not_of(" \t") - first + 1);
   };
   const std::string attribute = trimmed(format.substr(0, equals));
   if (trimmed(format.substr(equals + 2)) != "%@" || attribute.empty() ||

@@ -31,14 +31,14 @@ CocoaError MakeCocoaError(int inErrno, bool inWriting);
 
 // The Boolean resource values of an item (of the item itself, not of a link's target).
 enum class BoolResource {
-  kIsDirectory,       // a folder (a link to a folder is no folder)
-  kIsHidden,          // the name begins with "."
-  kIsAliasFile,       // a symbolic link
-  kIsUserImmutable,   // the user-immutable flag
-  kIsReadable,        // the calling process may read, write or execute it
+  kIsDirectory,      // a folder (a link to a folder is no folder)
+  kIsHidden,         // the name begins with "."
+  kIsAliasFile,      // a symbolic link
+  kIsUserImmutable,  // the user-immutable flag
+  kIsReadable,       // the calling process may read, write or execute it
   kIsWritable,
   kIsExecutable,
-  kVolumeIsReadOnly   // the volume that holds it is mounted read-only
+  kVolumeIsReadOnly  // the volume that holds it is mounted read-only
 };
 
 // The date resource values, in seconds since 1 January 1970 UTC.

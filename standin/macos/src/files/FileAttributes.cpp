@@ -43,9 +43,7 @@ std::string NameOf(const std::string& inPath) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool AttributeRefused(int inErrno) {
-  return inErrno == ENOTSUP || inErrno == EPERM;
-}
+bool AttributeRefused(int inErrno) { return inErrno == ENOTSUP || inErrno == EPERM; }
 
 bool HasImmutableFlag(const std::string& inPath, const struct stat& inInfo) {
   char value = 0;
@@ -96,7 +94,7 @@ CocoaError MakeCocoaError(int inErrno, bool inWriting) {
 }
 
 bool CheckResourceIsReachable(const std::string& inPath, CocoaError* outError) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(inPath.c_str(), &info) == 0)
     return true;
   if (outError != nullptr)
@@ -105,7 +103,7 @@ bool CheckResourceIsReachable(const std::string& inPath, CocoaError* outError) {
 }
 
 bool GetResourceValue(const std::string& inPath, BoolResource inKey, bool& outValue, CocoaError& outError) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(inPath.c_str(), &info) != 0)
     return Fail(outError, false);
   switch (inKey) {
@@ -133,7 +131,7 @@ bool GetResourceValue(const std::string& inPath, BoolResource inKey, bool& outVa
       outValue = Access(inPath, X_OK);
       return true;
     case BoolResource::kVolumeIsReadOnly: {
-      struct statvfs volume{};
+      struct statvfs volume {};
       if (statvfs(inPath.c_str(), &volume) != 0)
         return Fail(outError, false);
       outValue = (volume.f_flag & ST_RDONLY) != 0;
@@ -144,7 +142,7 @@ bool GetResourceValue(const std::string& inPath, BoolResource inKey, bool& outVa
 }
 
 bool GetResourceValue(const std::string& inPath, DateResource inKey, double& outSeconds, CocoaError& outError) {
-  struct statx info{};
+  struct statx info {};
   const unsigned mask = STATX_MTIME | (inKey == DateResource::kCreationDate ? STATX_BTIME : 0u);
   if (statx(AT_FDCWD, inPath.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
     return Fail(outError, false);
@@ -155,7 +153,7 @@ bool GetResourceValue(const std::string& inPath, DateResource inKey, double& out
 }
 
 bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& outError) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(inPath.c_str(), &info) != 0)
     return Fail(outError, true);
   const std::pair<dev_t, ino_t> key{info.st_dev, info.st_ino};
@@ -178,7 +176,7 @@ bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& o
 
 bool GetPOSIXAttributes(const std::string& inPath, uint32_t& outPermissions, uint32_t& outOwner, uint32_t& outGroup,
                         CocoaError& outError) {
-  struct stat info{};
+  struct stat info {};
   if (stat(inPath.c_str(), &info) != 0)
     return Fail(outError, false);
   outPermissions = info.st_mode & 07777;
@@ -211,7 +209,7 @@ bool CreateDirectory(const std::string& inPath, CocoaError& outError) {
 }
 
 bool RemoveItem(const std::string& inPath, CocoaError& outError) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(inPath.c_str(), &info) != 0)
     return Fail(outError, true);
   if ((S_ISDIR(info.st_mode) ? rmdir(inPath.c_str()) : unlink(inPath.c_str())) != 0)
@@ -228,7 +226,7 @@ int RemoveItemAt(int inFolderFD, const char* inName, bool inFolder) {
     tracked = !ImmutableTable().empty();
   }
   // The item's identity is needed only to forget a flag kept in the table.
-  struct stat info{};
+  struct stat info {};
   const bool known = tracked && fstatat(inFolderFD, inName, &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (unlinkat(inFolderFD, inName, inFolder ? AT_REMOVEDIR : 0) != 0)
     return errno;
@@ -240,7 +238,7 @@ int RemoveItemAt(int inFolderFD, const char* inName, bool inFolder) {
 }
 
 bool IsUserImmutableAt(int inFolderFD, const char* inName) {
-  struct stat info{};
+  struct stat info {};
   return fstatat(inFolderFD, inName, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
          HasImmutableFlag(PathThroughDescriptor(inFolderFD, inName), info);
 }
@@ -249,9 +247,7 @@ bool SetUserImmutableAt(int inFolderFD, const char* inName, bool inImmutable, Co
   return SetUserImmutable(PathThroughDescriptor(inFolderFD, inName), inImmutable, outError);
 }
 
-void AutoreleasePoolPush() {
-  ++tPoolDepth;
-}
+void AutoreleasePoolPush() { ++tPoolDepth; }
 
 void AutoreleasePoolPop() {
   if (tPoolDepth > 0)

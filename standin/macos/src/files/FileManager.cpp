@@ -18,12 +18,12 @@ std::mutex sMutex;
 std::string sStartupName = "Macintosh HD";
 
 bool Exists(const std::string& inPath) {
-  struct stat info{};
+  struct stat info {};
   return lstat(inPath.c_str(), &info) == 0;
 }
 
 bool IsFolder(const std::string& inPath) {
-  struct stat info{};
+  struct stat info {};
   return stat(inPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -108,7 +108,7 @@ int32_t ResolveAliasFile(ItemRef& ioRef, bool& outWasAlias) {
   outWasAlias = false;
   std::string path = ioRef.path;
   for (int step = 0; step <= 40; ++step) {
-    struct stat info{};
+    struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
       return kFileNotFoundErr;
     if (!S_ISLNK(info.st_mode)) {

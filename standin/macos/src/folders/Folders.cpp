@@ -267,9 +267,7 @@ bool ContentsOfDirectory(const std::string& inFolder, std::vector<DirectoryItem>
   return true;
 }
 
-bool RemoveTree(const std::string& inPath, CocoaError& outError) {
-  return RemoveTreeAt(AT_FDCWD, inPath, outError);
-}
+bool RemoveTree(const std::string& inPath, CocoaError& outError) { return RemoveTreeAt(AT_FDCWD, inPath, outError); }
 
 bool RemoveTreeAt(int inFolderFD, const std::string& inName, CocoaError& outError) {
   if (unlinkat(inFolderFD, inName.c_str(), 0) == 0)

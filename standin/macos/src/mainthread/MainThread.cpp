@@ -27,9 +27,7 @@ void (*sWakeHook)() = nullptr;
 
 }  // namespace
 
-bool IsMainThread() {
-  return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
-}
+bool IsMainThread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
 
 void PerformOnMainThread(void (*inProc)(void*), void* inParam) {
   if (IsMainThread()) {

@@ -113,9 +113,7 @@ void RegisterClassPair(RuntimeClass* inClass) {
   inClass->mRegistered = true;
 }
 
-const char* ClassGetName(const RuntimeClass* inClass) {
-  return inClass->mName.c_str();
-}
+const char* ClassGetName(const RuntimeClass* inClass) { return inClass->mName.c_str(); }
 
 RuntimeObject* CreateInstance(RuntimeClass* inClass) {
   auto* object = new RuntimeObject{inClass, nullptr};

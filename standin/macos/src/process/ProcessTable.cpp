@@ -60,9 +60,7 @@ bool ParsePid(const char* inText, int32_t& outPid) {
   return true;
 }
 
-std::string ProcPath(int32_t inPid, const char* inLeaf) {
-  return "/proc/" + std::to_string(inPid) + "/" + inLeaf;
-}
+std::string ProcPath(int32_t inPid, const char* inLeaf) { return "/proc/" + std::to_string(inPid) + "/" + inLeaf; }
 
 bool ReadSmallFile(const char* inPath, std::string& outText) { return ReadSmallFile(AT_FDCWD, inPath, outText); }
 
@@ -205,7 +203,8 @@ bool ReadProcessExecutablePath(int32_t inPid, std::string& outPath) {
   if (length > 0 && static_cast<size_t>(length) < sizeof buffer) {
     outPath.assign(buffer, static_cast<size_t>(length));
     static const std::string kDeleted = " (deleted)";
-    if (outPath.size() > kDeleted.size() && outPath.compare(outPath.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+    if (outPath.size() > kDeleted.size() &&
+        outPath.compare(outPath.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
       outPath.resize(outPath.size() - kDeleted.size());
     return true;
   }

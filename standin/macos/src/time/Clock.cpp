@@ -11,8 +11,6 @@ AbsoluteTime UpTime() {
   return AbsoluteTime{static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec)};
 }
 
-uint64_t AbsoluteToNanoseconds(AbsoluteTime inTime) {
-  return inTime.value;
-}
+uint64_t AbsoluteToNanoseconds(AbsoluteTime inTime) { return inTime.value; }
 
 }  // namespace standin

@@ -1,8 +1,8 @@
 // Tests of the file attributes: the user-immutable flag where extended attributes are refused, and the keys.
 #include "standin/FileAttributes.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,8 +81,8 @@ TEST_F(FileAttributesTest, CreationDateFallsBackToTheModificationTime) {
   ASSERT_EQ(0, utimensat(AT_FDCWD, (mRoot + "/file").c_str(), times, 0));
   double modified = 0, created = 0;
   standin::CocoaError error;
-  ASSERT_TRUE(standin::GetResourceValue(mRoot + "/file", standin::DateResource::kContentModificationDate, modified,
-                                        error));
+  ASSERT_TRUE(
+      standin::GetResourceValue(mRoot + "/file", standin::DateResource::kContentModificationDate, modified, error));
   ASSERT_TRUE(standin::GetResourceValue(mRoot + "/file", standin::DateResource::kCreationDate, created, error));
   EXPECT_EQ(2000.0, modified);
   EXPECT_GE(created, 2000.0) << "the birth time (now), or the modification time where none is kept";

@@ -13,13 +13,9 @@
 
 namespace {
 
-pid_t CurrentTid() {
-  return static_cast<pid_t>(syscall(SYS_gettid));
-}
+pid_t CurrentTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
-void RecordTid(void* inTid) {
-  *static_cast<pid_t*>(inTid) = CurrentTid();
-}
+void RecordTid(void* inTid) { *static_cast<pid_t*>(inTid) = CurrentTid(); }
 
 // Runs inWork on a worker thread while this (main) thread drains the queue; at most 10 seconds.
 template <typename Work>
@@ -89,9 +85,7 @@ TEST(MainThread, WakeHookIsCalledForEachQueuedCall) {
   EXPECT_EQ(1, sWakes.load());
 }
 
-void AddOne(standin::RuntimeObject* inSelf) {
-  ++*static_cast<int*>(standin::IvarAddress(inSelf, "mCount"));
-}
+void AddOne(standin::RuntimeObject* inSelf) { ++*static_cast<int*>(standin::IvarAddress(inSelf, "mCount")); }
 
 TEST(ObjectRuntime, ClassNamesAreTakenOnce) {
   standin::RuntimeClass* root = standin::ClassFromString("NSObject");

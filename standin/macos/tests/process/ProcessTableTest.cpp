@@ -33,9 +33,7 @@ struct ShortNameCase {
   const char* expected;
 };
 
-void PrintTo(const ShortNameCase& inCase, std::ostream* outStream) {
-  *outStream << inCase.name;
-}
+void PrintTo(const ShortNameCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class ShortCommandNameTest : public testing::TestWithParam<ShortNameCase> {};
 
@@ -52,8 +50,7 @@ const ShortNameCase kShortNameCases[] = {
     {"FifteenExactly", "abcdefghijklmno", "/x/abcdefghijklmno", "abcdefghijklmno"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ShortCommandNameTest, testing::ValuesIn(kShortNameCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ShortCommandNameTest, testing::ValuesIn(kShortNameCases), testsupport::RowName());
 
 TEST(ProcessTable, HelpersShowTheirShortCommandNames) {
   HelperProcess sixteen(PrinterProcessorHelperPath());
@@ -137,7 +134,7 @@ TEST(ProcessTable, OwnUserTableLeavesOutOtherUsers) {
     ASSERT_TRUE(other->Ready()) << "a helper run as uid 65534 must start";
     otherPid = other->Pid();
   } else {
-    struct stat first{};
+    struct stat first {};
     if (stat("/proc/1", &first) != 0 || first.st_uid == getuid())
       GTEST_SKIP() << "needs root, or a pid 1 of another user";
   }
@@ -158,7 +155,8 @@ TEST(ProcessTable, IsProcessListedAnswersForProcessesNotThreads) {
   {
     const testsupport::ParkedThread worker;
     ASSERT_NE(worker.GetThreadID(), 0);
-    EXPECT_FALSE(standin::IsProcessListed(worker.GetThreadID())) << "a thread that is not its process's first is no process";
+    EXPECT_FALSE(standin::IsProcessListed(worker.GetThreadID()))
+        << "a thread that is not its process's first is no process";
   }
 
   HelperProcess child(PrinterProcessorHelperPath());

@@ -72,9 +72,7 @@ struct LanguageCase {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const LanguageCase& inCase, std::ostream* outStream) {
-  *outStream << inCase.name;
-}
+void PrintTo(const LanguageCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class AppleLanguagesTest : public testing::TestWithParam<LanguageCase> {
 protected:
@@ -121,8 +119,7 @@ const LanguageCase kLanguageCases[] = {
     {"NothingSetIsMissing", nullptr, nullptr, nullptr, nullptr, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, AppleLanguagesTest, testing::ValuesIn(kLanguageCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, AppleLanguagesTest, testing::ValuesIn(kLanguageCases), testsupport::RowName());
 
 TEST(AppleLanguages, TestSettingOverridesTheEnvironment) {
   std::vector<std::string> languages;

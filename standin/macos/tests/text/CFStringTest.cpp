@@ -75,8 +75,7 @@ const DecodeCase kDecodeCases[] = {
     {"EmptyIsAnEmptyString", kCFStringEncodingMacJapanese, {}, true, u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CFStringDecode, testing::ValuesIn(kDecodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, CFStringDecode, testing::ValuesIn(kDecodeCases), testsupport::RowName());
 
 TEST(CFStringDecodeAll, EveryMacRomanByteDecodesToOneUnit) {
   Bytes all;
@@ -135,8 +134,7 @@ const EncodeCase kEncodeCases[] = {
     {"UnknownEncodingConvertsNothing", 0x0600, u"A", -1, {}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CFStringEncode, testing::ValuesIn(kEncodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, CFStringEncode, testing::ValuesIn(kEncodeCases), testsupport::RowName());
 
 TEST(CFStringGetBytes, ConvertsOnlyTheRange) {
   const Units units = u"xA\u00E9y";
@@ -183,8 +181,7 @@ const NormalizeCase kNormalizeCases[] = {
     {"Empty", u"", u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CFStringNormalizeC, testing::ValuesIn(kNormalizeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, CFStringNormalizeC, testing::ValuesIn(kNormalizeCases), testsupport::RowName());
 
 TEST(CFStringGetSystemEncoding, IsMacRomanUntilSet) {
   EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);

@@ -22,11 +22,11 @@
 
 #include "core/GString.h"
 #include "platform/PMacXProcessInfo.h"
+#include "testing/BenchMain.h"
 #include "testing/ChildProcess.h"
 #include "testing/HelperProcess.h"
 #include "testing/ProcessTableFill.h"
 #include "testing/TestEncodings.h"
-#include "testing/BenchMain.h"
 
 extern char** environ;
 

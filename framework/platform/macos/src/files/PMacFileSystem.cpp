@@ -22,7 +22,6 @@ namespace {
 
 using standin::BoolResource;
 
-
 using pmacfs::MakeNativeString;
 using pmacfs::MakePathName;
 using pmacfs::ThrowCocoa;
@@ -60,7 +59,7 @@ GPathName ItemInFolder(const GPathName& inFolder, const GPathName& inPath) {
 
 // Sets the nine permission bits of an open item to inBits, keeping the higher ones.
 void SetPermissionBitsOfDescriptor(int inFD, mode_t inBits) {
-  struct stat info{};
+  struct stat info {};
   PUNIXSystemException::ThrowIfFailed(fstat(inFD, &info) == 0);
   PUNIXSystemException::ThrowIfFailed(fchmod(inFD, (info.st_mode & 07000) | inBits) == 0);
 }
@@ -104,13 +103,9 @@ const StatusRange kStatusTable[] = {
 
 }  // namespace
 
-void PMacFileSystem::PushAutoreleasePool() {
-  standin::AutoreleasePoolPush();
-}
+void PMacFileSystem::PushAutoreleasePool() { standin::AutoreleasePoolPush(); }
 
-void PMacFileSystem::PopAutoreleasePool() {
-  standin::AutoreleasePoolPop();
-}
+void PMacFileSystem::PopAutoreleasePool() { standin::AutoreleasePoolPop(); }
 
 i32 PMacFileSystem::ResolveAliasStatus(const GPathName& inPath, GPathName& outResolved, bool* outWasAlias) {
   const std::string native = MakeNativeString(inPath);
@@ -283,7 +278,7 @@ void PMacFileSystem::SetPOSIXPermissions(const GPathName& inPath, u32 inClasses,
   const std::string native = MakeNativeString(inPath);
   u32 classes = inClasses;
   if (classes & 8) {
-    struct stat info{};
+    struct stat info {};
     PUNIXSystemException::ThrowIfFailed(stat(native.c_str(), &info) == 0);
     classes = (classes & ~8u) | GetUserClass(info.st_uid, info.st_gid);
   }
@@ -442,7 +437,8 @@ void PMacFileSystem::ThrowNSError(const NSError* inError) {
   if (inError == nullptr)
     return;
   const std::string& text = inError->mError.description;
-  throw GCustomException(GError::kCocoa, GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true));
+  throw GCustomException(GError::kCocoa,
+                         GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true));
 }
 
 void PMacFileSystem::ThrowError(u32 inCode, const GString& inText) {

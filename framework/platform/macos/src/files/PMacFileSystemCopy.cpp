@@ -106,8 +106,8 @@ void PMacFileSystem::CreateSymbolicLink(const GPathName& inLink, const GPathName
   GExceptionContextScope context(GError::kCreatingAliasContext, inLink, inTarget);
   if (IsFile(inLink))
     throw GSimpleException(GError::kExists);
-  PUNIXSystemException::ThrowIfFailed(
-      symlink(MakeNativeString(inTarget).c_str(), MakeNativeString(inLink).c_str()) == 0);
+  PUNIXSystemException::ThrowIfFailed(symlink(MakeNativeString(inTarget).c_str(), MakeNativeString(inLink).c_str()) ==
+                                      0);
 }
 
 void PMacFileSystem::CopyItem(const GPathName& inSource, const GPathName& inDestination) {

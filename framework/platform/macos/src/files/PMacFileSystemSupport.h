@@ -18,9 +18,7 @@ struct NSError {
 namespace pmacfs {
 
 // The UTF-8 bytes of the path's POSIX form, the form the file manager is given; empty for the empty path.
-inline std::string MakeNativeString(const GPathName& inPath) {
-  return GUTF8Text::ToUtf8(inPath.GetPOSIXPath());
-}
+inline std::string MakeNativeString(const GPathName& inPath) { return GUTF8Text::ToUtf8(inPath.GetPOSIXPath()); }
 
 // The path of a native (UTF-8) text.
 inline GPathName MakePathName(const std::string& inNative) {

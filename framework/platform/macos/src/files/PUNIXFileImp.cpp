@@ -15,9 +15,7 @@
 
 namespace {
 
-void ThrowErrno(int inErrno) {
-  throw PUNIXSystemException(inErrno);
-}
+void ThrowErrno(int inErrno) { throw PUNIXSystemException(inErrno); }
 
 flock WholeFile(short inType) {
   flock lock{};
@@ -129,7 +127,7 @@ i32 PUNIXFileImp::WriteBytes(const GBuffer& inData) {
 
 u64 PUNIXFileImp::GetLength() {
   if (mFD < 0) {
-    struct stat info{};
+    struct stat info {};
     if (stat(pmacfs::MakeNativeString(GetPathName()).c_str(), &info) != 0) {
       if (errno == ENOENT)
         return kUnset;

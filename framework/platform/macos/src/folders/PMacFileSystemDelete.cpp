@@ -302,7 +302,7 @@ private:
 }  // namespace
 
 unsigned pmacfs::HeldFolderLimit() {
-  rlimit limit {};
+  rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     return kMostHeldFolders;
   return static_cast<unsigned>(std::max<rlim_t>(1, std::min(kMostHeldFolders, limit.rlim_cur / 4)));

@@ -28,20 +28,17 @@ namespace {
 constexpr u32 FourCharCode(const char (&inCode)[5]) {
   return static_cast<u32>(static_cast<unsigned char>(inCode[0])) << 24 |
          static_cast<u32>(static_cast<unsigned char>(inCode[1])) << 16 |
-         static_cast<u32>(static_cast<unsigned char>(inCode[2])) << 8 | static_cast<u32>(static_cast<unsigned char>(inCode[3]));
+         static_cast<u32>(static_cast<unsigned char>(inCode[2])) << 8 |
+         static_cast<u32>(static_cast<unsigned char>(inCode[3]));
 }
 
 GString Utf8(const std::string& inText) {
   return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
 }
 
-std::string NativeText(const GPathName& inPath) {
-  return GUTF8Text::ToUtf8(inPath.GetNativePath());
-}
+std::string NativeText(const GPathName& inPath) { return GUTF8Text::ToUtf8(inPath.GetNativePath()); }
 
-void SetNative(GPathName& outPath, const std::string& inNative) {
-  outPath.SetNativePath(Utf8(inNative));
-}
+void SetNative(GPathName& outPath, const std::string& inNative) { outPath.SetNativePath(Utf8(inNative)); }
 
 }  // namespace
 
@@ -98,9 +95,7 @@ void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outP
   SetNative(outPath, path);
 }
 
-void PMacFileSystem::GetTemporaryFolder(GPathName& outPath) {
-  outPath = GPathName("/tmp");
-}
+void PMacFileSystem::GetTemporaryFolder(GPathName& outPath) { outPath = GPathName("/tmp"); }
 
 bool PMacFileSystem::IsPackage(const GPathName& inPath) {
   GPathName folder;
@@ -141,7 +136,8 @@ void PMacFileSystem::GetResourcesFolder(GPathName& outPath) {
 }
 
 bool PMacFileSystem::GetBundlePath(const GBuffer& inIdentifier, GPathName& outPath) {
-  const std::string identifier(reinterpret_cast<const char*>(inIdentifier.mData), static_cast<size_t>(inIdentifier.mLength));
+  const std::string identifier(reinterpret_cast<const char*>(inIdentifier.mData),
+                               static_cast<size_t>(inIdentifier.mLength));
   std::string path;
   if (!standin::BundlePathForIdentifier(identifier, path))
     return false;

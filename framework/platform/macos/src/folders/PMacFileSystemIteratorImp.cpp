@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "../files/PMacFileSystemSupport.h"
 #include "core/GFileSystem.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUTF8Text.h"
-#include "../files/PMacFileSystemSupport.h"
 #include "paths/PathText.h"
 #include "platform/PMacFileSystem.h"
 
@@ -27,9 +27,7 @@ constexpr u32 kHidden = 8;
 
 constexpr int kSubFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-std::string NativeText(const GPathName& inPath) {
-  return GUTF8Text::ToUtf8(inPath.GetNativePath());
-}
+std::string NativeText(const GPathName& inPath) { return GUTF8Text::ToUtf8(inPath.GetNativePath()); }
 
 GString Utf8(const std::string& inText) {
   return GString(inText.data(), static_cast<i32>(inText.size()), GUTF8Encoding::GetInstance(), true);
@@ -113,8 +111,8 @@ bool PMacFileSystemIteratorImp::OpenPath(const GPathName& inFolder, u32 inDepth,
     return false;
   GPathName folder;
   GFileSystem::ResolveAlias(inFolder, folder);
-  return Start(open(NativeText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder, inDepth,
-               inReturnKinds, inDescendKinds);
+  return Start(open(NativeText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder, inDepth, inReturnKinds,
+               inDescendKinds);
 }
 
 bool PMacFileSystemIteratorImp::Start(int inFD, const GPathName& inFolder, u32 inDepth, u32 inReturnKinds,

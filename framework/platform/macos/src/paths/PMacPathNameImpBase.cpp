@@ -1,15 +1,13 @@
 // The queries of every path text: relative or absolute, and where its name begins.
 #include "platform/PMacPathNameImpBase.h"
 
-#include "paths/PathText.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "paths/PathText.h"
 
 PMacPathNameImpBase::~PMacPathNameImpBase() = default;
 
-bool PMacPathNameImpBase::IsRelative() const {
-  return !IsAbsolute();
-}
+bool PMacPathNameImpBase::IsRelative() const { return !IsAbsolute(); }
 
 bool PMacPathNameImpBase::IsAbsolute() const {
   const std::string text = GUTF8Text::ToUtf8(GetPathString());

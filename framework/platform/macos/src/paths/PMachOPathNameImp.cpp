@@ -2,10 +2,10 @@
 // The volume and item look-ups are in the platform layer.
 #include "platform/PMachOPathNameImp.h"
 
-#include "paths/PathText.h"
 #include "core/GString.h"
 #include "core/GStringUtilities.h"
 #include "core/GUTF8Text.h"
+#include "paths/PathText.h"
 
 PMachOPathNameImp::~PMachOPathNameImp() = default;
 

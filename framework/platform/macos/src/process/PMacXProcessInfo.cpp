@@ -60,8 +60,8 @@ void PMacXProcessInfo::GetProcessNames(GArray<GString>& outNames, bool inOwnUser
     if (standin::ReadProcessExecutablePath(record.pid, path))
       name = GPathName(GString(path.data(), static_cast<i32>(path.size()), SystemEncoding(), false)).GetName();
     if (name.IsEmpty())
-      name = GString(record.command.data(), static_cast<i32>(record.command.size()), GASCIIEncoding::GetInstance(),
-                     true);
+      name =
+          GString(record.command.data(), static_cast<i32>(record.command.size()), GASCIIEncoding::GetInstance(), true);
     outNames.Append(name);
   }
 }
@@ -75,9 +75,7 @@ i32 PMacXProcessInfo::GetCurrentProcessID() {
   return static_cast<i32>(own);
 }
 
-bool PMacXProcessInfo::IsProcessRunning(i32 inPid) {
-  return inPid >= 1 && standin::IsProcessListed(inPid);
-}
+bool PMacXProcessInfo::IsProcessRunning(i32 inPid) { return inPid >= 1 && standin::IsProcessListed(inPid); }
 
 GArray<i32> PMacXProcessInfo::GetChildProcessIDs(i32 inParentPid) {
   GArray<i32> children;

@@ -3,15 +3,11 @@
 
 PUNIXSessionInfo::~PUNIXSessionInfo() = default;
 
-i32 PUNIXSessionInfo::GetSessionID() {
-  return -1;
-}
+i32 PUNIXSessionInfo::GetSessionID() { return -1; }
 
 void PUNIXSessionInfo::GetSessionIDs(GArray<i32>& outIDs) {
   outIDs.RemoveAll();
   outIDs.Append(-1);
 }
 
-GBuffer PUNIXSessionInfo::GetSessionName() {
-  return GBuffer();
-}
+GBuffer PUNIXSessionInfo::GetSessionName() { return GBuffer(); }

@@ -72,25 +72,15 @@ std::string LowerASCII(const std::string& inLanguage) {
 
 }  // namespace
 
-bool GPlatform::UsesCRLineEnd() {
-  return true;
-}
+bool GPlatform::UsesCRLineEnd() { return true; }
 
-bool GPlatform::UsesLFLineEnd() {
-  return false;
-}
+bool GPlatform::UsesLFLineEnd() { return false; }
 
-bool GPlatform::IsBigEndian() {
-  return false;
-}
+bool GPlatform::IsBigEndian() { return false; }
 
-i32 GPlatform::GetOSFamily() {
-  return 0;
-}
+i32 GPlatform::GetOSFamily() { return 0; }
 
-void GPlatform::GetBundleIdentifier(GBuffer& outID) {
-  outID = GBuffer();
-}
+void GPlatform::GetBundleIdentifier(GBuffer& outID) { outID = GBuffer(); }
 
 bool GPlatform::Init() {
   if (sUseCount != 0) {

@@ -71,7 +71,7 @@ void PMacXSystemInfo::AppendSystemVersion(GString& ioReport) {
 void PMacXSystemInfo::GetExistingPath(GPathName& outPath, const GPathName& inFolder, const GString& inName) {
   GPathName path(inFolder);
   path.AppendString(inName);
-  struct stat info{};
+  struct stat info {};
   if (stat(ToUtf8(path.GetPOSIXPath()).c_str(), &info) == 0 && S_ISREG(info.st_mode))
     outPath = path;
   else

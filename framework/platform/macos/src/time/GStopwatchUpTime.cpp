@@ -2,6 +2,4 @@
 #include "core/GStopwatch.h"
 #include "standin/Clock.h"
 
-double GStopwatch::GetUpTime() {
-  return static_cast<double>(standin::AbsoluteToNanoseconds(standin::UpTime())) / 1e9;
-}
+double GStopwatch::GetUpTime() { return static_cast<double>(standin::AbsoluteToNanoseconds(standin::UpTime())) / 1e9; }

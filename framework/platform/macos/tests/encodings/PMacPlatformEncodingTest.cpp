@@ -4,8 +4,8 @@
 #include "core/GCharCode.h"
 #include "platform/PMacPlatformEncodingFactory.h"
 #include "standin/CFString.h"
-#include "testing/RowName.h"
 #include "testing/EncodingFixtures.h"
+#include "testing/RowName.h"
 #include "testing/TestText.h"
 
 namespace {
@@ -71,8 +71,7 @@ const DecodeCase kDecodeCases[] = {
     {"EmptySource", 1, "", 1, u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformDecode, ::testing::ValuesIn(kDecodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformDecode, ::testing::ValuesIn(kDecodeCases), testsupport::RowName());
 
 struct EncodeCase {
   const char* name;
@@ -102,8 +101,7 @@ const EncodeCase kEncodeCases[] = {
     {"EmptyText", 0, u"", 1, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformEncode, ::testing::ValuesIn(kEncodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformEncode, ::testing::ValuesIn(kEncodeCases), testsupport::RowName());
 
 TEST_F(PMacPlatformEncodingTest, FullConversionKeepsThePartialOutputWhenNoGlyphRouteExists) {
   GBuffer target;
@@ -143,8 +141,7 @@ const NormalizeCase kNormalizeCases[] = {
     {"Empty", u"", u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformNormalize, ::testing::ValuesIn(kNormalizeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformNormalize, ::testing::ValuesIn(kNormalizeCases), testsupport::RowName());
 
 TEST_F(PMacPlatformEncodingTest, UnicodeEncodingNormalisesThroughTheSystemEncoding) {
   GBuffer text = Units({'A', 0x030A, 0x0301, 0x2126});
@@ -224,8 +221,7 @@ const GlyphCase kGlyphCases[] = {
     {"EmptyCode", 0, 0, 0, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformGlyphName, ::testing::ValuesIn(kGlyphCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformGlyphName, ::testing::ValuesIn(kGlyphCases), testsupport::RowName());
 
 struct CharCodeCase {
   const char* name;
@@ -254,7 +250,6 @@ const CharCodeCase kCharCodeCases[] = {
     {"TwoUnitsGiveNoCode", 0, "A_B", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformCharCode, ::testing::ValuesIn(kCharCodeCases),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, PMacPlatformCharCode, ::testing::ValuesIn(kCharCodeCases), testsupport::RowName());
 
 }  // namespace

@@ -91,9 +91,7 @@ struct TargetRow {
   const char* target;    // relative to the test folder
 };
 
-void PrintTo(const TargetRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const TargetRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class PMacFileSystemLinkTarget : public PMacFileSystemLinks, public ::testing::WithParamInterface<TargetRow> {};
 

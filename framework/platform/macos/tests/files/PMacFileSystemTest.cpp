@@ -34,9 +34,7 @@ struct StatusRow {
   u32 messageID;
 };
 
-void PrintTo(const StatusRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const StatusRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class PMacFileSystemStatus : public ::testing::TestWithParam<StatusRow> {};
 
@@ -89,8 +87,7 @@ const StatusRow kStatusRows[] = {
     {"Unknown", -4999, 2450},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PMacFileSystemStatus, ::testing::ValuesIn(kStatusRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, PMacFileSystemStatus, ::testing::ValuesIn(kStatusRows), testsupport::RowName());
 
 TEST(PMacFileSystem, CocoaErrorsCarryTheirDescription) {
   const testsupport::TestEncodings encodings;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-
 #include "core/GSessionInfo.h"
 #include "core/GString.h"
 #include "testing/ChildProcess.h"
@@ -36,15 +35,13 @@ struct FindRow {
   bool sixteenFound;
   bool twentyFound;
 };
-void PrintTo(const FindRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const FindRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class FindProcessIDs : public EncodingSuite<testing::TestWithParam<FindRow>> {};
 
 TEST_P(FindProcessIDs, MatchesOnTheFirstSixteenCharacters) {
   HelperProcess sixteen(PrinterProcessorHelperPath());  // "PrinterProcessor"
-  HelperProcess twenty(LongNameHelperPath());   // "SendricHelperLongNam"
+  HelperProcess twenty(LongNameHelperPath());           // "SendricHelperLongNam"
   ASSERT_TRUE(sixteen.Ready() && twenty.Ready());
   PMacXProcessInfo info;
   GArray<i32> pids;
@@ -64,8 +61,7 @@ const FindRow kFindRows[] = {
     {"OtherTail", "SendricHelperLonXYZ", false, true},
     {"Empty", "", false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, FindProcessIDs, testing::ValuesIn(kFindRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, FindProcessIDs, testing::ValuesIn(kFindRows), testsupport::RowName());
 
 TEST_F(ProcessInfoTest, OwnUserOnlyLeavesOutOtherUsers) {
   if (geteuid() != 0)
@@ -91,9 +87,8 @@ TEST_F(ProcessInfoTest, CurrentProcessIDIsRenewedInAForkedChild) {
     const i32 own = mInfo.GetCurrentProcessID();
     if (own == parent || own != getpid())
       return 1;
-    testsupport::ChildProcess grandchild([this, own] {
-      return mInfo.GetCurrentProcessID() != own && mInfo.GetCurrentProcessID() == getpid() ? 0 : 1;
-    });
+    testsupport::ChildProcess grandchild(
+        [this, own] { return mInfo.GetCurrentProcessID() != own && mInfo.GetCurrentProcessID() == getpid() ? 0 : 1; });
     return grandchild.Wait() == 0 && mInfo.GetCurrentProcessID() == own ? 0 : 2;
   });
   ASSERT_GT(child.GetPid(), 0);

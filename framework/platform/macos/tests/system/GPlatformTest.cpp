@@ -91,9 +91,9 @@ TEST_F(GPlatformTest, InitRaisesTheOpenFileLimit) {
 void Ignore(int) {}
 
 TEST_F(GPlatformTest, SleepLastsAcrossSignals) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = &Ignore;  // no SA_RESTART: the signal interrupts the sleep
-  struct sigaction previous{};
+  struct sigaction previous {};
   ASSERT_EQ(0, sigaction(SIGALRM, &action, &previous));
   itimerval timer{{0, 5000}, {0, 5000}};
   setitimer(ITIMER_REAL, &timer, nullptr);
@@ -121,9 +121,7 @@ struct LanguageRow {
   std::vector<const char*> available;
   const char* chosen;
 };
-void PrintTo(const LanguageRow& inRow, std::ostream* outStream) {
-  *outStream << inRow.name;
-}
+void PrintTo(const LanguageRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
 
 class GetPreferredLanguage : public testsupport::EncodingSuite<testing::TestWithParam<LanguageRow>> {
 protected:
@@ -152,14 +150,16 @@ const LanguageRow kLanguageRows[] = {
     {"EmptyList", std::vector<std::string>{}, {"frFR"}, "enUS"},
     {"MissingPreference", std::nullopt, {"frFR"}, "enUS"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, GetPreferredLanguage, testing::ValuesIn(kLanguageRows),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, GetPreferredLanguage, testing::ValuesIn(kLanguageRows), testsupport::RowName());
 
 TEST_F(GPlatformTest, PreferredLanguageNonJapanese) {
   const std::pair<std::optional<std::vector<std::string>>, bool> rows[] = {
-      {std::vector<std::string>{"ja-JP", "en"}, false}, {std::vector<std::string>{"JA"}, false},
-      {std::vector<std::string>{"en", "ja"}, true},     {std::vector<std::string>{"e"}, false},
-      {std::vector<std::string>{}, false},              {std::nullopt, false}};
+      {std::vector<std::string>{"ja-JP", "en"}, false},
+      {std::vector<std::string>{"JA"}, false},
+      {std::vector<std::string>{"en", "ja"}, true},
+      {std::vector<std::string>{"e"}, false},
+      {std::vector<std::string>{}, false},
+      {std::nullopt, false}};
   for (const auto& [languages, expected] : rows) {
     standin::SetAppleLanguagesForTesting(languages);
     EXPECT_EQ(expected, GPlatform::IsPreferredLanguageNonJapanese())
@@ -185,18 +185,20 @@ TEST_F(GPlatformTest, HardwareReportLines) {
   PMacXSystemInfo info;
   GString report("Report\n");
   info.AppendHardwareReport(report);
-  EXPECT_EQ("Report\nMach kernel version: \tKernel 1\nProcessors physically available: \t4\n"
-            "Processors logically available: \t8\nProcessor type: \tTest CPU\nMemory available: \t16384 MB\n\n",
-            Text(report));
+  EXPECT_EQ(
+      "Report\nMach kernel version: \tKernel 1\nProcessors physically available: \t4\n"
+      "Processors logically available: \t8\nProcessor type: \tTest CPU\nMemory available: \t16384 MB\n\n",
+      Text(report));
   EXPECT_EQ(16384u, info.GetMemorySizeMB());
   EXPECT_EQ(4u, info.GetPhysicalCPUCount());
 
   standin::SetSysctlForTesting("machdep.cpu.brand_string", std::nullopt);
   GString partial;
   info.AppendHardwareReport(partial);
-  EXPECT_EQ("Mach kernel version: \tKernel 1\nProcessors physically available: \t4\n"
-            "Processors logically available: \t8\n Unable to get processor info...\n",
-            Text(partial));
+  EXPECT_EQ(
+      "Mach kernel version: \tKernel 1\nProcessors physically available: \t4\n"
+      "Processors logically available: \t8\n Unable to get processor info...\n",
+      Text(partial));
 }
 
 TEST_F(GPlatformTest, SystemVersionLine) {

@@ -14,8 +14,7 @@ namespace aihost {
 template <class T, class Ref>
 class HandleTable {
 public:
-  Ref Add(std::unique_ptr<T> inObject)
-  {
+  Ref Add(std::unique_ptr<T> inObject) {
     T* object = inObject.get();
     mObjects.emplace(object, std::move(inObject));
     ++mMade;
@@ -23,15 +22,13 @@ public:
   }
 
   // The object of a reference, or null when the table does not hold it.
-  T* Find(Ref inRef) const
-  {
+  T* Find(Ref inRef) const {
     const auto found = mObjects.find(reinterpret_cast<const void*>(inRef));
     return found == mObjects.end() ? nullptr : found->second.get();
   }
 
   // Deletes the object; false when the table does not hold it.
-  bool Remove(Ref inRef)
-  {
+  bool Remove(Ref inRef) {
     if (mObjects.erase(reinterpret_cast<const void*>(inRef)) == 0)
       return false;
     ++mRemoved;
@@ -43,8 +40,7 @@ public:
   std::size_t Removed() const { return mRemoved; }
 
   template <class Visit>
-  void ForEach(Visit inVisit) const
-  {
+  void ForEach(Visit inVisit) const {
     for (const auto& [key, object] : mObjects)
       inVisit(*object);
   }

@@ -14,8 +14,7 @@ struct Bleed {
   double mLeft = 0;
   double mRight = 0;
 
-  bool operator==(const Bleed& inOther) const
-  {
+  bool operator==(const Bleed& inOther) const {
     return mTop == inOther.mTop && mBottom == inOther.mBottom && mLeft == inOther.mLeft && mRight == inOther.mRight;
   }
 };

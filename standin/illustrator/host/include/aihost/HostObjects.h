@@ -21,10 +21,8 @@ struct ObjectCounts {
   std::size_t mParameterBlocks = 0;
   std::size_t mAccessReferences = 0;
 
-  bool IsZero() const
-  {
-    return mBlocks == 0 && mUnicodeStrings == 0 && mFilePaths == 0 && mParameterBlocks == 0 &&
-           mAccessReferences == 0;
+  bool IsZero() const {
+    return mBlocks == 0 && mUnicodeStrings == 0 && mFilePaths == 0 && mParameterBlocks == 0 && mAccessReferences == 0;
   }
 };
 

@@ -21,9 +21,9 @@ namespace aihost {
 
 // What a test or the host program may set.
 struct HostSettings {
-  std::string mPresetFolder;       // the Adobe PDF settings folder (PresetFolder::DefaultPath() at first)
+  std::string mPresetFolder;          // the Adobe PDF settings folder (PresetFolder::DefaultPath() at first)
   AIWindowRef mMainWindow = nullptr;  // what AIContextSuite gives as the main window (the host itself at first)
-  double mMarkWeight = 0.25;       // line width of printer marks in points
+  double mMarkWeight = 0.25;          // line width of printer marks in points
 };
 
 // One host per process: the suites reach it through Current(). It offers every suite of the interface

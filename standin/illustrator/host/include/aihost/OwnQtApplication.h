@@ -14,8 +14,7 @@ namespace aihost {
 template <class Application>
 class OwnQtApplication {
 public:
-  OwnQtApplication()
-  {
+  OwnQtApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");

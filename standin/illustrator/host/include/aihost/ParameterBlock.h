@@ -32,10 +32,7 @@ struct ParameterEntry {
   AIActionParamKey mKey = 0;
   ParameterValue mValue;
 
-  bool operator==(const ParameterEntry& inOther) const
-  {
-    return mKey == inOther.mKey && mValue == inOther.mValue;
-  }
+  bool operator==(const ParameterEntry& inOther) const { return mKey == inOther.mKey && mValue == inOther.mValue; }
 };
 
 // 'frmt' = "PDF File Format", 'btop' = 8, 'bdoc' = true, 'name' = u"/tmp/x.pdf".

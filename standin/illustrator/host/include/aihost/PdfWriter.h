@@ -22,9 +22,9 @@ struct PdfExportOptions {
   std::vector<int> mPages;  // artboard numbers from 1, in output order
   Bleed mBleed;
   PdfMarks mMarks;
-  double mMarkOffset = 6;    // points between the trim and the marks
+  double mMarkOffset = 6;     // points between the trim and the marks
   double mMarkWeight = 0.25;  // line width of the marks in points
-  std::string mPresetName;   // recorded as /PDFPreset in the document information
+  std::string mPresetName;    // recorded as /PDFPreset in the document information
 };
 
 // A rectangle in PDF page space (points, origin at the bottom left of the media box).

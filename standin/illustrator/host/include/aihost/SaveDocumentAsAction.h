@@ -20,10 +20,10 @@ struct PlayedAction {
   std::int32_t mDialogMode = 0;
   std::vector<ParameterEntry> mParameters;  // the block at the time of the play, in key order
   ASErr mResult = kNoErr;
-  std::string mFailure;                     // what went wrong, when mResult is not kNoErr
-  std::string mOutputPath;                  // the PDF written
-  std::string mPresetPath;                  // the preset file the name resolved to
-  PdfExportOptions mOptions;                // the pages, bleed, marks and preset it was written with
+  std::string mFailure;       // what went wrong, when mResult is not kNoErr
+  std::string mOutputPath;    // the PDF written
+  std::string mPresetPath;    // the preset file the name resolved to
+  PdfExportOptions mOptions;  // the pages, bleed, marks and preset it was written with
 };
 
 // Reads the parameter block (keys of AIActionManagerSuite.h), in this order of checks:

@@ -7,8 +7,7 @@ namespace aihost {
 
 namespace {
 
-ASErr AcquirePlugin(SPPluginRef inPlugin, SPAccessRef* outAccess)
-{
+ASErr AcquirePlugin(SPPluginRef inPlugin, SPAccessRef* outAccess) {
   return HostCall(kSPAccessSuite, 1, [&](IllustratorHost& host) {
     *Required(outAccess, "the access reference") = nullptr;
     if (!host.IsPlugin(inPlugin))
@@ -18,8 +17,7 @@ ASErr AcquirePlugin(SPPluginRef inPlugin, SPAccessRef* outAccess)
   });
 }
 
-ASErr ReleasePlugin(SPAccessRef inAccess)
-{
+ASErr ReleasePlugin(SPAccessRef inAccess) {
   return HostCall(kSPAccessSuite, 2, [&](IllustratorHost& host) {
     if (!host.Objects().ReleaseAccess(inAccess))
       throw HostFailure(kBadParameterErr, "ReleasePlugin: not an access reference of this host");
@@ -29,8 +27,7 @@ ASErr ReleasePlugin(SPAccessRef inAccess)
 
 }  // namespace
 
-const SPAccessSuite& AccessSuiteTable()
-{
+const SPAccessSuite& AccessSuiteTable() {
   static const SPAccessSuite table{&AcquirePlugin, &ReleasePlugin};
   return table;
 }

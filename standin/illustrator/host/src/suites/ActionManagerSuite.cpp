@@ -9,16 +9,14 @@ namespace aihost {
 
 namespace {
 
-ParameterBlock& FindBlock(const IllustratorHost& inHost, AIActionParamValueRef inParameters)
-{
+ParameterBlock& FindBlock(const IllustratorHost& inHost, AIActionParamValueRef inParameters) {
   ParameterBlock* block = inHost.Objects().FindParameterBlock(inParameters);
   if (block == nullptr)
     throw HostFailure(kBadParameterErr, "not a live parameter block of this host");
   return *block;
 }
 
-ASErr PlayActionEvent(const char* inEventName, std::int32_t inDialogMode, AIActionParamValueRef inParameters)
-{
+ASErr PlayActionEvent(const char* inEventName, std::int32_t inDialogMode, AIActionParamValueRef inParameters) {
   return HostCall(kAIActionManagerSuite, 26, [&](IllustratorHost& host) {
     const ParameterBlock& block = FindBlock(host, inParameters);
     PlayedAction record;
@@ -40,16 +38,14 @@ ASErr PlayActionEvent(const char* inEventName, std::int32_t inDialogMode, AIActi
   });
 }
 
-ASErr NewActionParamValue(AIActionParamValueRef* outParameters)
-{
+ASErr NewActionParamValue(AIActionParamValueRef* outParameters) {
   return HostCall(kAIActionManagerSuite, 32, [&](IllustratorHost& host) {
     *Required(outParameters, "the parameter block") = host.Objects().NewParameterBlock();
     return kNoErr;
   });
 }
 
-ASErr DeleteActionParamValue(AIActionParamValueRef inParameters)
-{
+ASErr DeleteActionParamValue(AIActionParamValueRef inParameters) {
   return HostCall(kAIActionManagerSuite, 33, [&](IllustratorHost& host) {
     if (!host.Objects().DeleteParameterBlock(inParameters))
       throw HostFailure(kBadParameterErr, "DeleteActionParamValue: not a live parameter block of this host");
@@ -57,16 +53,14 @@ ASErr DeleteActionParamValue(AIActionParamValueRef inParameters)
   });
 }
 
-ASErr SetInteger(AIActionParamValueRef inParameters, AIActionParamKey inKey, std::int32_t inValue)
-{
+ASErr SetInteger(AIActionParamValueRef inParameters, AIActionParamKey inKey, std::int32_t inValue) {
   return HostCall(kAIActionManagerSuite, 39, [&](IllustratorHost& host) {
     FindBlock(host, inParameters).Set(inKey, ParameterValue::Integer(inValue));
     return kNoErr;
   });
 }
 
-ASErr SetString(AIActionParamValueRef inParameters, AIActionParamKey inKey, const char* inValue)
-{
+ASErr SetString(AIActionParamValueRef inParameters, AIActionParamKey inKey, const char* inValue) {
   return HostCall(kAIActionManagerSuite, 45, [&](IllustratorHost& host) {
     ParameterBlock& block = FindBlock(host, inParameters);
     block.Set(inKey, ParameterValue::String(Required(inValue, "the value")));
@@ -74,16 +68,14 @@ ASErr SetString(AIActionParamValueRef inParameters, AIActionParamKey inKey, cons
   });
 }
 
-ASErr SetBoolean(AIActionParamValueRef inParameters, AIActionParamKey inKey, ASBoolean inValue)
-{
+ASErr SetBoolean(AIActionParamValueRef inParameters, AIActionParamKey inKey, ASBoolean inValue) {
   return HostCall(kAIActionManagerSuite, 47, [&](IllustratorHost& host) {
     FindBlock(host, inParameters).Set(inKey, ParameterValue::Boolean(inValue != 0));
     return kNoErr;
   });
 }
 
-ASErr SetUnicodeString(AIActionParamValueRef inParameters, AIActionParamKey inKey, AIUnicodeStringRef inValue)
-{
+ASErr SetUnicodeString(AIActionParamValueRef inParameters, AIActionParamKey inKey, AIUnicodeStringRef inValue) {
   return HostCall(kAIActionManagerSuite, 64, [&](IllustratorHost& host) {
     ParameterBlock& block = FindBlock(host, inParameters);
     const std::u16string* text = host.Objects().FindString(inValue);
@@ -96,8 +88,7 @@ ASErr SetUnicodeString(AIActionParamValueRef inParameters, AIActionParamKey inKe
 
 }  // namespace
 
-const AIActionManagerSuite& ActionManagerSuiteTable()
-{
+const AIActionManagerSuite& ActionManagerSuiteTable() {
   static const AIActionManagerSuite table = [] {
     AIActionManagerSuite suite{};
     Reserve(suite.Reserved1To25);

@@ -7,8 +7,7 @@ namespace aihost {
 
 namespace {
 
-ASErr AllocateBlock(std::size_t inSize, void** outBlock)
-{
+ASErr AllocateBlock(std::size_t inSize, void** outBlock) {
   return HostCall(kSPBlocksSuite, 1, [&](IllustratorHost& host) {
     *Required(outBlock, "the block") = nullptr;
     *outBlock = host.Objects().AllocateBlock(inSize);
@@ -16,8 +15,7 @@ ASErr AllocateBlock(std::size_t inSize, void** outBlock)
   });
 }
 
-ASErr FreeBlock(void* inBlock)
-{
+ASErr FreeBlock(void* inBlock) {
   return HostCall(kSPBlocksSuite, 2, [&](IllustratorHost& host) {
     if (!host.Objects().FreeBlock(inBlock))
       throw HostFailure(kBadParameterErr, "FreeBlock: not a live block of this host");
@@ -27,8 +25,7 @@ ASErr FreeBlock(void* inBlock)
 
 }  // namespace
 
-const SPBlocksSuite& BlocksSuiteTable()
-{
+const SPBlocksSuite& BlocksSuiteTable() {
   static const SPBlocksSuite table{&AllocateBlock, &FreeBlock};
   return table;
 }

@@ -7,8 +7,7 @@ namespace aihost {
 
 namespace {
 
-ASErr GetPlatformAppWindow(AIWindowRef* outWindow)
-{
+ASErr GetPlatformAppWindow(AIWindowRef* outWindow) {
   return HostCall(kAIContextSuite, 1, [&](IllustratorHost& host) {
     *Required(outWindow, "the window") = host.Settings().mMainWindow;
     return kNoErr;
@@ -17,8 +16,7 @@ ASErr GetPlatformAppWindow(AIWindowRef* outWindow)
 
 }  // namespace
 
-const AIContextSuite& ContextSuiteTable()
-{
+const AIContextSuite& ContextSuiteTable() {
   static const AIContextSuite table{&GetPlatformAppWindow};
   return table;
 }

@@ -7,16 +7,14 @@ namespace aihost {
 
 namespace {
 
-const HostDocument& CurrentDocument(const IllustratorHost& inHost)
-{
+const HostDocument& CurrentDocument(const IllustratorHost& inHost) {
   const HostDocument* document = inHost.Document();
   if (document == nullptr)
     throw HostFailure(kNoDocumentErr, "no document is open");
   return *document;
 }
 
-ASErr GetDocumentFilePath(AIFilePathRef* outPath)
-{
+ASErr GetDocumentFilePath(AIFilePathRef* outPath) {
   return HostCall(kAIDocumentSuite, 1, [&](IllustratorHost& host) {
     *Required(outPath, "the file path") = nullptr;
     *outPath = host.Objects().NewFilePath(CurrentDocument(host).Path());
@@ -24,8 +22,7 @@ ASErr GetDocumentFilePath(AIFilePathRef* outPath)
   });
 }
 
-ASErr GetDocumentRulerUnits(std::int16_t* outUnits)
-{
+ASErr GetDocumentRulerUnits(std::int16_t* outUnits) {
   return HostCall(kAIDocumentSuite, 6, [&](IllustratorHost& host) {
     *Required(outUnits, "the units") = CurrentDocument(host).RulerUnits();
     return kNoErr;
@@ -34,8 +31,7 @@ ASErr GetDocumentRulerUnits(std::int16_t* outUnits)
 
 }  // namespace
 
-const AIDocumentSuite& DocumentSuiteTable()
-{
+const AIDocumentSuite& DocumentSuiteTable() {
   static const AIDocumentSuite table = [] {
     AIDocumentSuite suite{};
     suite.GetDocumentFilePath = &GetDocumentFilePath;

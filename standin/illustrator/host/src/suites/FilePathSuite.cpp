@@ -8,8 +8,7 @@ namespace aihost {
 
 namespace {
 
-ASErr Release(AIFilePathRef inPath)
-{
+ASErr Release(AIFilePathRef inPath) {
   return HostCall(kAIFilePathSuite, 2, [&](IllustratorHost& host) {
     if (!host.Objects().ReleaseFilePath(inPath))
       throw HostFailure(kBadParameterErr, "Release: not a live file path object of this host");
@@ -18,8 +17,7 @@ ASErr Release(AIFilePathRef inPath)
 }
 
 ASErr NewFromUnicodePath(AIUnicodeStringRef inPathText, std::int32_t inStyle, std::int32_t inResolveLinks,
-                         AIFilePathRef* outPath)
-{
+                         AIFilePathRef* outPath) {
   return HostCall(kAIFilePathSuite, 16, [&](IllustratorHost& host) {
     *Required(outPath, "the file path") = nullptr;
     const std::u16string* text = host.Objects().FindString(inPathText);
@@ -36,8 +34,7 @@ ASErr NewFromUnicodePath(AIUnicodeStringRef inPathText, std::int32_t inStyle, st
   });
 }
 
-ASErr GetFullPath(AIFilePathRef inPath, std::int32_t inDisplayForm, AIUnicodeStringRef* outText)
-{
+ASErr GetFullPath(AIFilePathRef inPath, std::int32_t inDisplayForm, AIUnicodeStringRef* outText) {
   return HostCall(kAIFilePathSuite, 24, [&](IllustratorHost& host) {
     *Required(outText, "the text") = nullptr;
     const std::string* path = host.Objects().FindFilePath(inPath);
@@ -55,8 +52,7 @@ ASErr GetFullPath(AIFilePathRef inPath, std::int32_t inDisplayForm, AIUnicodeStr
 
 }  // namespace
 
-const AIFilePathSuite& FilePathSuiteTable()
-{
+const AIFilePathSuite& FilePathSuiteTable() {
   static const AIFilePathSuite table = [] {
     AIFilePathSuite suite{};
     Reserve(suite.Reserved1);

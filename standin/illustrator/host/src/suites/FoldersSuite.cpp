@@ -5,8 +5,7 @@
 
 namespace aihost {
 
-const AIFoldersSuite& FoldersSuiteTable()
-{
+const AIFoldersSuite& FoldersSuiteTable() {
   static const AIFoldersSuite table{{&NotImplemented}};
   return table;
 }

@@ -15,8 +15,7 @@ namespace aihost {
 // before the body runs (out parameters untouched); a HostFailure becomes its code (its text the host's last
 // failure), std::bad_alloc kOutOfMemoryErr, anything else kHostInternalErr; without a host, kHostInternalErr.
 template <class Body>
-ASErr HostCall(const char* inSuite, int inOperation, Body inBody) noexcept
-{
+ASErr HostCall(const char* inSuite, int inOperation, Body inBody) noexcept {
   IllustratorHost* host = IllustratorHost::Current();
   if (host == nullptr)
     return kHostInternalErr;
@@ -37,8 +36,7 @@ ASErr HostCall(const char* inSuite, int inOperation, Body inBody) noexcept
 
 // Throws kBadParameterErr naming the parameter when inValue is null.
 template <class T>
-T* Required(T* inValue, const char* inName)
-{
+T* Required(T* inValue, const char* inName) {
   if (inValue == nullptr)
     throw HostFailure(kBadParameterErr, std::string(inName) + " is null");
   return inValue;
@@ -49,8 +47,7 @@ ASErr NotImplemented();
 
 // Fills a suite's unnamed slots with NotImplemented.
 template <std::size_t Count>
-void Reserve(AIReservedOperation (&ioSlots)[Count])
-{
+void Reserve(AIReservedOperation (&ioSlots)[Count]) {
   for (AIReservedOperation& slot : ioSlots)
     slot = &NotImplemented;
 }

@@ -8,8 +8,7 @@ namespace aihost {
 
 namespace {
 
-MenuItemRecord& FindItem(IllustratorHost& ioHost, AIMenuItemHandle inItem)
-{
+MenuItemRecord& FindItem(IllustratorHost& ioHost, AIMenuItemHandle inItem) {
   MenuItemRecord* item = ioHost.Menu().Find(inItem);
   if (item == nullptr)
     throw HostFailure(kBadParameterErr, "not a menu item of this host");
@@ -17,8 +16,7 @@ MenuItemRecord& FindItem(IllustratorHost& ioHost, AIMenuItemHandle inItem)
 }
 
 ASErr AddMenuItem(SPPluginRef inPlugin, const char* inItemName, const AIMenuItemData* inData, std::int32_t inOptions,
-                  AIMenuItemHandle* outItem)
-{
+                  AIMenuItemHandle* outItem) {
   return HostCall(kAIMenuSuite, 1, [&](IllustratorHost& host) {
     *Required(outItem, "the item") = nullptr;
     if (!host.IsPlugin(inPlugin))
@@ -41,20 +39,18 @@ ASErr AddMenuItem(SPPluginRef inPlugin, const char* inItemName, const AIMenuItem
 
 ASErr UpdateMenuItemAutomatically(AIMenuItemHandle inItem, std::int32_t inAction, std::int32_t inIfArtworkHas,
                                   std::int32_t inIfArtworkLacks, std::int32_t inIfSelectionHas,
-                                  std::int32_t inIfSelectionLacks, std::int32_t inIfTrue, std::int32_t inIfFalse)
-{
+                                  std::int32_t inIfSelectionLacks, std::int32_t inIfTrue, std::int32_t inIfFalse) {
   return HostCall(kAIMenuSuite, 10, [&](IllustratorHost& host) {
     MenuItemRecord& item = FindItem(host, inItem);
     if (inAction != kAutoEnableMenuItemAction)
       throw HostFailure(kBadParameterErr, "UpdateMenuItemAutomatically: unknown action " + std::to_string(inAction));
-    item.mAutoUpdate = MenuAutoUpdate{inAction,        inIfArtworkHas, inIfArtworkLacks, inIfSelectionHas,
-                                      inIfSelectionLacks, inIfTrue,    inIfFalse};
+    item.mAutoUpdate = MenuAutoUpdate{inAction,           inIfArtworkHas, inIfArtworkLacks, inIfSelectionHas,
+                                      inIfSelectionLacks, inIfTrue,       inIfFalse};
     return kNoErr;
   });
 }
 
-ASErr SetItemCommandKey(AIMenuItemHandle inItem, std::int16_t inCharacter, std::int16_t inModifiers)
-{
+ASErr SetItemCommandKey(AIMenuItemHandle inItem, std::int16_t inCharacter, std::int16_t inModifiers) {
   return HostCall(kAIMenuSuite, 28, [&](IllustratorHost& host) {
     FindItem(host, inItem).mCommandKey = MenuCommandKey{inCharacter, inModifiers};
     return kNoErr;
@@ -63,8 +59,7 @@ ASErr SetItemCommandKey(AIMenuItemHandle inItem, std::int16_t inCharacter, std::
 
 }  // namespace
 
-const AIMenuSuite& MenuSuiteTable()
-{
+const AIMenuSuite& MenuSuiteTable() {
   static const AIMenuSuite table = [] {
     AIMenuSuite suite{};
     suite.AddMenuItem = &AddMenuItem;

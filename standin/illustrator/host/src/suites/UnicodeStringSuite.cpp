@@ -11,14 +11,12 @@ namespace aihost {
 
 namespace {
 
-void CheckEncoding(std::int32_t inEncoding)
-{
+void CheckEncoding(std::int32_t inEncoding) {
   if (inEncoding != kAIUTF8CharacterEncoding)
     throw HostFailure(kBadParameterErr, "encoding " + std::to_string(inEncoding) + " is not UTF-8 (1)");
 }
 
-ASErr Initialize(const char* inBytes, std::size_t inLength, std::int32_t inEncoding, AIUnicodeStringRef* outString)
-{
+ASErr Initialize(const char* inBytes, std::size_t inLength, std::int32_t inEncoding, AIUnicodeStringRef* outString) {
   return HostCall(kAIUnicodeStringSuite, 1, [&](IllustratorHost& host) {
     *Required(outString, "the string") = nullptr;
     if (inBytes == nullptr && inLength != 0)
@@ -32,8 +30,7 @@ ASErr Initialize(const char* inBytes, std::size_t inLength, std::int32_t inEncod
   });
 }
 
-ASErr Destroy(AIUnicodeStringRef inString)
-{
+ASErr Destroy(AIUnicodeStringRef inString) {
   return HostCall(kAIUnicodeStringSuite, 2, [&](IllustratorHost& host) {
     if (!host.Objects().DestroyString(inString))
       throw HostFailure(kBadParameterErr, "Destroy: not a live string of this host");
@@ -41,9 +38,7 @@ ASErr Destroy(AIUnicodeStringRef inString)
   });
 }
 
-ASErr ConvertToEncoding(AIUnicodeStringRef inString, std::int32_t inEncoding, char** outBlock,
-                        std::size_t* outLength)
-{
+ASErr ConvertToEncoding(AIUnicodeStringRef inString, std::int32_t inEncoding, char** outBlock, std::size_t* outLength) {
   return HostCall(kAIUnicodeStringSuite, 38, [&](IllustratorHost& host) {
     *Required(outBlock, "the block") = nullptr;
     *Required(outLength, "the length") = 0;
@@ -62,8 +57,7 @@ ASErr ConvertToEncoding(AIUnicodeStringRef inString, std::int32_t inEncoding, ch
 
 }  // namespace
 
-const AIUnicodeStringSuite& UnicodeStringSuiteTable()
-{
+const AIUnicodeStringSuite& UnicodeStringSuiteTable() {
   static const AIUnicodeStringSuite table = [] {
     AIUnicodeStringSuite suite{};
     suite.Initialize = &Initialize;

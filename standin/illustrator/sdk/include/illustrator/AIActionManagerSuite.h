@@ -9,32 +9,31 @@ constexpr std::int32_t kAIActionManagerSuiteVersion = 1005;
 // The dialog mode of PlayActionEvent that shows no dialog. The host shows none in any mode and refuses others.
 constexpr std::int32_t kDialogOff = 3;
 
-constexpr AIActionParamKey ActionParamKey(const char (&inText)[5])
-{
+constexpr AIActionParamKey ActionParamKey(const char (&inText)[5]) {
   return static_cast<AIActionParamKey>(FourCharCode(inText));
 }
 
 // The save action and the keys it reads. Keys that are not set take the default named here.
 constexpr char kSaveDocumentAsEvent[] = "adobe_saveDocumentAs";
 constexpr char kPDFFileFormat[] = "PDF File Format";
-constexpr AIActionParamKey kSaveAsFormatKey = ActionParamKey("frmt");       // C string: the file format (needed)
-constexpr AIActionParamKey kSaveAsFileNameKey = ActionParamKey("name");     // Unicode: the output path (needed)
-constexpr AIActionParamKey kPDFGprmKey = ActionParamKey("gprm");            // boolean: recorded, draws nothing
-constexpr AIActionParamKey kPDFOptionsSourceKey = ActionParamKey("optn");   // integer: 0 = the named preset
-constexpr AIActionParamKey kPDFPresetNameKey = ActionParamKey("opnm");      // C string: the preset's name
-constexpr AIActionParamKey kPDFBleedTopKey = ActionParamKey("btop");        // integer points (0)
-constexpr AIActionParamKey kPDFBleedBottomKey = ActionParamKey("bbtm");     // integer points (0)
-constexpr AIActionParamKey kPDFBleedLeftKey = ActionParamKey("blft");       // integer points, inside (0)
-constexpr AIActionParamKey kPDFBleedRightKey = ActionParamKey("brht");      // integer points, outside (0)
-constexpr AIActionParamKey kPDFDocumentBleedKey = ActionParamKey("bdoc");   // boolean: the document's bleed
-constexpr AIActionParamKey kPDFTrimMarksKey = ActionParamKey("ptrm");       // boolean: crop marks
+constexpr AIActionParamKey kSaveAsFormatKey = ActionParamKey("frmt");          // C string: the file format (needed)
+constexpr AIActionParamKey kSaveAsFileNameKey = ActionParamKey("name");        // Unicode: the output path (needed)
+constexpr AIActionParamKey kPDFGprmKey = ActionParamKey("gprm");               // boolean: recorded, draws nothing
+constexpr AIActionParamKey kPDFOptionsSourceKey = ActionParamKey("optn");      // integer: 0 = the named preset
+constexpr AIActionParamKey kPDFPresetNameKey = ActionParamKey("opnm");         // C string: the preset's name
+constexpr AIActionParamKey kPDFBleedTopKey = ActionParamKey("btop");           // integer points (0)
+constexpr AIActionParamKey kPDFBleedBottomKey = ActionParamKey("bbtm");        // integer points (0)
+constexpr AIActionParamKey kPDFBleedLeftKey = ActionParamKey("blft");          // integer points, inside (0)
+constexpr AIActionParamKey kPDFBleedRightKey = ActionParamKey("brht");         // integer points, outside (0)
+constexpr AIActionParamKey kPDFDocumentBleedKey = ActionParamKey("bdoc");      // boolean: the document's bleed
+constexpr AIActionParamKey kPDFTrimMarksKey = ActionParamKey("ptrm");          // boolean: crop marks
 constexpr AIActionParamKey kPDFRegistrationMarksKey = ActionParamKey("preg");  // boolean: registration marks
-constexpr AIActionParamKey kPDFColorBarsKey = ActionParamKey("pclb");       // boolean: colour bars
-constexpr AIActionParamKey kPDFPageInfoKey = ActionParamKey("ppgi");        // boolean: page information
-constexpr AIActionParamKey kPDFMarkOffsetKey = ActionParamKey("post");      // integer points from the trim (6)
-constexpr AIActionParamKey kPDFArtboardsKey = ActionParamKey("smab");       // boolean: save chosen artboards
-constexpr AIActionParamKey kPDFAllArtboardsKey = ActionParamKey("sall");    // boolean: all of them (true)
-constexpr AIActionParamKey kPDFArtboardRangeKey = ActionParamKey("sran");   // C string: "1-3, 5" (UTF-8)
+constexpr AIActionParamKey kPDFColorBarsKey = ActionParamKey("pclb");          // boolean: colour bars
+constexpr AIActionParamKey kPDFPageInfoKey = ActionParamKey("ppgi");           // boolean: page information
+constexpr AIActionParamKey kPDFMarkOffsetKey = ActionParamKey("post");         // integer points from the trim (6)
+constexpr AIActionParamKey kPDFArtboardsKey = ActionParamKey("smab");          // boolean: save chosen artboards
+constexpr AIActionParamKey kPDFAllArtboardsKey = ActionParamKey("sall");       // boolean: all of them (true)
+constexpr AIActionParamKey kPDFArtboardRangeKey = ActionParamKey("sran");      // C string: "1-3, 5" (UTF-8)
 
 // Operations:
 //  26 PlayActionEvent(event, dialog mode, parameters): plays the host's action of that name with the parameters

@@ -17,8 +17,7 @@ public:
   const char* what() const noexcept override { return mText.c_str(); }
 
   // A code as text: 'PARM' when all four bytes are printable ASCII, else the decimal number.
-  static std::string CodeText(ASErr inCode)
-  {
+  static std::string CodeText(ASErr inCode) {
     const auto bits = static_cast<std::uint32_t>(inCode);
     std::string text = "'";
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -36,8 +35,7 @@ private:
 };
 
 // Throws ai::Error when inCode is not kNoErr.
-inline void Check(ASErr inCode)
-{
+inline void Check(ASErr inCode) {
   if (inCode != kNoErr)
     throw Error(inCode);
 }

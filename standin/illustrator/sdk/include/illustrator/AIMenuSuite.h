@@ -28,10 +28,9 @@ struct AIMenuSuite {
   ASErr (*AddMenuItem)(SPPluginRef inPlugin, const char* inItemName, const AIMenuItemData* inData,
                        std::int32_t inOptions, AIMenuItemHandle* outItem);
   AIReservedOperation Reserved2To9[8];
-  ASErr (*UpdateMenuItemAutomatically)(AIMenuItemHandle inItem, std::int32_t inAction,
-                                       std::int32_t inIfArtworkHas, std::int32_t inIfArtworkLacks,
-                                       std::int32_t inIfSelectionHas, std::int32_t inIfSelectionLacks,
-                                       std::int32_t inIfTrue, std::int32_t inIfFalse);
+  ASErr (*UpdateMenuItemAutomatically)(AIMenuItemHandle inItem, std::int32_t inAction, std::int32_t inIfArtworkHas,
+                                       std::int32_t inIfArtworkLacks, std::int32_t inIfSelectionHas,
+                                       std::int32_t inIfSelectionLacks, std::int32_t inIfTrue, std::int32_t inIfFalse);
   AIReservedOperation Reserved11To27[17];
   ASErr (*SetItemCommandKey)(AIMenuItemHandle inItem, std::int16_t inCharacter, std::int16_t inModifiers);
 };

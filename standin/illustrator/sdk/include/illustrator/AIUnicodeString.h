@@ -15,27 +15,20 @@ namespace ai {
 class UnicodeString {
 public:
   // A new host string from UTF-8 text (operation 1, encoding 1).
-  UnicodeString(const AIUnicodeStringSuite& inSuite, const char* inUTF8, std::size_t inLength) : mSuite(&inSuite)
-  {
+  UnicodeString(const AIUnicodeStringSuite& inSuite, const char* inUTF8, std::size_t inLength) : mSuite(&inSuite) {
     Check(mSuite->Initialize(inUTF8, inLength, kAIUTF8CharacterEncoding, &mString));
   }
   UnicodeString(const AIUnicodeStringSuite& inSuite, const std::string& inUTF8)
-      : UnicodeString(inSuite, inUTF8.data(), inUTF8.size())
-  {
-  }
+      : UnicodeString(inSuite, inUTF8.data(), inUTF8.size()) {}
 
   // Takes over a string that the host made for the caller (for example AIFilePathSuite::GetFullPath's).
-  static UnicodeString Adopt(const AIUnicodeStringSuite& inSuite, AIUnicodeStringRef inString)
-  {
+  static UnicodeString Adopt(const AIUnicodeStringSuite& inSuite, AIUnicodeStringRef inString) {
     return UnicodeString(inSuite, inString);
   }
 
   UnicodeString(UnicodeString&& ioOther) noexcept
-      : mSuite(ioOther.mSuite), mString(std::exchange(ioOther.mString, nullptr))
-  {
-  }
-  UnicodeString& operator=(UnicodeString&& ioOther) noexcept
-  {
+      : mSuite(ioOther.mSuite), mString(std::exchange(ioOther.mString, nullptr)) {}
+  UnicodeString& operator=(UnicodeString&& ioOther) noexcept {
     std::swap(mSuite, ioOther.mSuite);
     std::swap(mString, ioOther.mString);
     return *this;
@@ -43,8 +36,7 @@ public:
   UnicodeString(const UnicodeString&) = delete;
   UnicodeString& operator=(const UnicodeString&) = delete;
 
-  ~UnicodeString()
-  {
+  ~UnicodeString() {
     if (mString != nullptr)
       mSuite->Destroy(mString);
   }
@@ -52,8 +44,7 @@ public:
   AIUnicodeStringRef Get() const { return mString; }
 
   // The text as UTF-8 (operation 38, encoding 1); the host's block is freed through inBlocks before returning.
-  std::string ToUTF8(const SPBlocksSuite& inBlocks) const
-  {
+  std::string ToUTF8(const SPBlocksSuite& inBlocks) const {
     char* block = nullptr;
     std::size_t length = 0;
     Check(mSuite->ConvertToEncoding(mString, kAIUTF8CharacterEncoding, &block, &length));
@@ -67,9 +58,7 @@ public:
 
 private:
   UnicodeString(const AIUnicodeStringSuite& inSuite, AIUnicodeStringRef inString)
-      : mSuite(&inSuite), mString(inString)
-  {
-  }
+      : mSuite(&inSuite), mString(inString) {}
 
   const AIUnicodeStringSuite* mSuite;
   AIUnicodeStringRef mString = nullptr;

@@ -9,7 +9,7 @@ constexpr char kSPInterfaceCaller[] = "SP Interface";
 constexpr char kSPStartupSelector[] = "Startup";    // after loading: the plug-in starts and adds its items
 constexpr char kSPShutdownSelector[] = "Shutdown";  // before unloading: the plug-in stops
 constexpr char kAIMenuCaller[] = "AI Menu";
-constexpr char kAIGoSelector[] = "AI Go";           // the user chose a menu item (an AIMenuMessage)
+constexpr char kAIGoSelector[] = "AI Go";  // the user chose a menu item (an AIMenuMessage)
 
 // The check word of every message block the host sends.
 constexpr std::uint32_t kSPValidMessageCheck = static_cast<std::uint32_t>(FourCharCode("SPCk"));
@@ -41,4 +41,4 @@ using PluginMainProc = ASErr (*)(const char* inCaller, const char* inSelector, v
 
 // The plug-in defines this function; it is the only symbol its library exports.
 extern "C" __attribute__((visibility("default"))) ASErr PluginMain(const char* inCaller, const char* inSelector,
-                                                                    void* inMessage);
+                                                                   void* inMessage);
