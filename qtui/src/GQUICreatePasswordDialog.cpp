@@ -16,13 +16,10 @@
 #include "core/GUserMessage.h"
 #include "qtui/GQUI.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIStringIDs.h"
 
 namespace {
 
-constexpr u32 kPasswordLabelID = 2440;
-constexpr u32 kConfirmLabelID = 2441;
-constexpr u32 kMismatchTitleID = 2442;
-constexpr u32 kMismatchTextID = 2443;
 // What the size hint adds to the title's width.
 constexpr int kTitleMargin = 80;
 
@@ -42,8 +39,8 @@ GQUICreatePasswordDialog::GQUICreatePasswordDialog(const GString& inTitle, const
     : GQUIWindow(inTitle, true, nullptr), mAccepted(false), mPassword(nullptr), mConfirmation(nullptr) {
   QVBoxLayout* layout = GQUIDialogLook::Build(this, QStyle::SP_MessageBoxInformation, inText);
   auto* grid = new QGridLayout;
-  mPassword = AddPasswordRow(this, grid, 0, kPasswordLabelID, "password");
-  mConfirmation = AddPasswordRow(this, grid, 1, kConfirmLabelID, "confirmation");
+  mPassword = AddPasswordRow(this, grid, 0, GQUIStringID::kPassword, "password");
+  mConfirmation = AddPasswordRow(this, grid, 1, GQUIStringID::kConfirmPassword, "confirmation");
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -72,8 +69,8 @@ bool GQUICreatePasswordDialog::GetResult(GString& outPassword, bool& outMatch) c
   if (!mAccepted)
     return false;
   if (!PasswordsMatch()) {
-    GUserMessage::GetInstance().ShowError(GStringTables::GetString(kMismatchTitleID),
-                                          GStringTables::GetString(kMismatchTextID));
+    GUserMessage::GetInstance().ShowError(GStringTables::GetString(GQUIStringID::kWrongConfirm),
+                                          GStringTables::GetString(GQUIStringID::kPasswordsDoNotMatch));
     outPassword.Clear();
     return true;
   }

@@ -16,10 +16,10 @@
 #include "core/GString.h"
 #include "qtui/GQUI.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIStringIDs.h"
 
 namespace {
 
-constexpr u32 kPasswordLabelID = 2440;
 // What the size hint adds to the title's width.
 constexpr int kTitleMargin = 80;
 
@@ -30,7 +30,7 @@ GQUIPasswordWindow::GQUIPasswordWindow(const GString& inTitle, const GString& in
   QVBoxLayout* layout = GQUIDialogLook::Build(this, QStyle::SP_MessageBoxInformation, inText);
   auto* grid = new QGridLayout;
   QString label;
-  grid->addWidget(new QLabel(GQUIString::FromStringID(label, kPasswordLabelID), this), 0, 0);
+  grid->addWidget(new QLabel(GQUIString::FromStringID(label, GQUIStringID::kPassword), this), 0, 0);
   mPassword = new QLineEdit(this);
   mPassword->setObjectName(QStringLiteral("password"));
   mPassword->setEchoMode(QLineEdit::Password);

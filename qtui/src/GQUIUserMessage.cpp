@@ -18,10 +18,9 @@
 #include "qtui/GQUIPasswordWindow.h"
 #include "qtui/GQUIPrefAlertDialogBase.h"
 #include "qtui/GQUIString.h"
+#include "qtui/GQUIStringIDs.h"
 
 namespace {
-
-constexpr u32 kDontShowAgainID = 1100;
 
 // Runs one message box; the button that answered it (NoButton when it went away inside its loop).
 QMessageBox::StandardButton RunBox(QMessageBox::Icon inIcon, const GString& inTitle, const GString& inText,
@@ -105,9 +104,9 @@ bool GQUIUserMessage::ShowPrefAlert(const GString& inTitle, const GString& inTex
   if (!GQUI::HasWidgetApplication())
     return GUserMessage::ShowPrefAlert(inTitle, inText, ioDontShowAgain, inWithCancel);
   GTriState state = kTriStateShow;
-  const int result =
-      GQUIPrefAlertDialogBase::Run(inTitle, inText, GString(), GString(), GStringTables::GetString(kDontShowAgainID),
-                                   inWithCancel, true, false, state);
+  const int result = GQUIPrefAlertDialogBase::Run(inTitle, inText, GString(), GString(),
+                                                  GStringTables::GetString(GQUIStringID::kDontShowAgain), inWithCancel,
+                                                  true, false, state);
   if (state == kTriStateAccepted)
     ioDontShowAgain = true;
   return result != GQUIPrefAlertDialogBase::kAccepted;
