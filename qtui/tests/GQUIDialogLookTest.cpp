@@ -1,11 +1,14 @@
-// Tests of the look the small dialogs share: icon and word-wrapped text, fixed size without a size grip, and the
-// password dialogs at least as wide as their title.
+// Tests of the look the small dialogs share: icon and word-wrapped text, fixed size without a size grip, the
+// password dialogs at least as wide as their title, and their rows of password fields above OK and Cancel.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -66,5 +69,48 @@ TEST_P(GQUIDialogLookOf, PasswordDialogsAreAtLeastAsWideAsTheirTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GQUIDialogLookOf, ::testing::ValuesIn(kLookRows), testsupport::RowName());
+
+struct FieldsRow {
+  const char* name;
+  std::function<std::unique_ptr<QDialog>()> mMake;
+  std::vector<std::pair<QString, QString>> mFields;  // label and edit name, row by row
+};
+
+const std::vector<FieldsRow> kFieldsRows = {
+    {"PasswordWindow",
+     [] { return std::make_unique<GQUIPasswordWindow>(GString("T"), GString("Text")); },
+     {{"Password", "password"}}},
+    {"CreatePasswordDialog",
+     [] { return std::make_unique<GQUICreatePasswordDialog>(GString("T"), GString("Text")); },
+     {{"Password", "password"}, {"Confirm Password", "confirmation"}}},
+};
+
+class GQUIPasswordFields : public testsupport::DialogTest, public ::testing::WithParamInterface<FieldsRow> {};
+
+TEST_P(GQUIPasswordFields, LabelsAndHiddenFieldsInAGridAboveOKAndCancel) {
+  std::unique_ptr<QDialog> dialog = GetParam().mMake();
+  auto* grid = dialog->findChild<QGridLayout*>();
+  ASSERT_NE(grid, nullptr);
+  const auto& fields = GetParam().mFields;
+  ASSERT_EQ(grid->rowCount(), static_cast<int>(fields.size()));
+  EXPECT_EQ(grid->columnStretch(1), 1) << "the fields take the width";
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+    auto* edit = qobject_cast<QLineEdit*>(grid->itemAtPosition(row, 1)->widget());
+    ASSERT_NE(label, nullptr) << "row " << row;
+    ASSERT_NE(edit, nullptr) << "row " << row;
+    EXPECT_EQ(label->text(), fields[row].first);
+    EXPECT_EQ(edit->objectName(), fields[row].second);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    if (row == 0) {
+      EXPECT_EQ(dialog->focusWidget(), edit) << "the first field has the focus";
+    }
+  }
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GQUIPasswordFields, ::testing::ValuesIn(kFieldsRows), testsupport::RowName());
 
 }  // namespace
