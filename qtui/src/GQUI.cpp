@@ -65,7 +65,7 @@ struct ToolkitState {
   void (*mStartHook)(u32) = nullptr;
 };
 
-ToolkitState gToolkit;
+ToolkitState sToolkit;
 
 // What the look replaced on an application the toolkit did not make, put back when the start fails after it.
 struct PreviousLook {
@@ -77,18 +77,18 @@ struct PreviousLook {
 
 void EnterStep(u32 inStep, u32& outReached) {
   outReached = inStep;
-  if (gToolkit.mStartHook != nullptr)
-    gToolkit.mStartHook(inStep);
+  if (sToolkit.mStartHook != nullptr)
+    sToolkit.mStartHook(inStep);
 }
 
 QApplication* WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 void DeleteEventsSender() {
-  if (gToolkit.mEventsSender == nullptr)
+  if (sToolkit.mEventsSender == nullptr)
     return;
-  gToolkit.mEventsSender->Unsubscribe(GQEventsSenderHelper::kIdleTickSignalID);
-  delete gToolkit.mEventsSender;
-  gToolkit.mEventsSender = nullptr;
+  sToolkit.mEventsSender->Unsubscribe(GQEventsSenderHelper::kIdleTickSignalID);
+  delete sToolkit.mEventsSender;
+  sToolkit.mEventsSender = nullptr;
 }
 
 // Step 2: finds, shares or makes the application object.
@@ -98,7 +98,7 @@ void SetUpApplication() {
     // Another plug-in's application takes a further share; the host's own is used as it is.
     if (GBQCSharedObject::IsShared(widgets)) {
       GBQCSharedObject::AddRef(widgets, 1);
-      gToolkit.mSharedApplication = widgets;
+      sToolkit.mSharedApplication = widgets;
     }
     return;
   }
@@ -116,27 +116,27 @@ void SetUpApplication() {
   sArgc = 1;
   auto* made = new NativeApplication(sArgc, sArgv);
   GBQCSharedObject::AddRef(made, count);
-  gToolkit.mSharedApplication = made;
-  gToolkit.mMadeApplication = made;
+  sToolkit.mSharedApplication = made;
+  sToolkit.mMadeApplication = made;
   DeleteEventsSender();
-  gToolkit.mEventsSender = new GQEventsSenderHelper;
-  gToolkit.mEventsSender->Subscribe(GQEventsSenderHelper::kIdleTickSignalID);
+  sToolkit.mEventsSender = new GQEventsSenderHelper;
+  sToolkit.mEventsSender->Subscribe(GQEventsSenderHelper::kIdleTickSignalID);
 }
 
 void RemoveLayoutDebugger() {
-  if (gToolkit.mLayoutDebugger == nullptr)
+  if (sToolkit.mLayoutDebugger == nullptr)
     return;
   if (QApplication* widgets = WidgetApplication())
-    widgets->removeEventFilter(gToolkit.mLayoutDebugger);
-  delete gToolkit.mLayoutDebugger;
-  gToolkit.mLayoutDebugger = nullptr;
+    widgets->removeEventFilter(sToolkit.mLayoutDebugger);
+  delete sToolkit.mLayoutDebugger;
+  sToolkit.mLayoutDebugger = nullptr;
 }
 
 // Step 3: a new debugger replaces the previous one as the application's event filter.
 void InstallLayoutDebugger(QApplication* ioApplication) {
   RemoveLayoutDebugger();
-  gToolkit.mLayoutDebugger = new GBQLayoutDebugger(nullptr);
-  ioApplication->installEventFilter(gToolkit.mLayoutDebugger);
+  sToolkit.mLayoutDebugger = new GBQLayoutDebugger(nullptr);
+  ioApplication->installEventFilter(sToolkit.mLayoutDebugger);
 }
 
 // The style sheet, with the close-tab images of the module's artwork.
@@ -183,13 +183,13 @@ void RestoreLook(const PreviousLook& inPrevious) {
 // Gives up the share on the current application (deleting it when this was the last share); an application the
 // toolkit made that others still share keeps this module loaded.
 void ReleaseApplication() {
-  if (gToolkit.mSharedApplication.isNull() && gToolkit.mMadeApplication.isNull())
+  if (sToolkit.mSharedApplication.isNull() && sToolkit.mMadeApplication.isNull())
     return;
   GBQCSharedObject::Release(QCoreApplication::instance(), 1);
-  gToolkit.mSharedApplication = nullptr;
-  if (!gToolkit.mMadeApplication.isNull())
+  sToolkit.mSharedApplication = nullptr;
+  if (!sToolkit.mMadeApplication.isNull())
     GPlatform::KeepModuleLoaded();
-  gToolkit.mMadeApplication = nullptr;
+  sToolkit.mMadeApplication = nullptr;
 }
 
 // Undoes a first start that failed after entering step inReached.
@@ -227,8 +227,8 @@ QScreen* ScreenAt(const QPoint& inPoint) {
 }  // namespace
 
 void GQUI::Init() {
-  if (gToolkit.mUseCount > 0) {
-    ++gToolkit.mUseCount;
+  if (sToolkit.mUseCount > 0) {
+    ++sToolkit.mUseCount;
     return;
   }
   u32 reached = 0;
@@ -260,35 +260,35 @@ void GQUI::Init() {
     UndoStart(reached, frameworkStarted, look);
     throw;
   }
-  gToolkit.mUseCount = 1;
+  sToolkit.mUseCount = 1;
 }
 
 void GQUI::Terminate() {
-  if (gToolkit.mUseCount == 0)
+  if (sToolkit.mUseCount == 0)
     return;
-  if (--gToolkit.mUseCount > 0)
+  if (--sToolkit.mUseCount > 0)
     return;
   GQUIMainThreadPump::Remove();
   GQUIHelpHandler::Terminate();
-  delete gToolkit.mWrapper.data();
-  gToolkit.mWrapper = nullptr;
-  if (gToolkit.mEventsSender != nullptr)
-    gToolkit.mEventsSender->Unsubscribe(GQEventsSenderHelper::kIdleTickSignalID);
+  delete sToolkit.mWrapper.data();
+  sToolkit.mWrapper = nullptr;
+  if (sToolkit.mEventsSender != nullptr)
+    sToolkit.mEventsSender->Unsubscribe(GQEventsSenderHelper::kIdleTickSignalID);
   GFramework::Terminate();
-  delete gToolkit.mEventsSender;
-  gToolkit.mEventsSender = nullptr;
+  delete sToolkit.mEventsSender;
+  sToolkit.mEventsSender = nullptr;
   ReleaseApplication();
   RemoveLayoutDebugger();
 }
 
 void GQUI::SetHostWindowProvider(HostWindowProvider inProvider) {
-  gToolkit.mProvider = inProvider;
-  QPointer<GQUIWidgetWrapper> previous = gToolkit.mWrapper;
-  gToolkit.mWrapper = nullptr;
+  sToolkit.mProvider = inProvider;
+  QPointer<GQUIWidgetWrapper> previous = sToolkit.mWrapper;
+  sToolkit.mWrapper = nullptr;
   if (inProvider != nullptr) {
     inProvider();
     if (WidgetApplication() != nullptr)
-      gToolkit.mWrapper = new GQUIWidgetWrapper;
+      sToolkit.mWrapper = new GQUIWidgetWrapper;
   }
   delete previous.data();
 }
@@ -298,7 +298,7 @@ QWidget* GQUI::GetDialogParent(bool) {
     if (QWidget* active = QApplication::activeWindow())
       return active;
   }
-  return gToolkit.mWrapper.data();
+  return sToolkit.mWrapper.data();
 }
 
 bool GQUI::UseToolWindows() { return kToolWindows; }
@@ -342,37 +342,37 @@ void GQUI::CenterOnCursorScreen(QWidget* inWidget) {
   inWidget->move(area.left() - width / 2 + area.width() / 2, area.top() - height / 2 + area.height() / 2);
 }
 
-void GQUI::SetHostHooks(const HostHooks& inHooks) { gToolkit.mHooks = inHooks; }
+void GQUI::SetHostHooks(const HostHooks& inHooks) { sToolkit.mHooks = inHooks; }
 
 void GQUI::CallModalBeginHook(WId inWindowID) {
-  if (gToolkit.mHooks.mModalBegin != nullptr)
-    gToolkit.mHooks.mModalBegin(inWindowID);
+  if (sToolkit.mHooks.mModalBegin != nullptr)
+    sToolkit.mHooks.mModalBegin(inWindowID);
 }
 
 void GQUI::CallModalEndHook(WId inWindowID) {
-  if (gToolkit.mHooks.mModalEnd != nullptr)
-    gToolkit.mHooks.mModalEnd(inWindowID);
+  if (sToolkit.mHooks.mModalEnd != nullptr)
+    sToolkit.mHooks.mModalEnd(inWindowID);
 }
 
 void GQUI::CallModelessBeginHook(WId inWindowID) {
-  if (gToolkit.mHooks.mModelessBegin != nullptr)
-    gToolkit.mHooks.mModelessBegin(inWindowID);
+  if (sToolkit.mHooks.mModelessBegin != nullptr)
+    sToolkit.mHooks.mModelessBegin(inWindowID);
 }
 
 void GQUI::CallModelessEndHook(WId inWindowID) {
-  if (gToolkit.mHooks.mModelessEnd != nullptr)
-    gToolkit.mHooks.mModelessEnd(inWindowID);
+  if (sToolkit.mHooks.mModelessEnd != nullptr)
+    sToolkit.mHooks.mModelessEnd(inWindowID);
 }
 
 void GQUI::CallActivationHook(WId inWindowID, i32 inState) {
-  if (gToolkit.mHooks.mActivation != nullptr)
-    gToolkit.mHooks.mActivation(inWindowID, inState);
+  if (sToolkit.mHooks.mActivation != nullptr)
+    sToolkit.mHooks.mActivation(inWindowID, inState);
 }
 
 bool GQUI::HasWidgetApplication() { return WidgetApplication() != nullptr; }
 
-u32 GQUI::GetUseCount() { return gToolkit.mUseCount; }
+u32 GQUI::GetUseCount() { return sToolkit.mUseCount; }
 
-QObject* GQUI::GetSharedApplication() { return gToolkit.mSharedApplication.data(); }
+QObject* GQUI::GetSharedApplication() { return sToolkit.mSharedApplication.data(); }
 
-void GQUI::SetStartHookForTesting(void (*inHook)(u32 inStep)) { gToolkit.mStartHook = inHook; }
+void GQUI::SetStartHookForTesting(void (*inHook)(u32 inStep)) { sToolkit.mStartHook = inHook; }

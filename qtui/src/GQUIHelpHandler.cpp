@@ -39,15 +39,15 @@ struct HelpState {
   }
 };
 
-HelpState* gState = nullptr;
+HelpState* sState = nullptr;
 
 // The record of the nearest registered container from inWidget up through its parents, or null (also before
 // Init).
 Record* FindOwningRecord(QWidget* inWidget, QWidget** outContainer) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return nullptr;
   for (QWidget* widget = inWidget; widget != nullptr; widget = widget->parentWidget()) {
-    if (Record* record = gState->mRegistry.Get(widget)) {
+    if (Record* record = sState->mRegistry.Get(widget)) {
       *outContainer = widget;
       return record;
     }
@@ -58,8 +58,8 @@ Record* FindOwningRecord(QWidget* inWidget, QWidget** outContainer) {
 // A record that leaves the registry leaves the queue and is deleted, after the walk over the queue when one runs.
 void DeleteRecord(Record* inRecord) {
   GQUIHelpHandler::Dequeue(inRecord);
-  if (gState->mShowing > 0) {
-    gState->mRetired.Append(inRecord);
+  if (sState->mShowing > 0) {
+    sState->mRetired.Append(inRecord);
     return;
   }
   delete inRecord;
@@ -67,10 +67,10 @@ void DeleteRecord(Record* inRecord) {
 
 // A registered container is being deleted: its record leaves the registry.
 void ForgetContainer(QWidget* inContainer) {
-  Record* record = gState->mRegistry.Get(inContainer);
+  Record* record = sState->mRegistry.Get(inContainer);
   if (record == nullptr)
     return;
-  gState->mRegistry.Remove(inContainer);
+  sState->mRegistry.Remove(inContainer);
   DeleteRecord(record);
 }
 
@@ -83,8 +83,8 @@ void ShowText(const QPointer<QTextEdit>& inView, const GString& inText) {
 }
 
 void DeleteTimeIdler() {
-  delete gState->mIdler;
-  gState->mIdler = nullptr;
+  delete sState->mIdler;
+  sState->mIdler = nullptr;
 }
 
 }  // namespace
@@ -114,42 +114,42 @@ i32 GQUIHelpHandler::Record::ShowIfDue() {
 }
 
 void GQUIHelpHandler::Init() {
-  if (gState == nullptr)
-    gState = new HelpState;
-  if (gState->mListener == nullptr)
-    gState->mListener = new GQUIHelpHandlerListener;
+  if (sState == nullptr)
+    sState = new HelpState;
+  if (sState->mListener == nullptr)
+    sState->mListener = new GQUIHelpHandlerListener;
 }
 
 void GQUIHelpHandler::Terminate() {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  HelpState* state = gState;
+  HelpState* state = sState;
   delete state->mListener;
   state->mListener = nullptr;
   DeleteTimeIdler();
-  gState = nullptr;
+  sState = nullptr;
   delete state;
 }
 
 void GQUIHelpHandler::RegisterHelpView(QWidget* inContainer, QTextEdit* inView, u32 inDelay) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
   auto record = std::make_unique<Record>(inView, inDelay);
-  Record* earlier = gState->mRegistry.Get(inContainer);
-  gState->mRegistry.Insert(inContainer, record.get());
+  Record* earlier = sState->mRegistry.Get(inContainer);
+  sState->mRegistry.Insert(inContainer, record.get());
   record.release();
   if (earlier != nullptr) {
     DeleteRecord(earlier);
     return;
   }
-  QObject::connect(inContainer, &QObject::destroyed, &gState->mWatcher,
+  QObject::connect(inContainer, &QObject::destroyed, &sState->mWatcher,
                    [inContainer] { ForgetContainer(inContainer); });
 }
 
 void GQUIHelpHandler::RegisterWidget(QWidget* inWidget, const GString& inText) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  gState->mListener->RegisterWidget(inWidget, inText);
+  sState->mListener->RegisterWidget(inWidget, inText);
 }
 
 void GQUIHelpHandler::ShowHelp(QWidget* inWidget, const GString& inText) {
@@ -180,46 +180,46 @@ void GQUIHelpHandler::HideHelp(QWidget* inWidget) {
 }
 
 void GQUIHelpHandler::Enqueue(Record* inRecord) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  gState->mQueue.AddUnique(inRecord);
-  if (gState->mQueue.mCount > 0 && gState->mIdler == nullptr)
-    gState->mIdler = new GQUIHelpHandlerTimeIdler(&GQUIHelpHandler::OnIdle);
+  sState->mQueue.AddUnique(inRecord);
+  if (sState->mQueue.mCount > 0 && sState->mIdler == nullptr)
+    sState->mIdler = new GQUIHelpHandlerTimeIdler(&GQUIHelpHandler::OnIdle);
 }
 
 void GQUIHelpHandler::Dequeue(Record* inRecord) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  gState->mQueue.Remove(inRecord);
-  if (gState->mQueue.mCount == 0)
+  sState->mQueue.Remove(inRecord);
+  if (sState->mQueue.mCount == 0)
     DeleteTimeIdler();
 }
 
 void GQUIHelpHandler::OnIdle() {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  ++gState->mShowing;
-  for (GArrayIterator<Record*> it(gState->mQueue); it.Next();) {
+  ++sState->mShowing;
+  for (GArrayIterator<Record*> it(sState->mQueue); it.Next();) {
     Record* record = it.Get();
     if (record->ShowIfDue() == 0)
       Dequeue(record);
   }
-  if (--gState->mShowing == 0) {
-    for (i32 i = 0; i < gState->mRetired.mCount; ++i)
-      delete gState->mRetired[i];
-    gState->mRetired.RemoveAll();
+  if (--sState->mShowing == 0) {
+    for (i32 i = 0; i < sState->mRetired.mCount; ++i)
+      delete sState->mRetired[i];
+    sState->mRetired.RemoveAll();
   }
-  if (gState->mQueue.mCount == 0)
+  if (sState->mQueue.mCount == 0)
     DeleteTimeIdler();
 }
 
 void GQUIHelpHandler::ForgetWidget(QWidget* inWidget) {
-  if (gState == nullptr)
+  if (sState == nullptr)
     return;
-  for (i32 slot = 0; slot < gState->mRegistry.mCapacity; ++slot) {
-    if (!gState->mRegistry.IsUsed(slot))
+  for (i32 slot = 0; slot < sState->mRegistry.mCapacity; ++slot) {
+    if (!sState->mRegistry.IsUsed(slot))
       continue;
-    Record* record = gState->mRegistry.ValueAt(slot);
+    Record* record = sState->mRegistry.ValueAt(slot);
     for (i32 i = record->mWidgets.mCount - 1; i >= 0; --i) {
       if (record->mWidgets[i] != inWidget)
         continue;
@@ -231,12 +231,12 @@ void GQUIHelpHandler::ForgetWidget(QWidget* inWidget) {
   }
 }
 
-GQUIHelpHandlerListener* GQUIHelpHandler::GetListener() { return gState == nullptr ? nullptr : gState->mListener; }
+GQUIHelpHandlerListener* GQUIHelpHandler::GetListener() { return sState == nullptr ? nullptr : sState->mListener; }
 
-GQUIHelpHandlerTimeIdler* GQUIHelpHandler::GetTimeIdler() { return gState == nullptr ? nullptr : gState->mIdler; }
+GQUIHelpHandlerTimeIdler* GQUIHelpHandler::GetTimeIdler() { return sState == nullptr ? nullptr : sState->mIdler; }
 
-i32 GQUIHelpHandler::GetQueueCount() { return gState == nullptr ? 0 : gState->mQueue.mCount; }
+i32 GQUIHelpHandler::GetQueueCount() { return sState == nullptr ? 0 : sState->mQueue.mCount; }
 
 GQUIHelpHandler::Record* GQUIHelpHandler::FindRecord(QWidget* inContainer) {
-  return gState == nullptr ? nullptr : gState->mRegistry.Get(inContainer);
+  return sState == nullptr ? nullptr : sState->mRegistry.Get(inContainer);
 }

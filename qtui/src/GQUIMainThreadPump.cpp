@@ -16,17 +16,17 @@ QEvent::Type RunCallsEvent() {
   return sType;
 }
 
-std::mutex gMutex;
-GQUIMainThreadPump* gPump = nullptr;
+std::mutex sMutex;
+GQUIMainThreadPump* sPump = nullptr;
 
 }  // namespace
 
 void GQUIMainThreadPump::Install() {
-  if (gPump != nullptr)
+  if (sPump != nullptr)
     return;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gPump = new GQUIMainThreadPump;
+    std::lock_guard<std::mutex> lock(sMutex);
+    sPump = new GQUIMainThreadPump;
   }
   GPlatform::SetMainThreadWakeHook(&GQUIMainThreadPump::Wake);
   Wake();
@@ -36,9 +36,9 @@ void GQUIMainThreadPump::Remove() {
   GPlatform::SetMainThreadWakeHook(nullptr);
   GQUIMainThreadPump* pump = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    pump = gPump;
-    gPump = nullptr;
+    std::lock_guard<std::mutex> lock(sMutex);
+    pump = sPump;
+    sPump = nullptr;
   }
   // Events still posted to it are dropped with it.
   delete pump;
@@ -53,7 +53,7 @@ bool GQUIMainThreadPump::event(QEvent* inEvent) {
 }
 
 void GQUIMainThreadPump::Wake() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  if (gPump != nullptr)
-    QCoreApplication::postEvent(gPump, new QEvent(RunCallsEvent()));
+  std::lock_guard<std::mutex> lock(sMutex);
+  if (sPump != nullptr)
+    QCoreApplication::postEvent(sPump, new QEvent(RunCallsEvent()));
 }
