@@ -124,15 +124,15 @@ bool GQUIUserMessage::AskNewPassword(const GString& inTitle, const GString& inTe
   return GQUICreatePasswordDialog::Ask(inTitle, inText, outPassword);
 }
 
-void GQUIShowFailure(const GString& inTitle) noexcept {
-  const auto show = [&inTitle] {
+void GQUIShowFailure(const GString& inTitle, u32 inOtherID) noexcept {
+  const auto show = [&inTitle, inOtherID] {
     GString text;
     try {
       throw;
     } catch (const GException& inError) {
       text = inError.GetFullMessage().ToString();
     } catch (...) {
-      text = GSimpleException(GError::kGeneral).GetFullMessage().ToString();
+      text = GSimpleException(inOtherID).GetFullMessage().ToString();
     }
     GUserMessage::GetInstance().ShowError(inTitle, text);
   };

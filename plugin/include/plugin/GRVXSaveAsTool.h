@@ -13,8 +13,8 @@ class GRVXSaveAsProperties;
 
 // Holds the request for the chosen Sendricor, sends it to the action as signal 106 and hears the outcome as an
 // observer of the action: on success it submits the PDF (and the file package, when the request asks for one)
-// to the Printer Processor; on failure it shows the action's last error. Nothing is thrown out of Update: a
-// failure there is shown as an error. Owns its request; the action and the feature set are not owned and must
+// to the Printer Processor; on failure it shows the action's last error. Nothing is thrown out of Update or Send:
+// a failure there is shown as an error. Owns its request; the action and the feature set are not owned and must
 // outlive it. Main thread only.
 class GRVXSaveAsTool : public GObserverT<> {
 public:
@@ -40,7 +40,7 @@ public:
   void SetPageRange(const GString& inText);
   // Sends the current request as signal 106 (made when missing) and returns 0 once it is sent; the export and
   // its outcome have run by then. 1, and nothing sent, without a current request; 1 as well when the send
-  // failed (nothing is thrown).
+  // failed, which is shown as "Export to Sendricor error" with the failure's message (nothing is thrown).
   int Send();
 
   GRVXSaveAsProperties* GetRequest() const { return mRequest; }

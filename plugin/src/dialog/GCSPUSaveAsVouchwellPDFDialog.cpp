@@ -283,6 +283,9 @@ void GCSPUSaveAsVouchwellPDFDialog::Commit() {
   if (settings.GetUserSettings())
     mSettingsWidget->StoreSettings(settings);
   settings.SetIncludeFilePackage(mIncludeFilePackage->isChecked());
+  // The result needs no answer here: the tool has shown every failure by the time Send returns (the export's and
+  // the submission's through its observer, a request that could not be sent itself), and the dialog is already
+  // accepted.
   mTool.Send();
 }
 

@@ -10,10 +10,8 @@
 #include "core/GBuffer.h"
 #include "core/GConsumeError.h"
 #include "core/GErrorCodes.h"
-#include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GSignal.h"
-#include "core/GStringID.h"
 #include "core/GStringTables.h"
 #include "core/GUserMessage.h"
 #include "plugin/GCSPUStringIDs.h"
@@ -21,6 +19,7 @@
 #include "plugin/GRVXSaveAsAction.h"
 #include "plugin/GRVXSaveAsProperties.h"
 #include "plugin/GSendricorUtils.h"
+#include "qtui/GQUIUserMessage.h"
 #include "text/QtText.h"
 
 namespace {
@@ -37,6 +36,13 @@ GString LookedUp(u32 inID) {
 
 void ShowError(const GString& inText) {
   GUserMessage::GetInstance().ShowError(LookedUp(GCSPUStringID::kExportToSendricorError), inText);
+}
+
+// Shows the exception being handled, inside a catch block, as "Export to Sendricor error": a GException with its
+// full message, anything else as the unknown error.
+void ShowHandledFailure() noexcept {
+  GConsumeError<GAnyError>("the title could not be made; nothing may leave the tool into the dialog's handler",
+                           [] { GQUIShowFailure(LookedUp(GCSPUStringID::kExportToSendricorError), GError::kUnknown); });
 }
 
 }  // namespace
@@ -73,6 +79,9 @@ int GRVXSaveAsTool::Send() {
   try {
     GSignal<GRVXSaveAsProperties>::GetSignal(GRVXSaveAsAction::kExportSignal)->Send(*mRequest);
   } catch (...) {
+    // The signal could not be made, or a receiver failed: the user hears of it here, as of the export's own
+    // failures in Update.
+    ShowHandledFailure();
     return 1;
   }
   return 0;
@@ -86,12 +95,8 @@ void GRVXSaveAsTool::Update(GSubjectT<>* inSubject, int inCode) {
       ShowError(mAction.GetLastError());
     else if (inCode == GRVXSaveAsAction::kExportDone)
       Submit();
-  } catch (const GException& inError) {
-    GConsumeError<GAnyError>("nothing may leave a notification; the message box itself failed",
-                             [&] { ShowError(inError.GetFullMessage().ToString()); });
   } catch (...) {
-    GConsumeError<GAnyError>("nothing may leave a notification; the message box itself failed",
-                             [] { ShowError(GStringID(GError::kUnknown).ToString()); });
+    ShowHandledFailure();
   }
 }
 

@@ -14,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GErrorCodes.h"
+#include "core/GException.h"
 #include "core/GPathName.h"
 #include "core/GPrefMemoryModule.h"
+#include "core/GReceiver.h"
 #include "core/GSignal.h"
 #include "core/GString.h"
+#include "core/GStringID.h"
 #include "core/GUTF8Text.h"
 #include "export/SaveAsTestSupport.h"
 #include "module/GCSPUBuiltInStrings.h"
@@ -119,6 +123,38 @@ TEST_F(SaveAsWorkflowTest, ExportsIntoTheSendricorsFolderAndKeepsThePDFWhenTheSu
   const RecordingSink::Shown failed{"error", kErrorTitle, kCantLaunch};
   EXPECT_EQ(mSink.Shown(), (std::vector<RecordingSink::Shown>{failed, failed}));
   EXPECT_EQ(mAction.mPackageCalls, 0);
+}
+
+// A receiver of the export signal after the action that throws what it is given.
+class ThrowingReceiver : public GReceiver<GRVXSaveAsProperties> {
+public:
+  explicit ThrowingReceiver(bool inGException) : mGException(inGException) {
+    Subscribe(GRVXSaveAsAction::kExportSignal);
+  }
+  void Receive(u32, const GRVXSaveAsProperties&) override {
+    if (mGException)
+      throw GSimpleException(GError::kNoAccess);
+    throw 7;
+  }
+
+private:
+  bool mGException;
+};
+
+// A send that fails after the export is told as 1 and shown, a GException with its message and anything else as
+// the unknown error; nothing leaves the tool.
+TEST_F(SaveAsWorkflowTest, AFailedSendIsShownAndToldAsOne) {
+  for (const bool gException : {true, false}) {
+    SCOPED_TRACE(gException ? "GException" : "other");
+    ThrowingReceiver failing(gException);
+    const size_t before = mSink.Shown().size();
+    EXPECT_EQ(Export("Proof"), 1);
+    EXPECT_EQ(mAction.mSaveCalls, gException ? 1 : 2) << "the action before it exported";
+    ASSERT_EQ(mSink.Shown().size(), before + 2);
+    EXPECT_EQ(mSink.Shown()[before], (RecordingSink::Shown{"error", kErrorTitle, kCantLaunch}));
+    const std::string text = Utf8(GStringID(gException ? GError::kNoAccess : GError::kUnknown).ToString());
+    EXPECT_EQ(mSink.Shown()[before + 1], (RecordingSink::Shown{"error", kErrorTitle, text}));
+  }
 }
 
 TEST_F(SaveAsWorkflowTest, HasItsMenuTextAndTitleAndSubscribesToBothSignals) {

@@ -1,6 +1,8 @@
 // GQUIUserMessage: the toolkit's user-message sink, with Qt message boxes and file dialogs.
 #pragma once
 
+#include "core/GErrorCodes.h"
+#include "core/GTypes.h"
 #include "core/GUserMessage.h"
 
 // Information, errors, warnings and questions as application-modal QMessageBoxes (parent GQUI::GetDialogParent,
@@ -42,6 +44,7 @@ public:
 };
 
 // Shows the exception being handled (call it inside a catch block) as an error through the installed sink: a
-// GException with its full message, anything else as the general error (2450). A sink that fails in
-// turn is not retried. For the handlers that Qt calls, which must let no exception pass.
-void GQUIShowFailure(const GString& inTitle) noexcept;
+// GException with its full message, anything else as the text of inOtherID (the general error, 2450, unless
+// given). A sink that fails in turn is not retried. For the handlers that Qt calls, which must let no exception
+// pass.
+void GQUIShowFailure(const GString& inTitle, u32 inOtherID = GError::kGeneral) noexcept;
