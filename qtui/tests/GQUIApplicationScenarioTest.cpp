@@ -21,7 +21,6 @@
 
 #include "core/GBuffer.h"
 #include "core/GFramework.h"
-#include "core/GPathName.h"
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GString.h"
@@ -34,6 +33,7 @@
 #include "qtui/GQUIPrefAlertDialogBase.h"
 #include "qtui/GQUIUserMessage.h"
 #include "testing/RowName.h"
+#include "testing/SilentSink.h"
 
 namespace {
 
@@ -65,28 +65,9 @@ bool TheToolkitsSinkIsInstalled() { return dynamic_cast<GQUIUserMessage*>(&GUser
 // base sink does.
 void ExpectTheSinkAnswersSilently() {
   ASSERT_TRUE(TheToolkitsSinkIsInstalled());
-  GUserMessage& sink = GUserMessage::GetInstance();
+  EXPECT_TRUE(testsupport::AnswersAsTheSilentSink(GUserMessage::GetInstance()));
   const GString title("Title");
   const GString text("Text");
-  sink.ShowInformation(title, text);
-  sink.ShowError(title, text);
-  EXPECT_TRUE(sink.ShowWarning(title, text));
-  EXPECT_TRUE(sink.Confirm(title, text));
-  EXPECT_TRUE(sink.AskQuestion(title, text));
-  GPathName path("/kept");
-  EXPECT_TRUE(sink.ChooseOpenFile(title, nullptr, path));
-  EXPECT_TRUE(sink.ChooseOpenFileOfTypes(title, GArray<const GFileType*>(), path));
-  EXPECT_FALSE(sink.ChooseSaveFile(title, GString("name"), nullptr, path));
-  EXPECT_EQ(path.GetString(), GString("/kept"));
-  bool dontShow = false;
-  EXPECT_FALSE(sink.ShowPrefAlert(title, text, dontShow, true));
-  EXPECT_FALSE(dontShow);
-  GBuffer password("stale");
-  EXPECT_FALSE(sink.AskPassword(title, text, password));
-  EXPECT_EQ(password.mLength, 0);
-  GString newPassword("stale");
-  EXPECT_FALSE(sink.AskNewPassword(title, text, newPassword));
-  EXPECT_TRUE(newPassword.IsEmpty());
   GTriState state = kTriStateShow;
   EXPECT_EQ(GQUIPrefAlertDialogBase::Run(title, text, GString(), GString(), GString(), true, true, false, state), 0);
   EXPECT_EQ(state, kTriStateShow);

@@ -7,16 +7,14 @@
 
 #include "core/GString.h"
 #include "testing/ChildProcess.h"
+#include "testing/SilentSink.h"
 
 namespace {
 
 TEST(GCSPUUserMessageWithoutWidgets, AnswersAsTheSilentBase) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   GCSPUUserMessage sink;
-  sink.ShowInformation(GString("Title"), GString("Text"));
-  sink.ShowError(GString("Title"), GString("Text"));
-  EXPECT_TRUE(sink.ShowWarning(GString("Title"), GString("Text"))) << "not answered with OK";
-  EXPECT_TRUE(sink.Confirm(GString("Title"), GString("Text")));
+  EXPECT_TRUE(testsupport::AnswersAsTheSilentSink(sink));
 }
 
 // A box over a QCoreApplication would abort the process; the sink shows none, in a child that makes one.

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GBuffer.h"
-#include "core/GPathName.h"
 #include "core/GString.h"
+#include "testing/SilentSink.h"
 
 namespace {
 
@@ -26,58 +25,9 @@ protected:
   void TearDown() override { GUserMessage::SetInstance(nullptr); }
 };
 
-TEST_F(GUserMessageTest, SilentSinkDeclinesEverything) {
-  GUserMessage& sink = GUserMessage::GetInstance();
-  const GString title("Title");
-  const GString text("Text");
-  sink.ShowInformation(title, text);
-  sink.ShowError(title, text);
-  // "Did not go ahead" operations answer true.
-  EXPECT_TRUE(sink.Confirm(title, text));
-  EXPECT_TRUE(sink.ShowWarning(title, text));
-  EXPECT_TRUE(sink.AskQuestion(title, text));
-
-  const GPathName kept("/kept/path");
-  GPathName path(kept);
-  GArray<const GFileType*> types;
-  EXPECT_TRUE(sink.ChooseOpenFile(title, nullptr, path));
-  EXPECT_TRUE(sink.ChooseOpenFileOfTypes(title, types, path));
-  EXPECT_EQ(path, kept);
-
-  // "Gave what was asked" operations answer false and leave the out value alone.
-  EXPECT_FALSE(sink.ChooseFolder(title, path));
-  EXPECT_FALSE(sink.ChooseSaveFile(title, GString("name.pdf"), nullptr, path));
-  EXPECT_EQ(path, kept);
-
-  bool dontShow = true;
-  EXPECT_FALSE(sink.ShowPrefAlert(title, text, dontShow, true));
-  EXPECT_TRUE(dontShow);
-  dontShow = false;
-  EXPECT_FALSE(sink.ShowPrefAlert(title, text, dontShow, false));
-  EXPECT_FALSE(dontShow);
-}
-
-TEST_F(GUserMessageTest, SilentSinkEmptiesOutValuesItCannotFill) {
-  GUserMessage& sink = GUserMessage::GetInstance();
-  const GString title("Title");
-  const GString text("Text");
-
-  GBuffer password("secret");
-  EXPECT_FALSE(sink.AskPassword(title, text, password));
-  EXPECT_EQ(password.mLength, 0);
-
-  GString newPassword("secret");
-  EXPECT_FALSE(sink.AskNewPassword(title, text, newPassword));
-  EXPECT_TRUE(newPassword.IsEmpty());
-
-  GArray<GPathName> paths;
-  paths.Append(GPathName("/a"));
-  paths.Append(GPathName("/b"));
-  EXPECT_TRUE(sink.ChooseOpenFiles(title, nullptr, paths));
-  EXPECT_EQ(paths.mCount, 0);
-  paths.Append(GPathName("/c"));
-  EXPECT_TRUE(sink.ChooseOpenFilesOfTypes(title, GArray<const GFileType*>(), paths));
-  EXPECT_EQ(paths.mCount, 0);
+// Declines what asks the user to go ahead, gives nothing asked for, and empties the out values it cannot fill.
+TEST_F(GUserMessageTest, SilentSinkDeclinesEverythingAndEmptiesWhatItCannotFill) {
+  EXPECT_TRUE(testsupport::AnswersAsTheSilentSink(GUserMessage::GetInstance()));
 }
 
 TEST_F(GUserMessageTest, SinkMadeOnDemandDoesNotKeepARealSinkOut) {
