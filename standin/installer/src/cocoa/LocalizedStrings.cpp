@@ -8,13 +8,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "cocoa/StringsFile.h"
 #include "standin/AppleLanguages.h"
+#include "standin/FileText.h"
 
 namespace cocoa {
 namespace {
@@ -23,16 +22,6 @@ namespace fs = std::filesystem;
 
 std::mutex sMutex;
 std::map<std::string, std::map<std::string, std::string>> sTables;  // by the file's path
-
-bool ReadFile(const std::string& inPath, std::string& outText) {
-  std::ifstream in(inPath, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  outText = text.str();
-  return true;
-}
 
 bool HasLocalization(const std::string& inBundlePath, const std::string& inName) {
   std::error_code error;
@@ -87,7 +76,7 @@ std::vector<std::string> CandidatesFor(const std::string& inLanguage) {
 
 std::string BundleInfoString(const std::string& inBundlePath, const std::string& inKey) {
   std::string text;
-  if (!ReadFile(inBundlePath + "/Contents/Info.plist", text))
+  if (!standin::ReadFileText(inBundlePath + "/Contents/Info.plist", text))
     return std::string();
   plist_t root = nullptr;
   plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root);
@@ -143,7 +132,7 @@ std::string LocalizedStringForKey(const std::string& inBundlePath, const std::st
   if (table == sTables.end()) {
     std::string text;
     std::map<std::string, std::string> entries;
-    if (ReadFile(path, text))
+    if (standin::ReadFileText(path, text))
       ParseStringsTable(text, entries);
     table = sTables.emplace(path, std::move(entries)).first;
   }

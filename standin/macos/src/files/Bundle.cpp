@@ -1,8 +1,10 @@
 // Reading text values of a bundle's Info.plist.
 #include "standin/Bundle.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <utility>
+
+#include "standin/FileText.h"
 
 namespace standin {
 namespace {
@@ -32,12 +34,9 @@ std::string DecodeEntities(const std::string& inText) {
 }  // namespace
 
 bool BundleInfoString(const std::string& inBundlePath, const std::string& inKey, std::string& outValue) {
-  std::ifstream in(inBundlePath + "/Contents/Info.plist");
-  if (!in)
+  std::string plist;
+  if (!ReadFileText(inBundlePath + "/Contents/Info.plist", plist))
     return false;
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string plist = read.str();
   const std::string key = "<key>" + inKey + "</key>";
   size_t found = plist.find(key);
   if (found == std::string::npos)

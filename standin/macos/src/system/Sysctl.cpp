@@ -9,8 +9,9 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <utility>
+
+#include "standin/FileText.h"
 
 namespace standin {
 namespace {
@@ -28,16 +29,6 @@ bool FindOverride(const std::string& inName, std::optional<std::string>& outValu
   if (found == Overrides().end())
     return false;
   outValue = found->second;
-  return true;
-}
-
-bool ReadFile(const char* inPath, std::string& outText) {
-  std::ifstream in(inPath);
-  if (!in)
-    return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  outText = text.str();
   return true;
 }
 
@@ -66,7 +57,7 @@ bool MaxFilesPerProcess(uint64_t& outValue) {
     return true;
   }
   std::string text;
-  if (!ReadFile("/proc/sys/fs/nr_open", text))
+  if (!ReadFileText("/proc/sys/fs/nr_open", text))
     return false;
   outValue = std::strtoull(text.c_str(), nullptr, 10);
   return outValue > 0;
@@ -144,7 +135,7 @@ bool SysctlText(const char* inName, std::string& outValue) {
     return true;
   }
   if (name == "kern.version") {
-    if (!ReadFile("/proc/version", outValue))
+    if (!ReadFileText("/proc/version", outValue))
       return false;
     outValue = Trimmed(outValue);
     return true;
