@@ -8,6 +8,7 @@
 
 #include "TextStreamTest.h"
 #include "core/GBufferedInStreamDecorator.h"
+#include "core/GMacRomanEncoding.h"
 #include "core/GMemoryInStream.h"
 #include "core/GString.h"
 #include "core/GUTF8Encoding.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Declared { kNone, kUnicode, kUTF8 };
+enum class Declared { kNone, kUnicode, kUTF8, kMacRoman };
 enum class Unit { kToken, kLine };
 
 GEncoding* DeclaredEncoding(Declared inDeclared) {
@@ -25,6 +26,8 @@ GEncoding* DeclaredEncoding(Declared inDeclared) {
       return GUnicodeEncoding::GetInstance();
     case Declared::kUTF8:
       return GUTF8Encoding::GetInstance();
+    case Declared::kMacRoman:
+      return GMacRomanEncoding::GetInstance();
     case Declared::kNone:
       break;
   }
@@ -153,6 +156,51 @@ const ReadRow kReadRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamRead, ::testing::ValuesIn(kReadRows), RowName());
+
+// The start of a text: which byte sequences are taken as a mark, and the encoding they give; what follows is left
+// for the reader as it is.
+struct StartRow {
+  const char* name;
+  Declared declared;
+  std::string bytes;
+  const char* encoding;  // the stream encoding's name
+  std::string rest;      // the bytes after the start
+};
+
+void PrintTo(const StartRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+using GBin2TextStreamStart = GTextStreamTable<StartRow>;
+
+TEST_P(GBin2TextStreamStart, TakesOnlyAMarkOfTheEncodingItGives) {
+  const StartRow& row = GetParam();
+  Reader reader(row.bytes, DeclaredEncoding(row.declared));
+  EXPECT_EQ(EncodingName(reader.mText.GetEncoding()), row.encoding);
+  GBuffer rest;
+  reader.mText.Read(rest, 100);
+  EXPECT_EQ(Hex(rest), Hex(BytesBuffer(row.rest)));
+}
+
+const StartRow kStartRows[] = {
+    {"LittleEndianMark", Declared::kNone, Raw("\xFF\xFEZ\0"), "UnicodeEncoding", Raw("Z\0")},
+    {"BigEndianMark", Declared::kNone, Raw("\xFE\xFF\0Z"), "UnicodeEncoding", Raw("\0Z")},
+    {"UTF8Mark", Declared::kNone, "\xEF\xBB\xBFZ", "UTF-8Encoding", "Z"},
+    {"MarkAlone", Declared::kNone, "\xFF\xFE", "UnicodeEncoding", ""},
+    {"UTF8MarkAlone", Declared::kNone, "\xEF\xBB\xBF", "UTF-8Encoding", ""},
+    {"HalfAUTF8Mark", Declared::kNone, "\xEF\xBB", kSystem, "\xEF\xBB"},
+    {"UTF8MarkCutShort", Declared::kNone, "\xEF\xBB\xBE", kSystem, "\xEF\xBB\xBE"},
+    {"HalfAUTF16Mark", Declared::kNone, "\xFE", kSystem, "\xFE"},
+    {"MarkLaterIsText", Declared::kNone, "Z\xFF\xFE", kSystem, "Z\xFF\xFE"},
+    {"NoBytes", Declared::kNone, "", kSystem, ""},
+    {"DeclaredUnicodeTakesItsMark", Declared::kUnicode, Raw("\xFE\xFF\0Z"), "UnicodeEncoding", Raw("\0Z")},
+    {"DeclaredUnicodeKeepsAUTF8Mark", Declared::kUnicode, "\xEF\xBB\xBFZ", "UnicodeEncoding", "\xEF\xBB\xBFZ"},
+    {"DeclaredUnicodeKeepsAnOddByte", Declared::kUnicode, "\xFF", "UnicodeEncoding", "\xFF"},
+    {"DeclaredUTF8KeepsAUTF16Mark", Declared::kUTF8, "\xFF\xFEZ", "UTF-8Encoding", "\xFF\xFEZ"},
+    {"DeclaredUTF8KeepsHalfItsMark", Declared::kUTF8, "\xEF\xBB", "UTF-8Encoding", "\xEF\xBB"},
+    {"DeclaredMacRomanKeepsAUTF8Mark", Declared::kMacRoman, "\xEF\xBB\xBFZ", "MacRomanEncoding", "\xEF\xBB\xBFZ"},
+    {"DeclaredMacRomanKeepsAUTF16Mark", Declared::kMacRoman, "\xFF\xFEZ", "MacRomanEncoding", "\xFF\xFEZ"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GBin2TextStreamStart, ::testing::ValuesIn(kStartRows), RowName());
 
 struct QuotedRow {
   const char* name;

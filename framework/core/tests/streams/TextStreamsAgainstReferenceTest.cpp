@@ -31,47 +31,42 @@ namespace {
 
 constexpr int kSeeds = 300;
 
-// The reference reader: reads 20 characters to skip whitespace and 256 to read text, and steps back over what
-// it read past the place where it stopped.
+// Where a generated text begins: the byte-order mark put before it, if any.
+enum class Mark { kNone, kLittleEndian, kBigEndian, kUTF8 };
+
+// What a reader must make of the start of a text: the stream encoding, whether UTF-16 arrives in the other byte
+// order, and how many bytes of mark it takes. A mark is taken when it is of the declared encoding's kind; without
+// a declaration either kind names the encoding, and a text without a mark is in the system encoding.
+struct Start {
+  GEncoding* mEncoding;
+  bool mSwap;
+  i32 mMarkLength;
+};
+
+Start ExpectedStart(GEncoding* inDeclared, Mark inMark) {
+  GEncoding* const unicode = GUnicodeEncoding::GetInstance();
+  GEncoding* const utf8 = GUTF8Encoding::GetInstance();
+  const bool utf16Mark = inMark == Mark::kLittleEndian || inMark == Mark::kBigEndian;
+  if (utf16Mark && (inDeclared == nullptr || inDeclared == unicode))
+    return {unicode, (inMark == Mark::kBigEndian) != GPlatform::IsBigEndian(), 2};
+  if (inMark == Mark::kUTF8 && (inDeclared == nullptr || inDeclared == utf8))
+    return {utf8, false, 3};
+  return {inDeclared != nullptr ? inDeclared : GPlatformEncoding::GetSystemEncoding(), false, 0};
+}
+
+// The reference reader: starts where it is told (the detection of marks is tested against a table of its own),
+// reads 20 characters to skip whitespace and 256 to read text, and steps back over what it read past the place
+// where it stopped.
 class ReferenceReader {
 public:
-  ReferenceReader(GBufferedInStream* inSource, GEncoding* inEncoding) : mSource(inSource) {
-    const bool bigEndianHost = GPlatform::IsBigEndian();
-    GBuffer start;
-    if (inEncoding != nullptr) {
-      mEncoding = inEncoding;
-      if (GString("A").GetBytes(inEncoding).mLength == 2) {
-        mUTF16 = true;
-        mWidth = 2;
-        const i32 read = mSource->Read(start, 2);
-        if (read == 2 && StartsWith(start, 0xFF, 0xFE))
-          mSwap = bigEndianHost;
-        else if (read == 2 && StartsWith(start, 0xFE, 0xFF))
-          mSwap = !bigEndianHost;
-        else if (read > 0)
-          mSource->Unread(read);
-      } else if (inEncoding == GUTF8Encoding::GetInstance()) {
-        const i32 read = mSource->Read(start, 3);
-        if (!(read == 3 && StartsWith(start, 0xEF, 0xBB) && start.mData[2] == 0xBF) && read > 0)
-          mSource->Unread(read);
-      }
-    } else {
-      mEncoding = GPlatformEncoding::GetSystemEncoding();
-      const i32 read = mSource->Read(start, 2);
-      if (read == 2 && (StartsWith(start, 0xFF, 0xFE) || StartsWith(start, 0xFE, 0xFF))) {
-        mEncoding = GUnicodeEncoding::GetInstance();
-        mUTF16 = true;
-        mWidth = 2;
-        mSwap = StartsWith(start, 0xFE, 0xFF) != bigEndianHost;
-      } else if (read > 0) {
-        mSource->Unread(read);
-        const i32 read3 = mSource->Read(start, 3);
-        if (read3 == 3 && StartsWith(start, 0xEF, 0xBB) && start.mData[2] == 0xBF)
-          mEncoding = GUTF8Encoding::GetInstance();
-        else if (read3 > 0)
-          mSource->Unread(read3);
-      }
-    }
+  ReferenceReader(GBufferedInStream* inSource, const Start& inStart)
+      : mSource(inSource),
+        mEncoding(inStart.mEncoding),
+        mSwap(inStart.mSwap),
+        mUTF16(inStart.mEncoding == GUnicodeEncoding::GetInstance()),
+        mWidth(mUTF16 ? 2 : 1) {
+    if (inStart.mMarkLength > 0)
+      mSource->Read(mScratch, inStart.mMarkLength);
     GString(" \t\n\r").GetBytes(mWhitespace, mEncoding);
     GString(" \t").GetBytes(mBlanks, mEncoding);
     GString("\n\r").GetBytes(mLineEnds, mEncoding);
@@ -79,7 +74,6 @@ public:
     GString("\n").GetBytes(mLF, mEncoding);
   }
 
-  GEncoding* GetEncoding() const { return mEncoding; }
   const GBuffer& GetTextBytes() const { return mText; }
 
   i32 SkipWhitespace(bool inIncludeLineEnds) {
@@ -204,10 +198,6 @@ public:
   }
 
 private:
-  static bool StartsWith(const GBuffer& inData, u8 inFirst, u8 inSecond) {
-    return inData.mLength >= 2 && inData.mData[0] == inFirst && inData.mData[1] == inSecond;
-  }
-
   i32 ReadCharacters(GBuffer& outData, i32 inCharacters) {
     const i32 read = mSource->Read(outData, inCharacters * mWidth);
     if (read < 1)
@@ -256,10 +246,10 @@ private:
   }
 
   GBufferedInStream* mSource;
-  GEncoding* mEncoding = nullptr;
-  bool mSwap = false;
-  bool mUTF16 = false;
-  i32 mWidth = 1;
+  GEncoding* mEncoding;
+  bool mSwap;
+  bool mUTF16;
+  i32 mWidth;
   GBuffer mWhitespace;
   GBuffer mBlanks;
   GBuffer mLineEnds;
@@ -269,10 +259,18 @@ private:
   GBuffer mText;
 };
 
+bool BeginsWithAMark(const std::string& inBytes) {
+  for (const char* mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"}) {
+    if (inBytes.compare(0, std::strlen(mark), mark) == 0)
+      return true;
+  }
+  return false;
+}
+
 // Text of the kinds the readers meet: words, blanks and tabs, every line end, quotes, backslash escapes, NUL,
-// every byte value, broken UTF-8, runs longer than a block; sometimes with a byte-order mark, in UTF-16 of
-// either order, or with an odd last byte.
-std::string RandomText(std::mt19937& ioRandom, bool inUTF16, bool inSwapped) {
+// every byte value, broken UTF-8, runs longer than a block; sometimes with a byte-order mark (outMark says
+// which), in UTF-16 of either order, or with an odd last byte. A text given no mark never begins with one.
+std::string RandomText(std::mt19937& ioRandom, bool inUTF16, bool inSwapped, Mark& outMark) {
   static const char* const kPieces[] = {" ",    "\t",       "\r",         "\n",     "\r\n", "\n\r",
                                         "\"",   "\\",       "\\\"",       "\\n",    "\\t",  "\\'",
                                         "\\x",  "#ENDDICT", "#BEGINDICT", "String", "word", "caf\xC3\xA9",
@@ -296,22 +294,30 @@ std::string RandomText(std::mt19937& ioRandom, bool inUTF16, bool inSwapped) {
         break;
     }
   }
+  outMark = Mark::kNone;
+  std::string mark;
   std::string bytes;
   if (inUTF16) {
-    if (ioRandom() % 2 == 0)
-      bytes += inSwapped ? "\xFE\xFF" : "\xFF\xFE";
+    if (ioRandom() % 2 == 0) {
+      mark = inSwapped ? "\xFE\xFF" : "\xFF\xFE";
+      outMark = inSwapped ? Mark::kBigEndian : Mark::kLittleEndian;
+    }
     for (const char c : units) {
       const char high = ioRandom() % 16 == 0 ? static_cast<char>(ioRandom() % 256) : '\0';
       bytes += inSwapped ? std::string{high, c} : std::string{c, high};
     }
   } else {
-    if (ioRandom() % 4 == 0)
-      bytes += "\xEF\xBB\xBF";
+    if (ioRandom() % 4 == 0) {
+      mark = "\xEF\xBB\xBF";
+      outMark = Mark::kUTF8;
+    }
     bytes += units;
   }
   if (ioRandom() % 4 == 0)
     bytes += 'z';
-  return bytes;
+  if (mark.empty() && BeginsWithAMark(bytes))
+    bytes.insert(0, inUTF16 ? std::string("a\0", 2) : std::string("a"));
+  return mark + bytes;
 }
 
 #if defined(__SSE2__)
@@ -356,7 +362,9 @@ TEST_F(TextStreamsAgainstReference, ReaderIsSameAsReadingAheadAndPuttingBack) {
     std::mt19937 random(seed);
     GEncoding* encoding = declared[seed % 5];
     const bool utf16 = encoding == GUnicodeEncoding::GetInstance() || (encoding == nullptr && seed % 2 == 0);
-    const GBuffer bytes = BytesBuffer(RandomText(random, utf16, seed % 5 == 4));
+    Mark mark = Mark::kNone;
+    const GBuffer bytes = BytesBuffer(RandomText(random, utf16, seed % 5 == 4, mark));
+    const Start start = ExpectedStart(encoding, mark);
     const u32 blockSize = GBufferedInStreamDecorator::kMinBlockSize + random() % 700;
     GMemoryInStream memory(&bytes);
     GBufferedInStreamDecorator buffered(&memory, blockSize);
@@ -367,8 +375,9 @@ TEST_F(TextStreamsAgainstReference, ReaderIsSameAsReadingAheadAndPuttingBack) {
     GBufferedInStreamDecorator referenceBuffered(&referenceMemory, blockSize);
     GMemoryInStream referenceDirect(&bytes);
     ReferenceReader reference(seed % 3 == 0 ? static_cast<GBufferedInStream*>(&referenceDirect) : &referenceBuffered,
-                              encoding);
-    ASSERT_EQ(reader.GetEncoding(), reference.GetEncoding()) << "seed " << seed;
+                              start);
+    ASSERT_EQ(reader.GetEncoding(), start.mEncoding)
+        << "seed " << seed << ": " << EncodingName(reader.GetEncoding()) << ", not " << EncodingName(start.mEncoding);
     GBuffer delimiters;
     GString("=,\"").GetBytes(delimiters, reader.GetEncoding());
     for (int step = 0; step < 400; ++step) {
