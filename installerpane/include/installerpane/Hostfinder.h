@@ -15,9 +15,14 @@ extern const int32_t cCSVersionSupported;        // 25
 extern const int32_t cCSBundleVersionDivFactor;  // 1
 extern const int32_t cRecursiveDirDepth;         // 1
 
+}  // extern "C"
+
+// The two functions are exported under these plain names, the names the Installer looks up, and keep C++ types:
+// the side that calls them is C++ as well, so they have C++ linkage with the symbol named by an asm label.
+
 // The display name of one more installation after inNames: the plain name, changed to "<name> (i + 1)" each
 // time it equals (ignoring case) the name at index i, walking inNames in order. Empty only when memory runs out.
-std::string getDisplayName(const std::vector<std::string>& inNames) noexcept;
+std::string getDisplayName(const std::vector<std::string>& inNames) noexcept __asm__("getDisplayName");
 
 // The folders of the installations in inFolder (a path inside the target volume's root), in the order found:
 // for each folder directly in inFolder, by name, a bundle of the application (identifier ignoring case, bundle
@@ -26,6 +31,4 @@ std::string getDisplayName(const std::vector<std::string>& inNames) noexcept;
 // way while inDepth is above 0, and lowers the depth by one for itself and for the rest of this listing. Nothing
 // when inFolder cannot be read; on a failure nothing is found and ioNames is as it was.
 std::vector<std::string> getBundles(const std::string& inFolder, std::vector<std::string>& ioNames,
-                                    int32_t inDepth) noexcept;
-
-}  // extern "C"
+                                    int32_t inDepth) noexcept __asm__("getBundles");
