@@ -26,10 +26,11 @@ const char kPlaceholder[] = "%@";
 // An object of this module, by which the pane finds its own bundle.
 const char kBundleAnchor = 0;
 
-// Whether inPath names a folder that exists and is no link: the only kind of item the link may point at.
-bool IsPlainFolder(const std::string& inPath) {
+// Whether inPath leads to a folder that is there, itself or through links: the link is made to inPath as it is
+// named, and one to an item that is gone, or to no folder, would lead nowhere.
+bool LeadsToFolder(const std::string& inPath) {
   struct stat info {};
-  return !inPath.empty() && posix::lstat(inPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return !inPath.empty() && posix::stat(inPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -168,9 +169,8 @@ bool RezediverarAZ2021::shouldExitPane(installer::InstallerSectionDirection inDi
     return false;
   }
   const std::string target = chosen->second;
-  // The link may only lead to a folder that is there and is not a link to somewhere else; the old link stays
-  // when it would not.
-  if (!IsPlainFolder(target)) {
+  // The link may only lead to a folder that is there; the old link stays when it would not.
+  if (!LeadsToFolder(target)) {
     cocoa::NSLog("symlink diRozive failed");
     ShowAlert("Error", "ErrorLinkFailed");
     return false;

@@ -10,6 +10,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "carbon/FileCatalog.h"
 #include "cocoa/MetadataQuery.h"
 #include "cocoa/NotificationCenter.h"
@@ -229,22 +231,41 @@ TEST_F(PaneFlow, AMissingOrEmptyPPATHIsNoChoice) {
   }
 }
 
-TEST_F(PaneFlow, ALinkLeadsOnlyToAFolderThatIsThereAndIsNoLink) {
+TEST_F(PaneFlow, AFolderReachedThroughALinkIsLinkedAsItIsNamed) {
+  Bundle("/Volumes/Data/Apps/Adobe Illustrator.app");
+  MakeFolder("Applications");
+  MakeLink("Applications/Illustrator Link", "../Volumes/Data/Apps");
+  Enter();
+  cocoa::OpenPanel::ScriptAnswer({true, "/Applications/Illustrator Link/Adobe Illustrator.app"});
+  mDriver->ClickBrowse();
+  ASSERT_EQ(Items(), (std::vector<std::string>{"Illustrator CC 2021", "Illustrator CC 2021 (1)"}));
+  ASSERT_TRUE(mDriver->Exit(InstallerDirectionForward)) << ::testing::PrintToString(Alerts());
+  EXPECT_EQ(mDriver->GetSharedValue("PPATH"), "/Applications/Illustrator Link");
+  EXPECT_EQ(LinkText(), "/Applications/Illustrator Link") << "the link names the folder as it was chosen";
+}
+
+TEST_F(PaneFlow, AChosenFolderThatIsNoLongerThereIsRefusedAndTheEarlierLinkKept) {
   Bundle(kApp2021);
   MakeFolder("private/tmp");
   MakeLink("private/tmp/RezediverarAZ2021", "/earlier/choice");
+  WriteFile("Applications/a-file", "");
+  MakeLink("Applications/Dangling", "Removed Folder");
   Enter();
-  for (const char* target : {"/Applications/Gone", "/Applications/Linked"}) {
+  ASSERT_EQ(Items().size(), 1u);
+  ASSERT_GT(std::filesystem::remove_all(Real(kFolder2021)), 0u) << "the listed installation is removed";
+  // The listed folder that was removed, then as "PPATH": a link to nothing and a file in a folder's place.
+  for (const char* target : {kFolder2021, "/Applications/Dangling", "/Applications/a-file"}) {
+    if (target != kFolder2021) {
+      mDriver->Installations().SelectItemAtIndex(-1);
+      mDriver->GetSection().sharedDictionary()["PPATH"] = target;
+    }
     cocoa::ClearAlertsForTesting();
     cocoa::ClearLogForTesting();
-    mDriver->Installations().SelectItemAtIndex(-1);
-    mDriver->GetSection().sharedDictionary()["PPATH"] = target;
-    MakeLink("Applications/Linked", "Adobe Illustrator 2021");
     EXPECT_FALSE(mDriver->Exit(InstallerDirectionForward)) << target;
+    EXPECT_EQ(mDriver->GetSharedValue("PPATH"), target);
     EXPECT_EQ(Alerts(), std::vector<std::string>{Alert("Error", "ErrorLinkFailed")}) << target;
     EXPECT_EQ(Log(), std::vector<std::string>{"symlink diRozive failed"}) << target;
     EXPECT_EQ(LinkText(), "/earlier/choice") << "the earlier link is kept";
-    ASSERT_EQ(unlink(Native("Applications/Linked").c_str()), 0);
   }
 }
 

@@ -34,8 +34,9 @@ public:
   // Keeps the list when it is not empty and the target volume is the same (ignoring case); otherwise clears the
   // page and searches the new volume.
   void didEnterPane(installer::InstallerSectionDirection inDirection) override;
-  // Stores the selected folder as "PPATH"; going forward also makes the link. Refuses (with an alert) to go
-  // forward while nothing is chosen or the link cannot be made.
+  // Stores the selected folder as "PPATH"; going forward also makes the link to it as it is named (a folder
+  // reached through links as well). Refuses (with an alert) to go forward while nothing is chosen, the chosen
+  // folder is no longer there or the link cannot be made.
   bool shouldExitPane(installer::InstallerSectionDirection inDirection) override;
 
   // The localised text of inKey from the bundle's default table, with every "%@" replaced by the application's

@@ -13,5 +13,8 @@ int unlink(const char* inPath);
 int symlink(const char* inTarget, const char* inLinkPath);
 // lstat(2) of the item itself (a link is not followed).
 int lstat(const char* inPath, struct stat* outInfo);
+// stat(2) of the item the path leads to: links on the way and at its end are followed, by the system, as it
+// reads their texts.
+int stat(const char* inPath, struct stat* outInfo);
 
 }  // namespace posix

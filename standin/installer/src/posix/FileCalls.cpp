@@ -15,4 +15,6 @@ int symlink(const char* inTarget, const char* inLinkPath) { return ::symlink(inT
 
 int lstat(const char* inPath, struct stat* outInfo) { return ::lstat(RealPath(inPath).c_str(), outInfo); }
 
+int stat(const char* inPath, struct stat* outInfo) { return ::stat(RealPath(inPath).c_str(), outInfo); }
+
 }  // namespace posix
