@@ -2,6 +2,7 @@
 #include "DriverOptions.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace installer {
 namespace {
@@ -17,7 +18,8 @@ DriverStep Step(DriverStep::Kind inKind, const std::string& inText = std::string
 
 const char kDriverUsage[] =
     "usage: installerdriver --root FOLDER [--index FOLDER]... [--language LANGUAGE] STEP... BUNDLE\n"
-    "  --root FOLDER        the folder that stands for the target volume \"/\" (required)\n"
+    "  --root FOLDER        the folder that stands for the target volume \"/\" (required; a relative one is read\n"
+    "                       from the current folder)\n"
     "  --index FOLDER       a folder (inside the root) of the metadata index; \"/\" when none is given\n"
     "  --language LANGUAGE  the user's preferred language (\"de\", \"fr-CA\", ...)\n"
     "steps, played in order:\n"
@@ -30,8 +32,12 @@ const char kDriverUsage[] =
     "  --browse-cancel      click Browse and cancel the open panel\n"
     "  --forward            leave the page forward\n"
     "  --back               leave the page back\n"
-    "  --window             show the page in a window until it is left (skipped without a display)\n"
-    "  --screenshot FILE    draw the page into a PNG file\n";
+    "  --window             show the page in a window until it is left or closed (skipped without a display)\n"
+    "  --window-continue    show the page in a window and click Continue once it shows (drawn offscreen\n"
+    "                       without a display); the window closes when the pane does not let the user go\n"
+    "  --window-back        the same with Go Back\n"
+    "  --screenshot FILE    show the page in a window and save it from the screen as a PNG file (drawn\n"
+    "                       offscreen without a display)\n";
 
 bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptions& outOptions, std::string& outError) {
   DriverOptions options;
@@ -84,8 +90,11 @@ bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptio
       DriverStep step = Step(DriverStep::kExit);
       step.mBack = argument == "--back";
       options.mSteps.push_back(step);
-    } else if (argument == "--window") {
-      options.mSteps.push_back(Step(DriverStep::kWindow));
+    } else if (argument == "--window" || argument == "--window-continue" || argument == "--window-back") {
+      DriverStep step = Step(DriverStep::kWindow);
+      step.mAnswered = argument != "--window";
+      step.mBack = argument == "--window-back";
+      options.mSteps.push_back(step);
     } else if (argument == "--screenshot") {
       options.mSteps.push_back(Step(DriverStep::kScreenshot, value()));
     } else if (!argument.empty() && argument[0] == '-') {
@@ -103,6 +112,31 @@ bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptio
     return false;
   }
   outOptions = std::move(options);
+  return true;
+}
+
+bool ResolveDriverRoot(std::string& ioRoot, std::string& outError) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path root = fs::absolute(ioRoot, error);
+  if (error) {
+    outError = "the root \"" + ioRoot + "\" cannot be read from the current folder: " + error.message();
+    return false;
+  }
+  const fs::file_status status = fs::status(root, error);
+  if (status.type() == fs::file_type::not_found) {
+    outError = "the root \"" + ioRoot + "\" does not exist";
+    return false;
+  }
+  if (status.type() == fs::file_type::none) {
+    outError = "the root \"" + ioRoot + "\" cannot be read: " + error.message();
+    return false;
+  }
+  if (!fs::is_directory(status)) {
+    outError = "the root \"" + ioRoot + "\" is not a folder";
+    return false;
+  }
+  ioRoot = root.string();
   return true;
 }
 

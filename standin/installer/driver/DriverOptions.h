@@ -16,7 +16,8 @@ struct DriverStep {
     kChoose,      // the user picks installation mIndex
     kBrowse,      // Browse, and the open panel chooses mText (mCancel: the user cancels)
     kExit,        // the user leaves the page forward (mBack: back)
-    kWindow,      // the page in a window until it is left or closed
+    kWindow,      // the page in a window until it is left or closed (mAnswered: the program clicks Continue, or
+                  // Go Back with mBack)
     kScreenshot,  // the page drawn into the PNG file mText
   };
   Kind mKind = kEnter;
@@ -25,10 +26,11 @@ struct DriverStep {
   bool mBack = false;
   bool mCancel = false;
   bool mNoVolume = false;
+  bool mAnswered = false;
 };
 
 struct DriverOptions {
-  std::string mRoot;                         // the folder that stands for "/"
+  std::string mRoot;                         // the folder that stands for "/" (relative: from the current folder)
   std::vector<std::string> mIndexedFolders;  // the metadata index's folders (none given: "/")
   std::optional<std::string> mLanguage;      // the user's preferred language
   std::vector<DriverStep> mSteps;
@@ -41,5 +43,9 @@ extern const char kDriverUsage[];
 // Reads the arguments after the program's name; false with outError naming the fault when they are not valid
 // (an unknown option, a missing value, a step number that is no number, no root or no bundle).
 bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptions& outOptions, std::string& outError);
+
+// Makes ioRoot an absolute path, reading a relative one from the current folder; false with outError naming the
+// fault when it does not exist or is not a folder (a link to a folder is one).
+bool ResolveDriverRoot(std::string& ioRoot, std::string& outError);
 
 }  // namespace installer

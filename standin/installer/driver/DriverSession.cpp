@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "InstallerTexts.h"
 #include "PaneDriver.h"
 #include "PaneWindow.h"
 #include "cocoa/Alert.h"
@@ -68,10 +69,34 @@ void WriteOutcome(PaneDriver& inDriver, std::ostream& outTranscript) {
   outTranscript << "-> " << Quoted(std::string(target, static_cast<size_t>(length))) << "\n";
 }
 
-// Whether a window can be shown: a display, or a Qt platform that draws without one.
-bool HasDisplay() {
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-         std::getenv("QT_QPA_PLATFORM") != nullptr;
+// Whether a window can be shown to a user: a display, and no Qt platform that draws without one.
+bool HasUserScreen() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr &&
+      (std::string(platform).rfind("offscreen", 0) == 0 || std::string(platform).rfind("minimal", 0) == 0))
+    return false;
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// A window that the program answers or draws itself needs no display: without one, Qt draws offscreen.
+void DrawOffscreenWithoutADisplay() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("QT_QPA_PLATFORM") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+const char* OutcomeText(WindowOutcome inOutcome) {
+  switch (inOutcome) {
+    case WindowOutcome::kLeftForward:
+      return "left forward";
+    case WindowOutcome::kLeftBack:
+      return "left back";
+    case WindowOutcome::kClosed:
+      return "closed without leaving the page";
+    case WindowOutcome::kNeverShown:
+      return "never came on the screen";
+  }
+  return "";
 }
 
 // The one Qt application of the program, made when a window is first asked for.
@@ -86,7 +111,12 @@ QApplication& Application() {
 }  // namespace
 
 int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript) {
-  posix::SetVolumeRoot(inOptions.mRoot);
+  if (!posix::SetVolumeRoot(inOptions.mRoot)) {
+    outTranscript << "no root: the current folder cannot be read for " << Quoted(inOptions.mRoot) << "\n";
+    return kDriverBadOptions;
+  }
+  outTranscript << "volume root: "
+                << (posix::GetVolumeRoot().empty() ? "/ (this machine's own)" : posix::GetVolumeRoot()) << "\n";
   cocoa::MetadataQuery::SetIndexedFolders(inOptions.mIndexedFolders.empty() ? std::vector<std::string>{"/"}
                                                                             : inOptions.mIndexedFolders);
   if (inOptions.mLanguage)
@@ -102,6 +132,8 @@ int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript
   driver.SetTargetVolume(std::string("/"));
   outTranscript << "pane " << driver.GetClassName() << ": " << Quoted(driver.GetTitle()) << "\n";
   outTranscript << "browse button: " << Quoted(driver.BrowseButton().GetTitle()) << "\n";
+  outTranscript << "installer buttons: " << Quoted(InstallerText("Go Back")) << ", "
+                << Quoted(InstallerText("Continue")) << "\n";
   for (const DriverStep& step : inOptions.mSteps) {
     switch (step.mKind) {
       case DriverStep::kVolume:
@@ -134,21 +166,28 @@ int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript
                                                                                                            : "no")
                       << "\n";
         break;
-      case DriverStep::kWindow:
-        outTranscript << "> window\n";
-        if (!HasDisplay()) {
+      case DriverStep::kWindow: {
+        outTranscript << "> window"
+                      << (!step.mAnswered ? ""
+                          : step.mBack    ? ", Go Back clicked"
+                                          : ", Continue clicked")
+                      << "\n";
+        if (!step.mAnswered && !HasUserScreen()) {
           outTranscript << "no display: the window is left out\n";
           break;
         }
+        DrawOffscreenWithoutADisplay();
         Application();
-        RunPaneWindow(driver);
+        const WindowAnswer answer = !step.mAnswered ? WindowAnswer::kByUser
+                                    : step.mBack    ? WindowAnswer::kGoBack
+                                                    : WindowAnswer::kContinue;
+        outTranscript << "window: " << OutcomeText(RunPaneWindow(driver, answer)) << "\n";
         WritePage(driver, outTranscript);
         break;
+      }
       case DriverStep::kScreenshot:
         outTranscript << "> screenshot " << step.mText << "\n";
-        // A picture needs no display: without one, Qt draws offscreen.
-        if (!HasDisplay())
-          setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        DrawOffscreenWithoutADisplay();
         Application();
         outTranscript << (SavePaneScreenshot(driver, step.mText) ? "saved" : "not saved") << "\n";
         break;

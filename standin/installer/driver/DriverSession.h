@@ -12,13 +12,14 @@ namespace installer {
 enum DriverExit {
   kDriverDone = 0,           // every step was played (a refused exit is a result, not a fault)
   kDriverNoPane = 1,         // the bundle or its pane could not be loaded
-  kDriverBadOptions = 2,     // the command line is not valid
+  kDriverBadOptions = 2,     // the command line is not valid (the root among it: missing, or no folder)
   kDriverQueryTimedOut = 3,  // a query of the pane did not gather in time
 };
 
-// Plays inOptions, writing the transcript to outTranscript: the pane's title and button, then after each step
-// the page (installations, selection, path text, tool tip), the alerts and log lines the step caused, the
-// answer of an exit, and at the end the shared "PPATH" and the link in the target volume's "/private/tmp".
+// Plays inOptions, writing the transcript to outTranscript: the volume root, the pane's title and button and the
+// Installer's buttons, then after each step the page (installations, selection, path text, tool tip), the alerts
+// and log lines the step caused, the answer of an exit or how a window ended, and at the end the shared "PPATH"
+// and the link in the target volume's "/private/tmp".
 int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript);
 
 }  // namespace installer

@@ -4,15 +4,20 @@
 #include <exception>
 #include <iostream>
 
-#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "InstallerTexts.h"
 #include "PaneDriver.h"
 #include "cocoa/Alert.h"
 
@@ -34,6 +39,34 @@ void Guarded(Action inAction) {
   } catch (...) {
     std::cerr << "installerdriver: the pane's action failed\n";
   }
+}
+
+// How long an answered window or a picture waits for the window to come on the screen.
+constexpr int kShowLimitMilliseconds = 10000;
+
+bool IsExposed(const QWidget& inWindow) {
+  return inWindow.windowHandle() != nullptr && inWindow.windowHandle()->isExposed();
+}
+
+// Runs the event loop until inWindow is on the screen, at most kShowLimitMilliseconds; whether it is.
+bool WaitUntilExposed(QWidget& inWindow) {
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (IsExposed(inWindow))
+      loop.quit();
+  });
+  QTimer::singleShot(kShowLimitMilliseconds, &loop, &QEventLoop::quit);
+  check.start(10);
+  if (!IsExposed(inWindow))
+    loop.exec();
+  return IsExposed(inWindow);
+}
+
+// Whether the platform draws on no screen (Qt's offscreen and minimal platforms).
+bool HasNoScreen() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -61,10 +94,10 @@ PaneWindow::PaneWindow(PaneDriver& inDriver) : mDriver(inDriver) {
   layout->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* back = new QPushButton(QStringLiteral("Go Back"), this);
-  auto* next = new QPushButton(QStringLiteral("Continue"), this);
-  buttons->addWidget(back);
-  buttons->addWidget(next);
+  mGoBack = new QPushButton(FromUTF8(InstallerText("Go Back")), this);
+  mContinue = new QPushButton(FromUTF8(InstallerText("Continue")), this);
+  buttons->addWidget(mGoBack);
+  buttons->addWidget(mContinue);
   layout->addLayout(buttons);
 
   QObject::connect(mInstallations, QOverload<int>::of(&QComboBox::activated), this, [this](int inIndex) {
@@ -75,8 +108,8 @@ PaneWindow::PaneWindow(PaneDriver& inDriver) : mDriver(inDriver) {
     Guarded([&] { mDriver.ClickBrowse(); });
     Refresh();
   });
-  QObject::connect(back, &QPushButton::clicked, this, [this] { Leave(false); });
-  QObject::connect(next, &QPushButton::clicked, this, [this] { Leave(true); });
+  QObject::connect(mGoBack, &QPushButton::clicked, this, [this] { Leave(false); });
+  QObject::connect(mContinue, &QPushButton::clicked, this, [this] { Leave(true); });
   resize(520, 200);
   Refresh();
 }
@@ -96,26 +129,55 @@ void PaneWindow::Refresh() {
 }
 
 void PaneWindow::Leave(bool inForward) {
-  Guarded([&] { mLeft = mDriver.Exit(inForward ? InstallerDirectionForward : InstallerDirectionBackward); });
+  bool left = false;
+  Guarded([&] { left = mDriver.Exit(inForward ? InstallerDirectionForward : InstallerDirectionBackward); });
   Refresh();
-  if (mLeft)
-    close();
+  if (!left)
+    return;
+  mOutcome = inForward ? WindowOutcome::kLeftForward : WindowOutcome::kLeftBack;
+  close();
 }
 
-void RunPaneWindow(PaneDriver& inDriver) {
+void PaneWindow::closeEvent(QCloseEvent* inEvent) {
+  QWidget::closeEvent(inEvent);
+  if (inEvent->isAccepted() && mOnClosed)
+    mOnClosed();
+}
+
+WindowOutcome RunPaneWindow(PaneDriver& inDriver, WindowAnswer inAnswer) {
   PaneWindow window(inDriver);
-  window.setAttribute(Qt::WA_DeleteOnClose, false);
-  window.show();
   QEventLoop loop;
-  QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
-  loop.exec();
+  // The loop ends with the window: Qt's lastWindowClosed comes only inside QApplication::exec, never here.
+  window.SetOnClosed([&loop] { loop.quit(); });
+  window.show();
+  if (inAnswer != WindowAnswer::kByUser) {
+    if (!WaitUntilExposed(window)) {
+      window.close();
+      return WindowOutcome::kNeverShown;
+    }
+    // The click comes from the running loop, as the user's would; a refused exit leaves the window to close.
+    QPushButton* button = inAnswer == WindowAnswer::kContinue ? &window.ContinueButton() : &window.GoBackButton();
+    QTimer::singleShot(0, &window, [&window, button] {
+      button->click();
+      if (window.isVisible())
+        window.close();
+    });
+  }
+  if (window.isVisible())
+    loop.exec();
+  return window.GetOutcome();
 }
 
 bool SavePaneScreenshot(PaneDriver& inDriver, const std::string& inPath) {
   PaneWindow window(inDriver);
-  window.ensurePolished();
-  window.adjustSize();
-  return window.grab().save(QString::fromStdString(inPath), "PNG");
+  window.show();
+  if (!WaitUntilExposed(window))
+    return false;
+  QCoreApplication::processEvents();  // the first paint
+  window.repaint();
+  const QPixmap picture = HasNoScreen() ? window.grab() : window.screen()->grabWindow(window.winId());
+  window.close();
+  return !picture.isNull() && picture.save(QString::fromStdString(inPath), "PNG");
 }
 
 }  // namespace installer

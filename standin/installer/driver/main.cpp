@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     std::cerr << "installerdriver: " << error << "\n" << installer::kDriverUsage;
     return installer::kDriverBadOptions;
   }
+  if (!installer::ResolveDriverRoot(options.mRoot, error)) {
+    std::cerr << "installerdriver: " << error << "\n";
+    return installer::kDriverBadOptions;
+  }
   try {
     return installer::RunDriverSession(options, std::cout);
   } catch (const std::exception& inError) {

@@ -5,9 +5,10 @@
 
 namespace posix {
 
-// Makes inRealFolder (an absolute path of this machine) the folder that "/" stands for from now on; an empty text
-// goes back to the machine's own root. Set before a pane runs, not while it runs.
-void SetVolumeRoot(const std::string& inRealFolder);
+// Makes inRealFolder (a path of this machine; a relative one is read from the current folder) the folder that "/"
+// stands for from now on; an empty text goes back to the machine's own root. False, with the root as it was, when
+// the current folder cannot be read for a relative one. Set before a pane runs, not while it runs.
+bool SetVolumeRoot(const std::string& inRealFolder);
 // The folder that "/" stands for; empty for the machine's own root.
 const std::string& GetVolumeRoot();
 

@@ -1,6 +1,9 @@
 // The root folder that the Installer's paths are read in.
 #include "posix/VolumeRoot.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <vector>
 
 namespace posix {
@@ -36,10 +39,19 @@ std::string CleanPath(const std::string& inPath) {
 
 }  // namespace
 
-void SetVolumeRoot(const std::string& inRealFolder) {
-  Root() = inRealFolder.empty() ? std::string() : CleanPath(inRealFolder);
+bool SetVolumeRoot(const std::string& inRealFolder) {
+  std::string folder = inRealFolder;
+  if (!folder.empty() && folder[0] != '/') {
+    // A relative folder is read from the current folder, as every program reads one, never from "/".
+    char current[PATH_MAX];
+    if (getcwd(current, sizeof current) == nullptr)
+      return false;
+    folder = std::string(current) + "/" + folder;
+  }
+  Root() = folder.empty() ? std::string() : CleanPath(folder);
   if (Root() == "/")
     Root().clear();
+  return true;
 }
 
 const std::string& GetVolumeRoot() { return Root(); }

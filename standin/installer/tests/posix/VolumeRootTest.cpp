@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
 #include "testing/RowName.h"
 
 namespace {
@@ -44,6 +49,20 @@ TEST(VolumeRoot, VolumePathsAreTheRealPathsWithoutTheRoot) {
   posix::SetVolumeRoot("");
   EXPECT_EQ(posix::RealPath("/a/../b"), "/b");
   EXPECT_EQ(posix::VolumePath("/etc"), "/etc");
+}
+
+TEST(VolumeRoot, ARelativeRootIsReadFromTheCurrentFolderNeverFromTheMachinesRoot) {
+  char current[PATH_MAX];
+  ASSERT_NE(getcwd(current, sizeof current), nullptr);
+  const std::string here = current;
+  const std::pair<const char*, std::string> kRoots[] = {
+      {".", here}, {"demo/root", here + "/demo/root"}, {"./demo/../other/", here + "/other"}};
+  for (const auto& [root, real] : kRoots) {
+    ASSERT_TRUE(posix::SetVolumeRoot(root)) << root;
+    EXPECT_EQ(posix::GetVolumeRoot(), real) << root;
+    EXPECT_EQ(posix::RealPath("/private/tmp"), posix::GetVolumeRoot() + "/private/tmp") << root;
+  }
+  posix::SetVolumeRoot("");
 }
 
 }  // namespace
