@@ -106,7 +106,7 @@ TEST_F(DriverProgramTest, WithoutADisplayTheUsersWindowIsLeftOutAndAnAnsweredOne
   ASSERT_EQ(result.mExit, 0) << result.mOut;
   for (const char* line : {
            "> window\nno display: the window is left out\n",
-           "> window, Continue clicked\nwindow: left forward\n",
+           "> window, answered with Continue\nwindow: left forward\n",
            "link /private/tmp/RezediverarAZ2021: -> \"/Applications/Adobe Illustrator 2021\"\n",
        })
     EXPECT_NE(result.mOut.find(line), std::string::npos) << line << "in:\n" << result.mOut;

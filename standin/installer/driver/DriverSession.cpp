@@ -169,8 +169,8 @@ int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript
       case DriverStep::kWindow: {
         outTranscript << "> window"
                       << (!step.mAnswered ? ""
-                          : step.mBack    ? ", Go Back clicked"
-                                          : ", Continue clicked")
+                          : step.mBack    ? ", answered with Go Back"
+                                          : ", answered with Continue")
                       << "\n";
         if (!step.mAnswered && !HasUserScreen()) {
           outTranscript << "no display: the window is left out\n";
