@@ -2,11 +2,15 @@
 #include "qtui/GQUIUnitSpinBox.h"
 
 #include <cmath>
+#include <initializer_list>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimerEvent>
 
 #include "core/GFramework.h"
@@ -19,6 +23,41 @@ namespace {
 
 // The range of every box, in points.
 constexpr double kLimit = 999999999999.0;
+
+// A line edit keeps this many pixels free on each side of its text, and one more for the cursor; a text wider than
+// what is left scrolls.
+constexpr int kLineEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
+
+// 3 decimals for units of more than 3 and less than 72 points (pica, centimetre), 4 for the others.
+int DecimalsFor(double inPointsPerUnit) {
+  return inPointsPerUnit > 3.0 && inPointsPerUnit < GUnits::GetUnitFactor(GUnits::kInch) ? 3 : 4;
+}
+
+// Of inCharacters, the one that inMetrics draws widest.
+QChar WidestOf(const QFontMetrics& inMetrics, const QString& inCharacters) {
+  QChar widest = inCharacters.at(0);
+  for (const QChar character : inCharacters) {
+    if (inMetrics.horizontalAdvance(character) > inMetrics.horizontalAdvance(widest))
+      widest = character;
+  }
+  return widest;
+}
+
+// The longest text of a length near inPoints in inUnit: the sign and integer digits that inPoints has in the unit,
+// a decimal point and every fraction digit the unit shows, then the unit's abbreviation; each digit is inDigit.
+QString LongestTextNear(double inPoints, GUnit inUnit, QChar inDigit, QChar inPoint) {
+  const double factor = GUnits::GetUnitFactor(inUnit);
+  // Rounded, so that a length that rounds up to one more integer digit counts it.
+  const int integerDigits = QString::number(std::fabs(inPoints) / factor, 'f', 0).size();
+  const int fractionDigits = static_cast<int>(GUnits::GetShownDecimals(inUnit, static_cast<u32>(DecimalsFor(factor))));
+  QString text = inPoints < 0.0 ? QStringLiteral("-") : QString();
+  text += QString(integerDigits, inDigit);
+  if (fractionDigits > 0)
+    text += inPoint + QString(fractionDigits, inDigit);
+  QString abbreviation;
+  return text + QLatin1Char(' ') + GQUIString::FromGString(abbreviation, GUnits::GetUnitAbbreviation(inUnit));
+}
 
 // Ten terms, each an optional operator, a number with an optional sign and decimal point ("," or ".") and an
 // optional unit abbreviation (in the unit table's order, so "pt" is tried before "p" and "mm" before "m"). Term k
@@ -211,6 +250,38 @@ void GQUIUnitSpinBox::forceText(const QString& inText) {
   lineEdit()->setText(inText);
 }
 
+QSize GQUIUnitSpinBox::sizeHint() const { return WidenedForLongestText(QDoubleSpinBox::sizeHint()); }
+
+QSize GQUIUnitSpinBox::minimumSizeHint() const { return WidenedForLongestText(QDoubleSpinBox::minimumSizeHint()); }
+
+int GQUIUnitSpinBox::GetLongestTextWidth() const {
+  const QFontMetrics metrics = lineEdit()->fontMetrics();
+  const QChar digit = WidestOf(metrics, QStringLiteral("0123456789"));
+  const QChar point = WidestOf(metrics, QStringLiteral(".,"));
+  int width = 0;
+  for (GUnit unit = 0; unit < GUnits::kUnitCount; ++unit) {
+    for (const double end : {minimum(), maximum()})
+      width = qMax(width, metrics.horizontalAdvance(LongestTextNear(end, unit, digit, point)));
+  }
+  return width;
+}
+
+QSize GQUIUnitSpinBox::WidenedForLongestText(const QSize& inHint) const {
+  try {
+    ensurePolished();
+    const QMargins margins = lineEdit()->textMargins();
+    const QSize field(GetLongestTextWidth() + 2 * kLineEditTextMargin + kCursorWidth + margins.left() + margins.right(),
+                      inHint.height());
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize box = style()->sizeFromContents(QStyle::CT_SpinBox, &option, field, this);
+    return QSize(qMax(inHint.width(), box.width()), inHint.height());
+  } catch (...) {
+    ShowFailure();
+    return inHint;
+  }
+}
+
 QAbstractSpinBox::StepEnabled GQUIUnitSpinBox::stepEnabled() const {
   if (buttonSymbols() == QAbstractSpinBox::NoButtons)
     return StepNone;
@@ -237,9 +308,6 @@ void GQUIUnitSpinBox::Editing(double) {
   mEmitting = wasEmitting;
 }
 
-void GQUIUnitSpinBox::ApplyDecimalsRule() {
-  const double factor = GUnits::GetCurrentUnitFactor();
-  setDecimals(factor > 3.0 && factor < GUnits::GetUnitFactor(GUnits::kInch) ? 3 : 4);
-}
+void GQUIUnitSpinBox::ApplyDecimalsRule() { setDecimals(DecimalsFor(GUnits::GetCurrentUnitFactor())); }
 
 void GQUIUnitSpinBox::ShowFailure() noexcept { GQUIShowFailure(GString()); }

@@ -1,6 +1,6 @@
 // Tests of the unit spin box, typed into with key events: expressions with units in millimetre and centimetre, the
 // ten-term limit, forced texts and values, unit changes through the framework's signal, stepping, a listener that
-// throws, and a German locale.
+// throws, a German locale, and a size that shows the longest texts of every unit.
 #include "qtui/GQUIUnitSpinBox.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "core/GUnits.h"
 #include "core/GUserMessage.h"
 #include "qtui/GQUIString.h"
+#include "support/TextFit.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -251,6 +253,45 @@ TEST_F(GQUIUnitSpinBoxTest, StepsOnlyWithStepButtonsByTheUnitsFactor) {
   QTest::keyClick(mBox.get(), Qt::Key_Up);
   EXPECT_DOUBLE_EQ(mBox->value(), GUnits::GetUnitFactor(GUnits::kMillimeter));
 }
+
+// A range of the box, in points.
+struct RangeCase {
+  const char* name;
+  double minimum;
+  double maximum;
+};
+
+const RangeCase kRangeCases[] = {
+    {"WholeRange", -kLimit, kLimit},
+    {"SmallPositiveLengths", 0.0, 100.0},
+};
+
+class GQUIUnitSpinBoxSize : public GQUIUnitSpinBoxTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(GQUIUnitSpinBoxSize, ItsSizeHintShowsTheLongestTextOfEveryUnitWhole) {
+  const RangeCase& c = GetParam();
+  const int wholeRangeWidth = mBox->sizeHint().width();
+  mBox->setRange(c.minimum, c.maximum);
+  mBox->resize(mBox->sizeHint());
+  if (c.minimum != -kLimit) {
+    EXPECT_LT(mBox->sizeHint().width(), wholeRangeWidth) << "the width follows the range";
+  }
+  auto* edit = mBox->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  for (GUnit unit = 0; unit < GUnits::kUnitCount; ++unit) {
+    GUnits::SetCurrentUnit(unit);
+    // A third of a point inside either end shows every fraction digit of the unit.
+    for (const double points : {c.minimum + 1.0 / 3.0, c.maximum - 1.0 / 3.0}) {
+      mBox->setValue(points);
+      EXPECT_TRUE(testsupport::ShowsWholeText(edit)) << "unit " << unit;
+      // The same length with a decimal comma, as it may be typed.
+      edit->setText(edit->text().replace(QLatin1Char('.'), QLatin1Char(',')));
+      EXPECT_TRUE(testsupport::ShowsWholeText(edit)) << "unit " << unit;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GQUIUnitSpinBoxSize, ::testing::ValuesIn(kRangeCases), testsupport::RowName());
 
 // Keeps the errors shown while it is the installed sink.
 class ErrorSink : public GUserMessage {

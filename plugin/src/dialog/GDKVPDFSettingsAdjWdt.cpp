@@ -20,13 +20,18 @@ const QString sWeight0125Text = QStringLiteral("0.125 pt");
 const QString sWeight025Text = QStringLiteral("0.25 pt");
 const QString sWeight050Text = QStringLiteral("0.50 pt");
 
-constexpr int kAmountMaximumWidth = 80;
-
 QSpacerItem* Spacer(int inWidth) { return new QSpacerItem(inWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum); }
 
 QCheckBox* CheckBox(const QString& inText, const QString& inToolTip) {
   auto* box = new QCheckBox(inText);
   box->setToolTip(inToolTip);
+  return box;
+}
+
+// A length field as wide as the longest length it can show (its size hint), and no wider.
+GQUIUnitSpinBox* AmountBox() {
+  auto* box = new GQUIUnitSpinBox();
+  box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
   return box;
 }
 
@@ -101,8 +106,7 @@ void GDKVPDFSettingsAdjWdt::BuildControls() {
   const QString offsetTip = tr("Marks are offset from the page by this value.");
   auto* offsetLabel = new QLabel(tr("Offset:"));
   offsetLabel->setToolTip(offsetTip);
-  mOffsetAmount = new GQUIUnitSpinBox();
-  mOffsetAmount->setMaximumWidth(kAmountMaximumWidth);
+  mOffsetAmount = AmountBox();
   mOffsetAmount->setToolTip(offsetTip);
 
   auto* weightGrid = new QGridLayout();
@@ -141,8 +145,7 @@ void GDKVPDFSettingsAdjWdt::BuildControls() {
   marksBlock->addLayout(marksRow);
 
   mBleedBox = CheckBox(tr("Bleed:"), tr("Check this option and enter the bleed amount."));
-  mBleedAmount = new GQUIUnitSpinBox();
-  mBleedAmount->setMaximumWidth(kAmountMaximumWidth);
+  mBleedAmount = AmountBox();
   auto* bleedRow = new QHBoxLayout();
   bleedRow->addWidget(mBleedBox);
   bleedRow->addWidget(mBleedAmount);

@@ -144,8 +144,6 @@ TEST_F(GDKVPDFSettingsAdjWdtTest, ControlsCarryTheirTextsAndStartWithTheBleedCon
   ASSERT_NE(OffsetAmount(), nullptr);
   ASSERT_NE(BleedAmount(), nullptr);
   EXPECT_EQ(OffsetAmount()->toolTip().toStdString(), "Marks are offset from the page by this value.");
-  EXPECT_EQ(OffsetAmount()->maximumWidth(), 80);
-  EXPECT_EQ(BleedAmount()->maximumWidth(), 80);
 
   EXPECT_FALSE(DocBleed()->isEnabled());
   EXPECT_FALSE(BleedAmount()->isEnabled());

@@ -19,6 +19,11 @@ class QTimerEvent;
 // ValueChanged. Instead of its value the box can show a forced text (text mode), until a valid length is typed or
 // a value is set.
 //
+// The box asks for the width of the longest text it can show in any unit: the sign and integer digits of its
+// range's ends, every fraction digit the unit shows, "." or "," as the decimal point (whichever the font draws
+// wider) and the unit's abbreviation, each digit as wide as the font's widest. A layout that gives it its size hint
+// shows every value whole, in every unit, without the text scrolling.
+//
 // Subscribed to the unit-changed signal (105) from construction to destruction: on it the box shows its value in
 // the new unit, inside the sender's call. Nothing thrown by the code it runs for Qt (the texts of values, values of
 // texts, the listeners of ValueChanged) passes into Qt: it is shown through the installed user-message sink.
@@ -42,6 +47,12 @@ public:
   QValidator::State validate(QString& ioText, int& ioPosition) const override;
   // Leaves the text as it is: in an expression "," is a decimal point, never a group separator.
   void fixup(QString& ioText) const override;
+
+  // Qt's hints, widened so that the longest text the box can show in any unit fits its edit field.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // The width in pixels, in the box's font, of the longest text it can show in any unit (see above).
+  int GetLongestTextWidth() const;
 
   // On the unit-changed signal: the single step becomes the current unit's points per unit, the decimals are
   // chosen again and the value is shown again in the new unit.
@@ -73,6 +84,8 @@ private slots:
 private:
   // 3 decimals for units of more than 3 and less than 72 points (pica, centimetre), 4 for the others.
   void ApplyDecimalsRule();
+  // inHint made wide enough for the longest text's width in the edit field, with the style's frame around it.
+  QSize WidenedForLongestText(const QSize& inHint) const;
   // The failure of a call made for Qt (inside a catch block), shown through the installed sink.
   static void ShowFailure() noexcept;
 

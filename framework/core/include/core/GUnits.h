@@ -41,6 +41,8 @@ void SetCurrentUnit(GUnit inUnit);
 // millimetre), trailing zeros dropped, then a space and the unit's abbreviation, in ASCII; replaces outText.
 void FormatLength(GString& outText, u32 inDecimals, double inPoints);
 GString FormatLength(u32 inDecimals, double inPoints);
+// The most fraction digits that FormatLength shows for inDecimals when inUnit is the current unit.
+u32 GetShownDecimals(GUnit inUnit, u32 inDecimals);
 // Registers the English unit names and abbreviations (1300-1306, 1325, 1400-1406, 1425, 1500-1506, 1525).
 void RegisterStrings();
 

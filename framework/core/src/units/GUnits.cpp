@@ -81,12 +81,16 @@ void GUnits::SetCurrentUnit(GUnit inUnit) {
 void GUnits::FormatLength(GString& outText, u32 inDecimals, double inPoints) {
   const GUnit unit = GetCurrentUnit();
   const UnitRow& row = kUnits[unit];
-  const u32 decimals = unit == kPoint || unit == kMillimeter ? inDecimals : inDecimals + 1;
   GBuffer text;
-  text.SetDouble(inPoints / row.mPointsPerUnit, decimals);
+  text.SetDouble(inPoints / row.mPointsPerUnit, GetShownDecimals(unit, inDecimals));
   text.AppendByte(' ');
   text.Append(row.mAbbreviation, static_cast<i32>(std::strlen(row.mAbbreviation)));
   outText.Set(text, GASCIIEncoding::GetInstance(), true);
+}
+
+u32 GUnits::GetShownDecimals(GUnit inUnit, u32 inDecimals) {
+  const GUnit unit = inUnit < kUnitCount ? inUnit : kPoint;
+  return unit == kPoint || unit == kMillimeter ? inDecimals : inDecimals + 1;
 }
 
 GString GUnits::FormatLength(u32 inDecimals, double inPoints) {
