@@ -14,7 +14,8 @@ namespace aihost {
 //   --presets FOLDER   the Adobe PDF settings folder (default $HOME/Library/Application Support/Adobe/Adobe PDF/
 //                      Settings)
 //   --mark-weight PT   the line width of printer marks in points, above 0 and at most 2 (default 0.25)
-//   --qt-app           make the host's own QApplication before Startup (a plug-in then finds one running)
+//   --qt-app           make the host's own QApplication before Startup (a plug-in then finds one running), with
+//                      Qt's own translation for the user's language installed (InstallQtTranslation)
 //   --window           show the window listing the menu (the default when a display is there and no --run-menu
 //                      is given)
 //   --no-window        never show it

@@ -11,6 +11,7 @@
 #include "aihost/IllustratorHost.h"
 #include "aihost/OwnQtApplication.h"
 #include "aihost/PluginBundle.h"
+#include "aihost/QtTranslation.h"
 #include "illustrator/AIError.h"
 
 namespace aihost {
@@ -38,8 +39,11 @@ public:
       mHost.Settings().mPresetFolder = mOptions.mPresetFolder;
     mHost.Settings().mMarkWeight = mOptions.mMarkWeight;
     std::unique_ptr<OwnApplication> application;
-    if (mOptions.mQtApplication)
+    std::unique_ptr<QTranslator> qtTexts;
+    if (mOptions.mQtApplication) {
       application = std::make_unique<OwnApplication>();
+      qtTexts = InstallQtTranslation(QLocale::system());
+    }
     std::unique_ptr<PluginBundle> bundle;
     try {
       bundle = std::make_unique<PluginBundle>(mOptions.mBundle);
@@ -57,6 +61,7 @@ public:
         ShowWindow();
       Message("Shutdown", mHost.Shutdown(plugin));
     }
+    qtTexts.reset();
     application.reset();
     mHost.RemovePlugin(plugin);
     bundle.reset();
@@ -140,8 +145,11 @@ private:
 
   void ShowWindow() {
     std::unique_ptr<OwnApplication> own;
-    if (QCoreApplication::instance() == nullptr)
+    std::unique_ptr<QTranslator> qtTexts;
+    if (QCoreApplication::instance() == nullptr) {
       own = std::make_unique<OwnApplication>();
+      qtTexts = InstallQtTranslation(QLocale::system());
+    }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
       Fail(kExitPluginFailed, kNotImplementedErr, "the running Qt application shows no widgets; no window");
       return;
