@@ -26,6 +26,9 @@ class QRadioButton;
 // of the plug-in's list and fills the list again; the dialog stays open. What the tool's feature set does not
 // offer is hidden (the panel's rows, "Include File Package") or disabled (the pages).
 //
+// The OK button is as wide as the wider of its two texts ("OK" and "Remove" in the user's language), so that
+// holding Alt changes neither the button's width nor the dialog's.
+//
 // OK is disabled while the list is empty, and while "Range:" is chosen and the pages text is not a complete
 // range ("1,", "1-" and an empty text are not); in the Remove mode it only needs a chosen Sendricor.
 //
@@ -82,6 +85,8 @@ private:
   void BuildControls();
   void Wire();
   void UpdateOKButton();
+  // Gives the OK button the width of the wider of its two texts.
+  void KeepOKButtonWidth();
   QPushButton* OKButton() const;
   // Runs inCall; a failure it throws is shown through the user-message sink.
   template <class Call>

@@ -1,6 +1,8 @@
 // GCSPUSaveAsVouchwellPDFDialog: the export dialog's controls, its Sendricor list, its pages and its two modes.
 #include "plugin/GCSPUSaveAsVouchwellPDFDialog.h"
 
+#include <initializer_list>
+
 #include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,6 +85,7 @@ GCSPUSaveAsVouchwellPDFDialog::GCSPUSaveAsVouchwellPDFDialog(const GString& inTi
     mPages->setEnabled(false);
   }
   UpdateOKButton();
+  KeepOKButtonWidth();
 }
 
 GCSPUSaveAsVouchwellPDFDialog::~GCSPUSaveAsVouchwellPDFDialog() = default;
@@ -161,6 +164,20 @@ void GCSPUSaveAsVouchwellPDFDialog::Wire() {
 }
 
 QPushButton* GCSPUSaveAsVouchwellPDFDialog::OKButton() const { return mButtons->button(QDialogButtonBox::Ok); }
+
+void GCSPUSaveAsVouchwellPDFDialog::KeepOKButtonWidth() {
+  QPushButton* ok = OKButton();
+  // Polished first, so that the style's sizes (and a style sheet's) are those measured.
+  ok->ensurePolished();
+  const QString shown = ok->text();
+  int width = ok->sizeHint().width();
+  for (const QString& text : {tr("OK"), tr("Remove")}) {
+    ok->setText(text);
+    width = qMax(width, ok->sizeHint().width());
+  }
+  ok->setText(shown);
+  ok->setMinimumWidth(width);
+}
 
 void GCSPUSaveAsVouchwellPDFDialog::UpdateOKButton() {
   bool enabled = mSendricors->currentIndex() >= 0;

@@ -2,7 +2,8 @@
 // Processor writes: the list (sorting, the last choice, Sendricors without a display name), the feature set, the
 // pages and their validator, Alt and Remove (also failing and down to an empty list), what OK commits into the
 // request that reaches the save action, a failure inside a slot, the modal loop, and the texts in the user's
-// language (the German run).
+// language (the German run) with Qt's own translation installed as the host installs it, the length fields that
+// show their longest texts whole in every unit and the width that holding Alt keeps.
 #include "plugin/GCSPUSaveAsVouchwellPDFDialog.h"
 
 #include <cstdlib>
@@ -18,17 +19,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTranslator>
 #include <QValidator>
 
 #include <gtest/gtest.h>
 
 #include "aihost/IllustratorHost.h"
+#include "aihost/QtTranslation.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 #include "core/GException.h"
@@ -39,6 +43,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GStringTables.h"
 #include "core/GUTF8Text.h"
+#include "core/GUnits.h"
 #include "core/GUserMessage.h"
 #include "module/GCSPUBuiltInStrings.h"
 #include "plugin/GAICSSaveAsAction.h"
@@ -54,9 +59,11 @@
 #include "plugin/GRVXSaveAsTool.h"
 #include "pplink/GPPRegistry.h"
 #include "qtui/GQUICollapsibleFrame.h"
+#include "qtui/GQUIUnitSpinBox.h"
 #include "support/DialogTest.h"
 #include "support/ModalDriver.h"
 #include "support/SendricorTest.h"
+#include "support/TextFit.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -602,32 +609,54 @@ TEST_F(GCSPUSaveAsVouchwellPDFDialogInHost, CommittedValuesReachTheSaveActionsKe
   EXPECT_TRUE(std::filesystem::is_regular_file(played.mOutputPath));
 }
 
-// The dialog's texts in the user's language: English in the ordinary run, German in the run with LANGUAGE=de_DE.
+// The dialog in the user's language: English in the ordinary run, German in the run with LANGUAGE=de_DE. The
+// program's application plays the host's: Qt's own translation for the user's language is installed before the
+// plug-in's translators, as the host program installs it into its application.
 class GCSPUSaveAsVouchwellPDFDialogTexts : public GCSPUSaveAsVouchwellPDFDialogTest {
 protected:
   void SetUp() override {
     GCSPUSaveAsVouchwellPDFDialogTest::SetUp();
+    mQtTexts = aihost::InstallQtTranslation(QLocale::system());
     mPreviousFolder = GFileSystem::GetSpecialFolder(kLanguageFolder);
     GFileSystem::SetSpecialFolder(kLanguageFolder, GPathName(SENDRIC_PLUGIN_STRINGS_DIR));
     mTranslators = std::make_unique<GCSPUTranslators>();
+    mGerman = Utf8(GCSPUTranslators::GetUserLanguage()) == "deDE";
+    const char* language = std::getenv("LANGUAGE");
+    if (language != nullptr && std::string(language).rfind("de", 0) == 0) {
+      ASSERT_TRUE(mGerman) << "the German run shows German";
+    }
   }
   void TearDown() override {
     GCSPUSaveAsVouchwellPDFDialogTest::TearDown();
     mTranslators.reset();
+    mQtTexts.reset();
     GStringTables::SetCurrentLanguage(GString("enUS"));
     GFileSystem::SetSpecialFolder(kLanguageFolder, mPreviousFolder);
   }
 
+  // The dialog over a Sendricor whose options show, with the options unfolded and the layout done.
+  void MakeDialogWithOptions() {
+    MakeSendricors(Sendricor("Proof", "Proof Preset", "UserSettings = true\nBleedChoice = BleedValueSet"));
+    MakeDialog();
+    Options()->SetExpanded(true);
+    Settle();
+  }
+  // Lets the layouts take the sizes their contents ask for: each nested layout that is done asks the one around it
+  // in a request of its own, which a later round delivers.
+  static void Settle() {
+    constexpr int kLayoutDepth = 10;
+    for (int round = 0; round < kLayoutDepth; ++round)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
+
+  std::unique_ptr<QTranslator> mQtTexts;
   GPathName mPreviousFolder;
   std::unique_ptr<GCSPUTranslators> mTranslators;
+  bool mGerman = false;
 };
 
 TEST_F(GCSPUSaveAsVouchwellPDFDialogTexts, AreInTheUserLanguage) {
-  const bool german = Utf8(GCSPUTranslators::GetUserLanguage()) == "deDE";
-  const char* language = std::getenv("LANGUAGE");
-  if (language != nullptr && std::string(language).rfind("de", 0) == 0) {
-    ASSERT_TRUE(german) << "the German run shows German";
-  }
+  const bool german = mGerman;
   MakeDialog();
   const std::pair<const char*, const char*> labels[] = {
       {"PDF Settings:", "PDF-Einstellungen:"},
@@ -659,10 +688,52 @@ TEST_F(GCSPUSaveAsVouchwellPDFDialogTexts, AreInTheUserLanguage) {
     EXPECT_TRUE(found) << english;
   }
   EXPECT_EQ(Utf8(Pages()->placeholderText()), german ? "z. B. 1-5,8,11-13" : "e.g. 1-5,8,11-13");
+  // Qt's own text, from the translation that the host installed.
+  EXPECT_EQ(Utf8(Cancel()->text()), german ? "Abbrechen" : "Cancel");
   PressAlt(true);
   EXPECT_EQ(Utf8(OK()->text()), german ? "Entfernen" : "Remove");
   PressAlt(false);
   EXPECT_EQ(Utf8(OK()->text()), "OK");
+}
+
+TEST_F(GCSPUSaveAsVouchwellPDFDialogTexts, LengthFieldsShowTheirLongestTextsWholeInEveryUnit) {
+  MakeDialogWithOptions();
+  const QList<GQUIUnitSpinBox*> boxes = mDialog->findChildren<GQUIUnitSpinBox*>();
+  ASSERT_EQ(boxes.size(), 2) << "the bleed and the offset";
+  for (GUnit unit = 0; unit < GUnits::kUnitCount; ++unit) {
+    GUnits::SetCurrentUnit(unit);
+    for (GQUIUnitSpinBox* box : boxes) {
+      auto* edit = box->findChild<QLineEdit*>();
+      ASSERT_TRUE(box->isVisible());
+      // A third of a point inside either end of the range shows every fraction digit of the unit.
+      for (const double points : {box->minimum() + 1.0 / 3.0, box->maximum() - 1.0 / 3.0}) {
+        box->setValue(points);
+        EXPECT_TRUE(testsupport::ShowsWholeText(edit)) << "unit " << unit;
+        edit->setText(edit->text().replace(QLatin1Char('.'), QLatin1Char(',')));
+        EXPECT_TRUE(testsupport::ShowsWholeText(edit)) << "unit " << unit << ", decimal comma";
+      }
+    }
+  }
+}
+
+TEST_F(GCSPUSaveAsVouchwellPDFDialogTexts, HoldingAltKeepsTheWidthOfTheButtonAndOfTheDialog) {
+  MakeDialogWithOptions();
+  for (const bool expanded : {true, false}) {
+    Options()->SetExpanded(expanded);
+    Settle();
+    const int width = mDialog->width();
+    const int buttonWidth = OK()->width();
+    PressAlt(true);
+    Settle();
+    ASSERT_EQ(Utf8(OK()->text()), mGerman ? "Entfernen" : "Remove");
+    EXPECT_GE(OK()->width(), OK()->sizeHint().width()) << "the whole text shows";
+    EXPECT_EQ(OK()->width(), buttonWidth);
+    EXPECT_EQ(mDialog->width(), width) << (expanded ? "options unfolded" : "options folded");
+    PressAlt(false);
+    Settle();
+    EXPECT_EQ(OK()->width(), buttonWidth);
+    EXPECT_EQ(mDialog->width(), width) << (expanded ? "options unfolded" : "options folded");
+  }
 }
 
 }  // namespace
