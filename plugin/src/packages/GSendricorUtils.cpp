@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "core/GBufferUtils.h"
+#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
 #include "core/GMacRomanEncoding.h"
@@ -107,16 +108,6 @@ bool ReadSettings(const QByteArray& inBytes, GPrefModule& ioSettings) {
   return true;
 }
 
-// The result of inCall, or inFailure when a framework exception ends it: no operation here lets one out.
-template <class Result, class Call>
-Result OrOnError(Result inFailure, Call&& inCall) {
-  try {
-    return inCall();
-  } catch (const GException&) {
-    return inFailure;
-  }
-}
-
 // A package opened for one extraction: the password built from its setting, a new extraction folder made and
 // the archive on its first entry. IsOpen is false when any of them failed.
 class OpenedPackage {
@@ -149,6 +140,68 @@ bool IsPrinterFile(const QString& inName) {
   return inName.contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder));
 }
 
+// Makes the folder inNative when it is missing and checks that it is a real folder of this user, writable by
+// this user alone.
+bool MakeOwnFolder(const QByteArray& inNative) {
+  // Readable by a Printer Processor of another user, writable by this one alone.
+  constexpr mode_t kMode = 0755;
+  if (mkdir(inNative.constData(), kMode) == 0)
+    chmod(inNative.constData(), kMode);
+  else if (errno != EEXIST)
+    return false;
+  struct stat info;
+  if (lstat(inNative.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+    return false;
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    return true;
+  return chmod(inNative.constData(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The package's first printer file that extracts; a framework exception passes on.
+bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile) {
+  OpenedPackage package(inPackage);
+  if (!package.IsOpen())
+    return false;
+  Vorlund::ZipArchive& archive = package.Archive();
+  for (; !archive.AtEnd(); archive.Next()) {
+    const QString name = archive.CurrentName();
+    if (IsPrinterFile(name) && package.ExtractCurrent()) {
+      outPrinterFile = package.ExtractedPath(name);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The package's first printer file that extracts and its settings; a framework exception passes on.
+bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
+                                        GPrefModule& ioSettings) {
+  OpenedPackage package(inPackage);
+  if (!package.IsOpen())
+    return false;
+  Vorlund::ZipArchive& archive = package.Archive();
+  QString printerName;
+  QByteArray settings;
+  for (; !archive.AtEnd() && (printerName.isEmpty() || settings.isEmpty()); archive.Next()) {
+    const QString name = archive.CurrentName();
+    if (name == QLatin1String(GSendricorUtils::kProjectSettingsName)) {
+      // Only whole, verified data counts: a part or bytes that fail their checksum are no settings.
+      bool whole = false;
+      const QByteArray data = archive.ExtractCurrentToMemory(package.Password(), &whole);
+      if (whole && settings.isEmpty())
+        settings = data;
+      continue;
+    }
+    // The first printer file that extracts is the one; later entries cannot take its place.
+    if (printerName.isEmpty() && IsPrinterFile(name) && package.ExtractCurrent())
+      printerName = name;
+  }
+  if (!printerName.isEmpty())
+    outPrinterFile = package.ExtractedPath(printerName);
+  const bool haveSettings = !settings.isEmpty() && ReadSettings(settings, ioSettings);
+  return !printerName.isEmpty() && haveSettings;
+}
+
 // The cache root's path text, computed on the first call that succeeds; kept as plain text so that nothing of the
 // framework outlives its stop.
 const std::string& CacheRootText() {
@@ -178,7 +231,8 @@ void GSendricorUtils::RegisterDefaults(const GPathName& inPrefsFile) {
 
 bool GSendricorUtils::GetPluginSendricors(GArray<GString>& outNames) {
   outNames.RemoveAll();
-  const bool listed = OrOnError(false, [&] {
+  bool listed = false;
+  GConsumeError("a registry that cannot be read offers no Sendricor", [&] {
     GPPRegistry registry;
     GArray<GString> names;
     registry.GetEntryNames(names);
@@ -187,7 +241,7 @@ bool GSendricorUtils::GetPluginSendricors(GArray<GString>& outNames) {
       if (registry.FindEntry(names[index], entry) && entry.IsPlugin)
         outNames.Append(names[index]);
     }
-    return true;
+    listed = true;
   });
   if (!listed)
     outNames.RemoveAll();
@@ -195,13 +249,15 @@ bool GSendricorUtils::GetPluginSendricors(GArray<GString>& outNames) {
 }
 
 bool GSendricorUtils::GetDisplayName(const GString& inName, GString& outDisplayName) {
-  return OrOnError(false, [&] {
+  bool found = false;
+  GConsumeError("a registry that cannot be read holds no Sendricor to name", [&] {
     GPPRegistryEntry entry;
     if (!FindEntry(inName, entry))
-      return false;
+      return;
     outDisplayName = entry.PDFSettings.IsEmpty() ? inName : entry.PDFSettings;
-    return true;
+    found = true;
   });
+  return found;
 }
 
 void GSendricorUtils::GetUserTempFolder(GPathName& outFolder) {
@@ -212,22 +268,12 @@ void GSendricorUtils::GetUserTempFolder(GPathName& outFolder) {
 }
 
 bool GSendricorUtils::MakeUserTempFolder(GPathName& outFolder) {
-  return OrOnError(false, [&] {
+  bool made = false;
+  GConsumeError("without the temporary folder there is no user temporary folder", [&] {
     GetUserTempFolder(outFolder);
-    const QByteArray native = QFile::encodeName(QtText::FromPathName(outFolder));
-    // Readable by a Printer Processor of another user, writable by this one alone.
-    constexpr mode_t kMode = 0755;
-    if (mkdir(native.constData(), kMode) == 0)
-      chmod(native.constData(), kMode);
-    else if (errno != EEXIST)
-      return false;
-    struct stat info;
-    if (lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-      return false;
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
-      return true;
-    return chmod(native.constData(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
+    made = MakeOwnFolder(QFile::encodeName(QtText::FromPathName(outFolder)));
   });
+  return made;
 }
 
 GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
@@ -239,102 +285,78 @@ GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
 }
 
 bool GSendricorUtils::GetPrinterFile(const GString& inName, GPathName& outPrinterFile) {
-  return OrOnError(false, [&] {
+  bool found = false;
+  GConsumeError("a registry that cannot be read names no package", [&] {
     GPPRegistryEntry entry;
-    return FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile);
+    found = FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile);
   });
+  return found;
 }
 
 bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
                                     i32& outCacheNumber) {
   outCacheNumber = 0;
-  return OrOnError(false, [&] {
+  bool loaded = false;
+  GConsumeError("a registry that cannot be read names no package", [&] {
     GPPRegistryEntry entry;
     if (!FindEntry(inName, entry))
-      return false;
-    const bool loaded = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, ioSettings);
+      return;
+    const bool extracted = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, ioSettings);
     outCacheNumber = GetCacheNumber(entry.ApplicationPath);
-    return loaded;
+    loaded = extracted;
   });
+  return loaded;
 }
 
 bool GSendricorUtils::ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile) {
-  return OrOnError(false, [&] {
-    OpenedPackage package(inPackage);
-    if (!package.IsOpen())
-      return false;
-    Vorlund::ZipArchive& archive = package.Archive();
-    for (; !archive.AtEnd(); archive.Next()) {
-      const QString name = archive.CurrentName();
-      if (IsPrinterFile(name) && package.ExtractCurrent()) {
-        outPrinterFile = package.ExtractedPath(name);
-        return true;
-      }
-    }
-    return false;
-  });
+  bool extracted = false;
+  GConsumeError("a package whose folders cannot be made yields nothing, as one that cannot be opened",
+                [&] { extracted = ExtractFirstPrinterFile(inPackage, outPrinterFile); });
+  return extracted;
 }
 
 bool GSendricorUtils::ExtractPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
                                                     GPrefModule& ioSettings) {
-  return OrOnError(false, [&] {
-    OpenedPackage package(inPackage);
-    if (!package.IsOpen())
-      return false;
-    Vorlund::ZipArchive& archive = package.Archive();
-    QString printerName;
-    QByteArray settings;
-    for (; !archive.AtEnd() && (printerName.isEmpty() || settings.isEmpty()); archive.Next()) {
-      const QString name = archive.CurrentName();
-      if (name == QLatin1String(kProjectSettingsName)) {
-        // Only whole, verified data counts: a part or bytes that fail their checksum are no settings.
-        bool whole = false;
-        const QByteArray data = archive.ExtractCurrentToMemory(package.Password(), &whole);
-        if (whole && settings.isEmpty())
-          settings = data;
-        continue;
-      }
-      // The first printer file that extracts is the one; later entries cannot take its place.
-      if (printerName.isEmpty() && IsPrinterFile(name) && package.ExtractCurrent())
-        printerName = name;
-    }
-    if (!printerName.isEmpty())
-      outPrinterFile = package.ExtractedPath(printerName);
-    const bool haveSettings = !settings.isEmpty() && ReadSettings(settings, ioSettings);
-    return !printerName.isEmpty() && haveSettings;
-  });
+  bool extracted = false;
+  GConsumeError("a package whose folders cannot be made or whose settings do not read yields no Sendricor",
+                [&] { extracted = ExtractFirstPrinterFileAndSettings(inPackage, outPrinterFile, ioSettings); });
+  return extracted;
 }
 
 bool GSendricorUtils::GetSettingsID(const GString& inName, GString& outID) {
-  return OrOnError(false, [&] {
+  bool found = false;
+  GConsumeError("a registry that cannot be read holds no settings id", [&] {
     GPPRegistryEntry entry;
-    return FindEntry(inName, entry) && GetSettingsFolderName(entry.ContextFilePath, outID);
+    found = FindEntry(inName, entry) && GetSettingsFolderName(entry.ContextFilePath, outID);
   });
+  return found;
 }
 
 i32 GSendricorUtils::GetCacheNumber(const GPathName& inPath) {
   if (inPath.IsEmpty())
     return 0;
-  return OrOnError(0, [&] {
+  i32 number = 0;
+  GConsumeError("a path that cannot be made relative to the cache root lies outside it", [&] {
     GPathName relative;
-    if (!RelativeTo(inPath, GetCacheRoot(), relative))
-      return 0;
-    return FirstElement(relative).ToInt();
+    if (RelativeTo(inPath, GetCacheRoot(), relative))
+      number = FirstElement(relative).ToInt();
   });
+  return number;
 }
 
 bool GSendricorUtils::GetSettingsFolderName(const GPathName& inPath, GString& outName) {
   outName.Clear();
   if (inPath.IsEmpty())
     return false;
-  const bool found = OrOnError(false, [&] {
+  bool found = false;
+  GConsumeError("a path that cannot be made relative to the settings root gives no settings id", [&] {
     const GPathName root = GetSettingsRoot();
     if (root.IsEmpty())
-      return false;
+      return;
     GPathName relative;
     if (RelativeTo(inPath, root, relative))
       outName = FirstElement(relative);
-    return true;
+    found = true;
   });
   if (!found)
     outName.Clear();
@@ -346,29 +368,36 @@ bool GSendricorUtils::GetSettingsFolderName(const GPPRegistryEntry& inEntry, GSt
 }
 
 bool GSendricorUtils::RemoveFromPlugin(const GString& inName) {
-  return OrOnError(false, [&] {
+  bool removed = false;
+  GConsumeError("a registry that cannot be read or written is left as it was", [&] {
     if (inName.IsEmpty())
-      return false;
+      return;
     GPPRegistry registry;
     GPPRegistryEntry entry;
     if (!registry.FindEntry(inName, entry))
-      return false;
+      return;
     entry.IsPlugin = false;
-    return registry.UpdateEntry(inName, entry);
+    removed = registry.UpdateEntry(inName, entry);
   });
+  return removed;
 }
 
 bool GSendricorUtils::SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath) {
-  return OrOnError(false, [&] {
+  bool sent = false;
+  GConsumeError("a job that cannot be made or posted is one no Printer Processor took", [&] {
     GString user;
     GPlatform::GetUserName(user);
     const GPPJob job(user, inFilePath, inPrinterName, GString(kJobPort), 1, GString(""));
-    return GPPJobSender(&job).Send();
+    sent = GPPJobSender(&job).Send();
   });
+  return sent;
 }
 
 GPathName GSendricorUtils::GetCacheRoot() {
-  return OrOnError(GPathName(), [] { return GPathName(GUTF8Text::FromUtf8(CacheRootText())); });
+  GPathName root;
+  GConsumeError("a cache root that cannot be computed is empty",
+                [&] { root = GPathName(GUTF8Text::FromUtf8(CacheRootText())); });
+  return root;
 }
 
 GPathName GSendricorUtils::GetSettingsRoot() {
