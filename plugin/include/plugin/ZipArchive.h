@@ -46,15 +46,18 @@ public:
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
-  // Opens the archive when needed and goes to the first entry; the number of entries, 0 when the archive
-  // cannot be opened or read or holds none (AtEnd is then true).
+  // Opens the archive when needed and goes to the first entry; the number of entries the archive declares, 0
+  // when the archive cannot be opened or read, holds none or its first entry cannot be reached (AtEnd is then
+  // true).
   int StartIterate();
-  // True when the current index has reached the entry count.
+  // True when the current index has reached the entry count, or the walk ended at an entry it could not reach.
   bool AtEnd() const { return mIndex >= mCount; }
   // The current entry's decoded, sanitised name; null when its information could not be read.
   QString CurrentName() const { return mCurrentName; }
   // Goes to the next entry (the index moves on even when this fails); false at the end or when the next
-  // entry or its information cannot be read.
+  // entry or its information cannot be read. The declared count is only a claim: an entry that cannot be reached,
+  // or whose header does not lie inside the central directory as the archive's end record bounds it, ends the
+  // walk (AtEnd becomes true) with one report, however many entries were declared.
   bool Next();
 
   // Writes the current entry below inTargetFolder: a folder entry (a name ending in '/' or the folder attribute)
@@ -92,6 +95,10 @@ private:
   bool OpenArchive();
   // Reads the current entry's information and name; false, with a null name, when it cannot be read.
   bool ReadCurrentEntryInfo();
+  // Whether the current entry's header lies wholly inside the central directory.
+  bool IsCurrentInDirectory();
+  // Reports that the walk ends at the current index because the central directory ends before it.
+  void ReportDirectoryEnd(const QString& inOperation);
   // Opens the current entry for reading: an encrypted one only with a password whose check byte matches.
   bool OpenCurrentEntry(const QString& inPassword);
   // Whether inPassword decrypts the check byte of the current entry's encryption header.
@@ -105,6 +112,8 @@ private:
   void* mHandle;
   int mIndex;
   int mCount;
+  // Where the central directory ends by the archive's end record, in the library's count of its bytes.
+  quint64 mDirectoryEnd;
   std::unique_ptr<unz_file_info64_s> mInfo;
   QString mCurrentName;
   QString mLastError;

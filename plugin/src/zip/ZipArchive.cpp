@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include <QDataStream>
@@ -34,6 +35,8 @@ constexpr unsigned long kDataDescriptorFlag = 0x8;
 constexpr quint32 kFolderAttribute = 0x10;
 // The name block's tag.
 constexpr quint16 kNameBlockTag = 0xD3D7;
+// The fixed part of an entry's header in the central directory.
+constexpr quint64 kDirectoryHeaderSize = 46;
 
 // The nine Unix permission bits and their Qt permissions.
 struct PermissionBit {
@@ -119,6 +122,50 @@ bool WriteAll(int inFile, const char* inData, int inLength) {
   return true;
 }
 
+quint64 LittleEndian(const QByteArray& inBytes, qint64 inAt, int inSize) {
+  quint64 value = 0;
+  for (int i = inSize - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(inBytes[static_cast<int>(inAt) + i]);
+  return value;
+}
+
+// The position of the last inSignature (4 bytes) in inBytes that has at least inRecordSize bytes from it on; -1
+// when there is none.
+qint64 LastRecord(const QByteArray& inBytes, const char* inSignature, qint64 inRecordSize) {
+  for (qint64 at = inBytes.size() - inRecordSize; at >= 0; --at) {
+    if (std::memcmp(inBytes.constData() + at, inSignature, 4) == 0)
+      return at;
+  }
+  return -1;
+}
+
+// Where the central directory ends by the archive's end records (its offset plus its size, from the zip64 end
+// record when a zip64 locator leads to one), counted as the library counts the archive's bytes; 0 when the
+// records cannot be read. The records are found as the library finds them: the last of each signature in the
+// archive's last 64 KiB. Leaves the device's position anywhere: the library seeks before every read.
+quint64 DirectoryEnd(QIODevice& ioArchive) {
+  // The end record with the longest comment, the zip64 locator before it.
+  constexpr qint64 kTail = 0xFFFF + 22 + 20;
+  const qint64 size = ioArchive.size();
+  const qint64 tailStart = size > kTail ? size - kTail : 0;
+  if (!ioArchive.seek(tailStart))
+    return 0;
+  const QByteArray tail = ioArchive.read(size - tailStart);
+  const qint64 locator = LastRecord(tail, "PK\x06\x07", 20);
+  if (locator >= 0) {
+    const quint64 record = LittleEndian(tail, locator + 8, 8);
+    QByteArray zip64;
+    if (record <= static_cast<quint64>(size) && ioArchive.seek(static_cast<qint64>(record)))
+      zip64 = ioArchive.read(56);
+    if (zip64.size() == 56 && zip64.startsWith("PK\x06\x06"))
+      return LittleEndian(zip64, 48, 8) + LittleEndian(zip64, 40, 8);
+  }
+  const qint64 end = LastRecord(tail, "PK\x05\x06", 22);
+  if (end < 0)
+    return 0;
+  return LittleEndian(tail, end + 16, 4) + LittleEndian(tail, end + 12, 4);
+}
+
 // Adds inAdded to the permissions of the open file.
 void AddPermissions(int inFile, QFile::Permissions inAdded) {
   struct stat info;
@@ -134,6 +181,7 @@ ZipArchive::ZipArchive(const QString& inPath, QObject* inParent)
       mHandle(nullptr),
       mIndex(0),
       mCount(0),
+      mDirectoryEnd(0),
       mInfo(std::make_unique<unz_file_info64>()),
       mLastError(tr("No last error, the user should not get this message.")) {}
 
@@ -149,8 +197,10 @@ bool ZipArchive::OpenArchive() {
   // of a name could name another file.
   mFile.setFileName(mPath);
   mHandle = unzOpen64(&mFile);
-  if (mHandle != nullptr)
+  if (mHandle != nullptr) {
+    mDirectoryEnd = DirectoryEnd(mFile);
     return true;
+  }
   GZipDiagnostics::Report(tr("Can't open zip archive: ") + mPath, QStringLiteral("OpenArchive"));
   return false;
 }
@@ -168,10 +218,16 @@ int ZipArchive::StartIterate() {
   }
   mCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX) ? INT_MAX : static_cast<int>(global.number_entry);
   if (mCount > 0) {
-    if (unzGoToFirstFile(mHandle) != UNZ_OK)
+    // An archive whose first entry cannot be reached has none to walk.
+    if (unzGoToFirstFile(mHandle) != UNZ_OK) {
       GZipDiagnostics::Report(tr("Error with zipfile in unzGoToFirstFile"), QStringLiteral("StartIterate"));
-    else
+      mCount = 0;
+    } else if (!IsCurrentInDirectory()) {
+      ReportDirectoryEnd(QStringLiteral("StartIterate"));
+      mCount = 0;
+    } else {
       ReadCurrentEntryInfo();
+    }
   }
   return mCount;
 }
@@ -181,11 +237,36 @@ bool ZipArchive::Next() {
   mCurrentName = QString();
   if (mIndex >= mCount)
     return false;
+  // The count is the archive's claim: the walk ends, with one report, at the first entry that cannot be reached
+  // or that does not lie in the central directory, however many more were declared.
   if (unzGoToNextFile(mHandle) != UNZ_OK) {
     GZipDiagnostics::Report(tr("Error with zipfile in unzGoToNextFile"), QStringLiteral("Next"));
+    mCount = mIndex;
+    return false;
+  }
+  if (!IsCurrentInDirectory()) {
+    ReportDirectoryEnd(QStringLiteral("Next"));
+    mCount = mIndex;
     return false;
   }
   return ReadCurrentEntryInfo();
+}
+
+bool ZipArchive::IsCurrentInDirectory() {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(mHandle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  // The library's offset of the entry's header, 0 when it has none.
+  const quint64 header = unzGetOffset64(mHandle);
+  const quint64 end =
+      header + kDirectoryHeaderSize + info.size_filename + info.size_file_extra + info.size_file_comment;
+  return header != 0 && end <= mDirectoryEnd;
+}
+
+void ZipArchive::ReportDirectoryEnd(const QString& inOperation) {
+  GZipDiagnostics::Report(
+      tr("The central directory of %1 ends before its entry %2 of %3").arg(mPath).arg(mIndex + 1).arg(mCount),
+      inOperation);
 }
 
 bool ZipArchive::ReadCurrentEntryInfo() {

@@ -23,6 +23,7 @@
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
 #include "plugin/GSendricorUtils.h"
+#include "plugin/GZipDiagnostics.h"
 #include "pplink/GPPRegistry.h"
 #include "support/PluginEnvironment.h"
 #include "support/SendricorTest.h"
@@ -182,6 +183,21 @@ TEST_F(GSendricorUtilsTest, PackageWithoutUsableSettingsStillGivesItsPreset) {
   i32 cacheNumber = 0;
   GSendricorUtils::LoadSendricor(GString("NoProject"), printerFile, settings, cacheNumber);
   EXPECT_EQ(cacheNumber, 77);
+}
+
+// A package that declares a million entries and holds three is walked to its real end once: its preset comes out
+// and the damaged count is reported once.
+TEST_F(GSendricorUtilsTest, PackageThatDeclaresMoreEntriesThanItHoldsIsWalkedOnce) {
+  MakeSendricors(Sendricor("NoProject", PrinterFile("Proof.joboptions") + "Package.Project = none\n"));
+  DeclareEntryCount(PackageOf("NoProject"), 1000000);
+  int reports = 0;
+  GZipDiagnostics::RegisterSink(QStringLiteral("test"), [&](int, const QString&, const QString&) { ++reports; });
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("NoProject")), printerFile, settings));
+  GZipDiagnostics::RegisterSink(QStringLiteral("test"), GZipDiagnostics::Sink());
+  EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadFile("presets/Proof.joboptions"));
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(GSendricorUtilsTest, ProjectSettingsReadAlikeInUnicodeAndMacRoman) {

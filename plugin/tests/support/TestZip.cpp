@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 
 #include <QFile>
 
@@ -87,7 +88,90 @@ void WriteEntry(zipFile inZip, const ZipEntry& inEntry) {
   ASSERT_EQ(zipCloseFileInZipRaw64(inZip, size, inEntry.mBadChecksum ? crc ^ 1 : crc), ZIP_OK);
 }
 
+std::string ReadBytes(const std::string& inPath) {
+  std::ifstream file(inPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& inPath, const std::string& inBytes) {
+  std::ofstream(inPath, std::ios::binary | std::ios::trunc) << inBytes;
+}
+
+quint64 Little(const std::string& inBytes, size_t inAt, int inSize) {
+  quint64 value = 0;
+  for (int i = inSize - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(inBytes[inAt + static_cast<size_t>(i)]);
+  return value;
+}
+
+void PutLittle(std::string& ioBytes, size_t inAt, quint64 inValue, int inSize) {
+  for (int i = 0; i < inSize; ++i)
+    ioBytes[inAt + static_cast<size_t>(i)] = static_cast<char>((inValue >> (8 * i)) & 0xFF);
+}
+
+std::string Little(quint64 inValue, int inSize) {
+  std::string bytes(static_cast<size_t>(inSize), '\0');
+  PutLittle(bytes, 0, inValue, inSize);
+  return bytes;
+}
+
+// The position of the end record WriteZip wrote (it writes no archive comment).
+size_t EndRecord(const std::string& inBytes) {
+  const size_t end = inBytes.rfind(std::string("PK\x05\x06", 4));
+  EXPECT_NE(end, std::string::npos) << "no end record";
+  EXPECT_EQ(end + 22, inBytes.size()) << "an archive comment";
+  return end;
+}
+
 }  // namespace
+
+void DeclareEntryCount(const std::string& inArchive, quint64 inCount) {
+  std::string bytes = ReadBytes(inArchive);
+  const size_t end = EndRecord(bytes);
+  if (end == std::string::npos)
+    return;
+  if (inCount < 0xFFFF) {
+    PutLittle(bytes, end + 8, inCount, 2);
+    PutLittle(bytes, end + 10, inCount, 2);
+    WriteBytes(inArchive, bytes);
+    return;
+  }
+  const quint64 directorySize = Little(bytes, end + 12, 4);
+  const quint64 directoryOffset = Little(bytes, end + 16, 4);
+  // The zip64 end record (its size counted from after its size field), then the locator that leads to it.
+  const std::string zip64 = std::string("PK\x06\x06", 4) + Little(44, 8) + Little(45, 2) + Little(45, 2) +
+                            Little(0, 4) + Little(0, 4) + Little(inCount, 8) + Little(inCount, 8) +
+                            Little(directorySize, 8) + Little(directoryOffset, 8);
+  const std::string locator = std::string("PK\x06\x07", 4) + Little(0, 4) + Little(end, 8) + Little(1, 4);
+  std::string record = bytes.substr(end);
+  PutLittle(record, 8, 0xFFFF, 2);
+  PutLittle(record, 10, 0xFFFF, 2);
+  WriteBytes(inArchive, bytes.substr(0, end) + zip64 + locator + record);
+}
+
+void AddEntryPastDirectory(const std::string& inArchive, const std::string& inName) {
+  std::string bytes = ReadBytes(inArchive);
+  const size_t end = EndRecord(bytes);
+  if (end == std::string::npos)
+    return;
+  // The last header of the directory: the one that ends at the end record.
+  size_t last = std::string::npos;
+  for (size_t at = bytes.find(std::string("PK\x01\x02", 4)); at < end;
+       at = bytes.find(std::string("PK\x01\x02", 4), at + 1)) {
+    if (at + 46 + Little(bytes, at + 28, 2) + Little(bytes, at + 30, 2) + Little(bytes, at + 32, 2) == end)
+      last = at;
+  }
+  ASSERT_NE(last, std::string::npos) << "no directory header ends at the end record";
+  std::string copy = bytes.substr(last, end - last);
+  ASSERT_EQ(Little(copy, 28, 2), inName.size()) << "the names differ in length";
+  copy.replace(46, inName.size(), inName);
+  std::string record = bytes.substr(end);
+  PutLittle(bytes, last + 32, Little(bytes, last + 32, 2) + record.size(), 2);
+  PutLittle(record, 8, Little(record, 8, 2) + 1, 2);
+  PutLittle(record, 10, Little(record, 10, 2) + 1, 2);
+  PutLittle(record, 20, copy.size(), 2);
+  WriteBytes(inArchive, bytes.substr(0, end) + record + copy);
+}
 
 void WriteZip(const std::string& inPath, const std::vector<ZipEntry>& inEntries) {
   QFile::remove(QString::fromStdString(inPath));

@@ -41,6 +41,15 @@ std::string NameBlock(const std::string& inName);
 // so that the entry no longer reads whole; the test fails when there is no such entry.
 void CorruptEntry(const std::string& inArchive, const std::string& inName);
 
+// Makes the end records of the archive (as WriteZip leaves it) declare inCount entries, whatever it holds: in its
+// end record up to 0xFFFE, else in a zip64 end record and locator put before it (the end record's counts then
+// 0xFFFF), as a writer of that many entries would. The test fails when the archive has no end record.
+void DeclareEntryCount(const std::string& inArchive, quint64 inCount);
+// Gives the archive's last entry (as WriteZip leaves it) a comment that covers the end record, and puts the
+// header of a further entry, a copy of the last one named inName (of the same length), into the end record's
+// comment: an entry that is reached only past the central directory's end. The declared count grows by one.
+void AddEntryPastDirectory(const std::string& inArchive, const std::string& inName);
+
 // Runs a program (looked up in PATH) with the arguments in the folder inFolder (empty: the test's own), its
 // output discarded; its exit code, -1 when it could not run or did not end within a minute.
 int RunProgram(const std::vector<std::string>& inArguments, const std::string& inFolder = std::string());

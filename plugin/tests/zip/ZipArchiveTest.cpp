@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +108,58 @@ TEST_F(ZipArchiveTest, IteratesTheEntriesInArchiveOrder) {
   ASSERT_EQ(archive.StartIterate(), 3);
   EXPECT_EQ(archive.CurrentName(), "one.txt");
   EXPECT_TRUE(mReports.empty());
+}
+
+// The declared count is only the archive's claim: however many entries it declares, the walk ends at the first
+// one it cannot reach, with one report. (A count of 2^40 once took some two billion failing steps, each with its
+// report, before the walk gave up.)
+struct CountRow {
+  const char* name;
+  quint64 mDeclared;
+  int mStart;  // what StartIterate gives
+};
+
+const CountRow kCountRows[] = {
+    {"MoreThanHeld", 1000, 1000},
+    {"SixteenBitMaximum", 0xFFFF, 0xFFFF},
+    {"MillionInZip64", 1000000, 1000000},
+    {"TwoToTheFortyInZip64", quint64(1) << 40, INT_MAX},
+};
+
+class ZipArchiveCounts : public ZipArchiveTest, public ::testing::WithParamInterface<CountRow> {};
+
+TEST_P(ZipArchiveCounts, WalkEndsAtTheFirstEntryItCannotReach) {
+  WriteZip(Archive(), {{"one.txt", "1"}, {"two.txt", "2"}});
+  DeclareEntryCount(Archive(), GetParam().mDeclared);
+  ZipArchive archive(Q(Archive()));
+  EXPECT_EQ(archive.StartIterate(), GetParam().mStart);
+  std::vector<std::string> names;
+  // Bounded, so that a walk that does not end fails here instead of running for hours.
+  for (int step = 0; !archive.AtEnd() && step < 10; archive.Next(), ++step)
+    names.push_back(archive.CurrentName().toStdString());
+  EXPECT_TRUE(archive.AtEnd());
+  EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"}));
+  EXPECT_FALSE(archive.Next());
+  ASSERT_EQ(mReports.size(), 1u);
+  EXPECT_EQ(mReports[0].mOperation, "Next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveCounts, ::testing::ValuesIn(kCountRows), testsupport::RowName());
+
+// An entry that the walk could reach only through the end record (the entry before it claiming a comment that
+// covers the record) lies outside the central directory: the walk ends before it, and before the entry whose
+// header runs over the directory's end.
+TEST_F(ZipArchiveTest, WalkNeverGoesPastTheCentralDirectory) {
+  WriteZip(Archive(), {{"one.txt", "1"}, {"two.txt", "2"}});
+  AddEntryPastDirectory(Archive(), "bad.txt");
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 3);
+  std::vector<std::string> names;
+  for (int step = 0; !archive.AtEnd() && step < 10; archive.Next(), ++step)
+    names.push_back(archive.CurrentName().toStdString());
+  EXPECT_EQ(names, std::vector<std::string>{"one.txt"});
+  ASSERT_EQ(mReports.size(), 1u);
+  EXPECT_EQ(mReports[0].mMessage, "The central directory of " + Q(Archive()) + " ends before its entry 2 of 3");
 }
 
 // How an entry's name is decoded: raw bytes as UTF-8 when they are valid, else as Mac OS Roman; a name block in
