@@ -11,8 +11,10 @@ class GPrefModule;
 
 // Static operations only. A Sendricor is an entry of the Printer Processor's registry (GPPRegistry, opened and
 // closed inside each call that needs it); its package is a zip archive, every entry encrypted with the package
-// password, holding its Adobe PDF preset (entries whose name contains "PrinterFiles/") and its project settings
-// ("Project/Project.prefs", preferences text in any encoding GStringUtilities::DecodeText recognises).
+// password, holding its Adobe PDF preset (file entries whose name contains "PrinterFiles/") and its project
+// settings (the file entry "Project/Project.prefs", preferences text in any encoding GStringUtilities::DecodeText
+// recognises). Folder entries (ZipArchive::CurrentIsFolder), such as the "PrinterFiles/" that zip -r lists
+// first, are neither: the walk goes on past them.
 //
 // The package password is no part of the code: its protected form (GStringUtilities::DecodeProtected) is the
 // setting "Packages"/"PackageProtection", which the plug-in's defaults file gives at kDefaultsLevel and level -3

@@ -54,6 +54,9 @@ public:
   bool AtEnd() const { return mIndex >= mCount; }
   // The current entry's decoded, sanitised name; null when its information could not be read.
   QString CurrentName() const { return mCurrentName; }
+  // Whether the current entry is a folder: its name ends in '/' or '\' or its external attributes have the
+  // MS-DOS folder bit; false without a current entry.
+  bool CurrentIsFolder() const;
   // Goes to the next entry (the index moves on even when this fails); false at the end or when the next
   // entry or its information cannot be read. The declared count is only a claim: an entry that cannot be reached,
   // or whose header does not lie inside the central directory as the archive's end record bounds it, ends the

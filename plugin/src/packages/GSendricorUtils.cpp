@@ -136,8 +136,15 @@ private:
   bool mOpen = false;
 };
 
-bool IsPrinterFile(const QString& inName) {
-  return inName.contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder));
+// A folder entry ("PrinterFiles/" itself, which zip -r lists before the files in it) is never the printer file.
+bool IsPrinterFile(const Vorlund::ZipArchive& inArchive) {
+  return inArchive.CurrentName().contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder)) &&
+         !inArchive.CurrentIsFolder();
+}
+
+bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
+  return inArchive.CurrentName() == QLatin1String(GSendricorUtils::kProjectSettingsName) &&
+         !inArchive.CurrentIsFolder();
 }
 
 // Makes the folder inNative when it is missing and checks that it is a real folder of this user, writable by
@@ -164,9 +171,8 @@ bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFi
     return false;
   Vorlund::ZipArchive& archive = package.Archive();
   for (; !archive.AtEnd(); archive.Next()) {
-    const QString name = archive.CurrentName();
-    if (IsPrinterFile(name) && package.ExtractCurrent()) {
-      outPrinterFile = package.ExtractedPath(name);
+    if (IsPrinterFile(archive) && package.ExtractCurrent()) {
+      outPrinterFile = package.ExtractedPath(archive.CurrentName());
       return true;
     }
   }
@@ -183,8 +189,7 @@ bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& o
   QString printerName;
   QByteArray settings;
   for (; !archive.AtEnd() && (printerName.isEmpty() || settings.isEmpty()); archive.Next()) {
-    const QString name = archive.CurrentName();
-    if (name == QLatin1String(GSendricorUtils::kProjectSettingsName)) {
+    if (IsProjectSettings(archive)) {
       // Only whole, verified data counts: a part or bytes that fail their checksum are no settings.
       bool whole = false;
       const QByteArray data = archive.ExtractCurrentToMemory(package.Password(), &whole);
@@ -193,8 +198,8 @@ bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& o
       continue;
     }
     // The first printer file that extracts is the one; later entries cannot take its place.
-    if (printerName.isEmpty() && IsPrinterFile(name) && package.ExtractCurrent())
-      printerName = name;
+    if (printerName.isEmpty() && IsPrinterFile(archive) && package.ExtractCurrent())
+      printerName = archive.CurrentName();
   }
   if (!printerName.isEmpty())
     outPrinterFile = package.ExtractedPath(printerName);

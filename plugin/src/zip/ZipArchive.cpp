@@ -252,6 +252,13 @@ bool ZipArchive::Next() {
   return ReadCurrentEntryInfo();
 }
 
+bool ZipArchive::CurrentIsFolder() const {
+  if (mHandle == nullptr || AtEnd() || mCurrentName.isEmpty())
+    return false;
+  return mCurrentName.endsWith(QLatin1Char('/')) || mCurrentName.endsWith(QLatin1Char('\\')) ||
+         (mInfo->external_fa & kFolderAttribute) != 0;
+}
+
 bool ZipArchive::IsCurrentInDirectory() {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(mHandle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -363,7 +370,6 @@ bool ZipArchive::ExtractCurrent(const QString& inTargetFolder, const QString& in
     mLastError = tr("Can't read file %1 from %2. %2 is probably corrupt.").arg(relative, mPath);
     return false;
   }
-  const QString baseName = relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
   const QString cleaned = QDir::cleanPath(relative);
   const QString path = QDir::cleanPath(inTargetFolder + QLatin1Char('/') + cleaned);
   if (!QFileInfo(inTargetFolder).isDir())
@@ -374,7 +380,7 @@ bool ZipArchive::ExtractCurrent(const QString& inTargetFolder, const QString& in
   }
   const QFile::Permissions added =
       ModeToPermissions(static_cast<quint32>(mInfo->external_fa), inExtraModeBits) & ~kNeverAdded;
-  if (baseName.isEmpty() || (mInfo->external_fa & kFolderAttribute) != 0) {
+  if (CurrentIsFolder()) {
     if (!QDir().mkpath(path)) {
       mLastError = tr("Can't create folder %1.").arg(path);
       return false;

@@ -200,6 +200,93 @@ TEST_F(GSendricorUtilsTest, PackageThatDeclaresMoreEntriesThanItHoldsIsWalkedOnc
   EXPECT_EQ(reports, 1);
 }
 
+constexpr char kTrimSettings[] =
+    "#BEGINPREFS\r\"PluginSettings\"\r#BEGINDICT\r\"Trim\" \"true\"\r#ENDDICT\r#ENDPREFS\r";
+
+// A path inside an extraction folder, relative to that folder (every extraction folder lies in the temporary
+// folder).
+std::string InExtraction(const GPathName& inPath) {
+  const std::string path = Utf8(inPath.GetPOSIXPath());
+  EXPECT_EQ(path.compare(0, TemporaryPath().size(), TemporaryPath()), 0) << path;
+  return path.substr(path.find('/', TemporaryPath().size() + 1) + 1);
+}
+
+// What both extractions of the package at inPackage yield: the preset's content ("folder" for a folder) and its
+// place in the package, and the settings' "Trim".
+struct Extracted {
+  std::string mPreset;
+  std::string mPresetPath;
+  std::string mTrim;
+};
+
+Extracted ExtractBoth(const std::string& inPackage) {
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(inPackage), printerFile, settings));
+  GPathName alone;
+  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(inPackage), alone));
+  EXPECT_EQ(InExtraction(alone), InExtraction(printerFile)) << "both extractions take the same entry";
+  const std::string path = Utf8(printerFile.GetPOSIXPath());
+  return {std::filesystem::is_directory(path) ? "folder" : ReadBytes(path), InExtraction(printerFile),
+          Setting(settings, "Trim")};
+}
+
+// Info-ZIP's "zip -r" lists every folder as an entry of its own before the files in it: a folder whose name holds
+// "PrinterFiles/" is never the preset, and the walk goes on to the preset file.
+struct FolderRow {
+  const char* name;
+  std::vector<std::string> mFolders;  // what zip -r is given
+  std::string mPreset;                // where the preset lies in the package
+};
+
+const FolderRow kFolderRows[] = {
+    {"PresetFolder", {"PrinterFiles", "Project"}, "PrinterFiles/Proof.joboptions"},
+    {"NestedPresetFolder", {"Extra", "Project"}, "Extra/PrinterFiles/Proof.joboptions"},
+};
+
+class GSendricorUtilsFolders : public GSendricorUtilsTest, public ::testing::WithParamInterface<FolderRow> {};
+
+TEST_P(GSendricorUtilsFolders, FolderEntryIsNeverThePreset) {
+  WriteFile("package/" + GetParam().mPreset, ReadFile("presets/Proof.joboptions"));
+  WriteFile("package/Project/Project.prefs", kTrimSettings);
+  std::vector<std::string> arguments = {"zip", "-q", "-r", "-P", kPackagePassword, Native("package.zip")};
+  arguments.insert(arguments.end(), GetParam().mFolders.begin(), GetParam().mFolders.end());
+  ASSERT_EQ(RunProgram(arguments, Native("package")), 0);
+  const Extracted extracted = ExtractBoth(Native("package.zip"));
+  EXPECT_EQ(extracted.mPreset, ReadFile("presets/Proof.joboptions"));
+  EXPECT_EQ(extracted.mPresetPath, GetParam().mPreset);
+  EXPECT_EQ(extracted.mTrim, "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsFolders, ::testing::ValuesIn(kFolderRows), testsupport::RowName());
+
+// An entry with the folder attribute is a folder whatever its name: neither the preset nor, though it carries
+// data, the settings.
+TEST_F(GSendricorUtilsTest, EntryWithTheFolderAttributeIsNeitherPresetNorSettings) {
+  const auto folder = [](const std::string& inName, const std::string& inData) {
+    ZipEntry entry{inName, inData};
+    entry.mPassword = kPackagePassword;
+    entry.mMode = 040755;
+    entry.mAttributes = 0x10;
+    return entry;
+  };
+  const auto file = [](const std::string& inName, const std::string& inData) {
+    ZipEntry entry{inName, inData};
+    entry.mPassword = kPackagePassword;
+    return entry;
+  };
+  WriteZip(Native("package.zip"),
+           {folder("PrinterFiles/Proof.joboptions", ""),
+            folder("Project/Project.prefs",
+                   "#BEGINPREFS\r\"PluginSettings\"\r#BEGINDICT\r\"Trim\" \"false\"\r#ENDDICT\r#ENDPREFS\r"),
+            file("PrinterFiles/Press.joboptions", ReadFile("presets/Press.joboptions")),
+            file("Project/Project.prefs", kTrimSettings)});
+  const Extracted extracted = ExtractBoth(Native("package.zip"));
+  EXPECT_EQ(extracted.mPreset, ReadFile("presets/Press.joboptions"));
+  EXPECT_EQ(extracted.mPresetPath, "PrinterFiles/Press.joboptions");
+  EXPECT_EQ(extracted.mTrim, "true");
+}
+
 TEST_F(GSendricorUtilsTest, ProjectSettingsReadAlikeInUnicodeAndMacRoman) {
   const std::string keys =
       "Package.Setting.BleedChoice = BleedUseDocSettingsSet\nPackage.Setting.BleedTopValue = 8.500000\n"
