@@ -16,7 +16,9 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QObject;
 class QRadioButton;
+class QValidator;
 
 // The modal dialog of the export command. It lists the Sendricors offered to the plug-in by their display names
 // (sorted by that text, the last choice selected again), lets the user choose all pages or a range, and shows the
@@ -30,7 +32,8 @@ class QRadioButton;
 // holding Alt changes neither the button's width nor the dialog's.
 //
 // OK is disabled while the list is empty, and while "Range:" is chosen and the pages text is not a complete
-// range ("1,", "1-" and an empty text are not); in the Remove mode it only needs a chosen Sendricor.
+// range ("1,", "1-" and an empty text are not; page numbers are ASCII digits, as the host reads them); in the
+// Remove mode it only needs a chosen Sendricor.
 //
 // No exception leaves a slot or a key handler: a failure is shown through the installed user-message sink and
 // the dialog stays usable. Texts are translated in the context "GCSPUSaveAsVouchwellPDFDialog". The tool is not
@@ -45,6 +48,10 @@ public:
   // The ids of the pages buttons.
   static constexpr int kAllPagesID = 0;
   static constexpr int kRangeID = 1;
+
+  // The validator of the pages text: page numbers (ASCII digits) and ranges of two joined by '-', separated by
+  // commas, without blanks; owned by inParent.
+  static QValidator* MakePagesValidator(QObject* inParent);
 
   // A modal dialog on the toolkit's dialog parent, filled and with its first Sendricor chosen.
   GCSPUSaveAsVouchwellPDFDialog(const GString& inTitle, GRVXSaveAsTool& inTool);

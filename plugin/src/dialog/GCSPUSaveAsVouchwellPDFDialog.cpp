@@ -38,14 +38,20 @@
 
 namespace {
 
-// Page numbers and ranges separated by commas.
-const char* const kPagesPattern = "^(\\d+(-\\d+)?)(,\\d+(-\\d+)?)*$";
+// Page numbers and ranges separated by commas; ASCII digits only, since "\d" takes every script's digits and
+// the host reads none but these.
+const char* const kPagesPattern = "^([0-9]+(-[0-9]+)?)(,[0-9]+(-[0-9]+)?)*$";
 
 constexpr int kOptionsPaneID = 0;
 
 QSpacerItem* RowSpacer() { return new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Minimum); }
 
 }  // namespace
+
+QValidator* GCSPUSaveAsVouchwellPDFDialog::MakePagesValidator(QObject* inParent) {
+  return new QRegExpValidator(QRegExp(QString::fromLatin1(kPagesPattern), Qt::CaseSensitive, QRegExp::RegExp),
+                              inParent);
+}
 
 GCSPUSaveAsVouchwellPDFDialog::GCSPUSaveAsVouchwellPDFDialog(const GString& inTitle, GRVXSaveAsTool& inTool)
     : GQUIWindow(inTitle, true, nullptr),
@@ -102,8 +108,7 @@ void GCSPUSaveAsVouchwellPDFDialog::BuildControls() {
   mPagesGroup->addButton(mRange, kRangeID);
   mPages = new QLineEdit();
   mPages->setPlaceholderText(tr("e.g. 1-5,8,11-13"));
-  mPages->setValidator(
-      new QRegExpValidator(QRegExp(QString::fromLatin1(kPagesPattern), Qt::CaseSensitive, QRegExp::RegExp), mPages));
+  mPages->setValidator(MakePagesValidator(mPages));
   mIncludeFilePackage = new QCheckBox(tr("Include File Package"));
   mIncludeFilePackage->setToolTip(tr("Check this option to deliver an InDesign file Package."));
 

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "aihost/IllustratorHost.h"
+#include "aihost/PageRange.h"
 #include "aihost/QtTranslation.h"
 #include "core/GArray.h"
 #include "core/GBuffer.h"
@@ -359,6 +360,10 @@ const PagesRow kPagesRows[] = {
     {"LeadingMinus", "-1", QValidator::Invalid, false},
     {"TwoCommas", "1,,2", QValidator::Invalid, false},
     {"Letters", "a", QValidator::Invalid, false},
+    // Digits of other scripts and forms, which the host does not read as page numbers.
+    {"ArabicIndicDigits", "\u0661-\u0663", QValidator::Invalid, false},
+    {"FullwidthDigits", "\uFF11", QValidator::Invalid, false},
+    {"ArabicIndicAfterASCII", "1,\u0662", QValidator::Invalid, false},
 };
 
 class GCSPUSaveAsVouchwellPDFDialogPages : public GCSPUSaveAsVouchwellPDFDialogTest,
@@ -371,6 +376,10 @@ TEST_P(GCSPUSaveAsVouchwellPDFDialogPages, ValidatorJudgesThePagesAndOKFollows) 
   QString text = QString::fromUtf8(row.text);
   int position = text.size();
   EXPECT_EQ(Pages()->validator()->validate(text, position), row.state);
+  // What the validator takes, the host reads.
+  if (row.state == QValidator::Acceptable) {
+    EXPECT_NO_THROW(aihost::ParsePageRange(text.toStdString(), 20));
+  }
 
   Radio("Range:")->click();
   EXPECT_TRUE(Pages()->isEnabled());
