@@ -104,6 +104,8 @@ GPPRegistry::GPPRegistry() : mModule(nullptr) {
 
 GPPRegistry::~GPPRegistry() { delete mModule; }
 
+bool GPPRegistry::IsReadWhole() const { return mModule->IsLoadedWhole(); }
+
 void GPPRegistry::GetPrefsFilePath(GPathName& outPath) {
   outPath = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
   outPath.AppendString(GString(kFolderName));

@@ -28,8 +28,9 @@ public:
   static bool GetIncludeFilePackageChecked(const GString& inSettingsID);
   static void SetIncludeFilePackageChecked(const GString& inSettingsID, bool inChecked);
 
-  // PurgeStaleEntries with the settings ids of the plug-in Sendricors of the registry (GSendricorUtils); a
-  // Sendricor whose id cannot be found keeps nothing alive.
+  // PurgeStaleEntries with the settings ids of the plug-in Sendricors of the registry
+  // (GSendricorUtils::GetPluginSettingsIDs); a Sendricor whose id cannot be found keeps nothing alive. Nothing is
+  // removed when the registry could not be read whole; a missing registry file lists no Sendricor.
   static void PurgeStaleEntries();
   // Removes, at the default level, every section that holds "IncludeFilePackageChecked" and whose name equals
   // none of inLiveIDs byte for byte (the UTF-8 settings ids of the Sendricors still offered to the plug-in).

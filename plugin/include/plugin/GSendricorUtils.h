@@ -49,6 +49,11 @@ public:
 
   // The names of the registry's entries offered to the plug-in (IsPlugin), in registry order; false when none.
   static bool GetPluginSendricors(GArray<GString>& outNames);
+  // The settings ids of the plug-in's Sendricors whose id can be found (GetSettingsFolderName of their
+  // ContextFilePath), in registry order, from one read of the registry. False, with no ids, when the registry
+  // could not be read whole (its folder cannot be resolved or made, the file cannot be read or stops at a
+  // problem): then nothing is known of which Sendricors are gone. A missing file is an empty registry: true.
+  static bool GetPluginSettingsIDs(GArray<GString>& outIDs);
   // The name of the Sendricor's PDF preset (PDFSettings), or the name itself when that is empty; false, with
   // outDisplayName unchanged, for an empty name or one the registry does not hold.
   static bool GetDisplayName(const GString& inName, GString& outDisplayName);

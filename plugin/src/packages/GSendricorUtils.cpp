@@ -69,6 +69,18 @@ bool FindEntry(const GString& inName, GPPRegistryEntry& outEntry) {
   return registry.FindEntry(inName, outEntry);
 }
 
+// Calls inFound with the name and the entry of each plug-in Sendricor (IsPlugin) of inRegistry, in registry order.
+template <class Found>
+void ForEachPluginSendricor(GPPRegistry& inRegistry, Found&& inFound) {
+  GArray<GString> names;
+  inRegistry.GetEntryNames(names);
+  for (i32 index = 0; index < names.mCount; ++index) {
+    GPPRegistryEntry entry;
+    if (inRegistry.FindEntry(names[index], entry) && entry.IsPlugin)
+      inFound(names[index], entry);
+  }
+}
+
 // A new extraction folder in the temporary folder, for the owner alone; false when it cannot be made, or when
 // something got into it before it was closed to others.
 bool MakeExtractionFolder(GPathName& outFolder) {
@@ -239,18 +251,31 @@ bool GSendricorUtils::GetPluginSendricors(GArray<GString>& outNames) {
   bool listed = false;
   GConsumeError("a registry that cannot be read offers no Sendricor", [&] {
     GPPRegistry registry;
-    GArray<GString> names;
-    registry.GetEntryNames(names);
-    for (i32 index = 0; index < names.mCount; ++index) {
-      GPPRegistryEntry entry;
-      if (registry.FindEntry(names[index], entry) && entry.IsPlugin)
-        outNames.Append(names[index]);
-    }
+    ForEachPluginSendricor(registry, [&](const GString& inName, const GPPRegistryEntry&) { outNames.Append(inName); });
     listed = true;
   });
   if (!listed)
     outNames.RemoveAll();
   return outNames.mCount > 0;
+}
+
+bool GSendricorUtils::GetPluginSettingsIDs(GArray<GString>& outIDs) {
+  outIDs.RemoveAll();
+  bool read = false;
+  GConsumeError("a registry that cannot be read says nothing of which Sendricors are gone", [&] {
+    GPPRegistry registry;
+    if (!registry.IsReadWhole())
+      return;
+    ForEachPluginSendricor(registry, [&](const GString&, const GPPRegistryEntry& inEntry) {
+      GString id;
+      if (GetSettingsFolderName(inEntry.ContextFilePath, id))
+        outIDs.Append(id);
+    });
+    read = true;
+  });
+  if (!read)
+    outIDs.RemoveAll();
+  return read;
 }
 
 bool GSendricorUtils::GetDisplayName(const GString& inName, GString& outDisplayName) {

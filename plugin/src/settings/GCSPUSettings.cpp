@@ -49,14 +49,13 @@ void GCSPUSettings::SetIncludeFilePackageChecked(const GString& inSettingsID, bo
 }
 
 void GCSPUSettings::PurgeStaleEntries() {
-  GArray<GString> names;
-  GSendricorUtils::GetPluginSendricors(names);
+  // Only a registry that was read tells which Sendricors are gone: a failed read must not cost the settings.
+  GArray<GString> found;
+  if (!GSendricorUtils::GetPluginSettingsIDs(found))
+    return;
   GArray<GBuffer> ids;
-  for (i32 index = 0; index < names.mCount; ++index) {
-    GString id;
-    if (GSendricorUtils::GetSettingsID(names[index], id))
-      ids.Append(SectionOf(id));
-  }
+  for (i32 index = 0; index < found.mCount; ++index)
+    ids.Append(SectionOf(found[index]));
   PurgeStaleEntries(ids);
 }
 

@@ -1,8 +1,11 @@
 // Tests of GCSPUSettings: the last choice and the per-id flags at the default level, reads from any module, the
-// purge of the sections of Sendricors that are gone, and a registry without the plug-in's module.
+// purge of the sections of Sendricors that are gone (only after a registry that was read), and a registry without
+// the plug-in's module.
 #include "plugin/GCSPUSettings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,11 @@
 
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
+#include "plugin/GSendricorUtils.h"
 #include "support/DefaultPrefs.h"
+#include "support/SendricorTest.h"
 #include "testing/RowName.h"
+#include "testing/TestText.h"
 
 namespace {
 
@@ -140,5 +146,77 @@ TEST_P(GCSPUSettingsPurge, RemovesOnlyTheFlagSectionsOfSendricorsThatAreGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GCSPUSettingsPurge, testing::ValuesIn(kPurgeRows), testsupport::RowName());
+
+// The purge with the registry as the Printer Processor left it: a Sendricor it lists keeps its flag, one that is
+// gone loses it; a registry that could not be read (its folder cannot be made, its file stops at a problem)
+// removes nothing, while a missing file is an empty registry.
+enum class Registry { kMissingFile, kListsTheSendricor, kFolderCannotBeMade, kFileStopsAtAProblem };
+
+struct RegistryRow {
+  const char* name;
+  Registry mRegistry;
+  bool mPurged;  // whether the flag of a Sendricor that is not listed goes
+};
+
+const RegistryRow kRegistryRows[] = {
+    {"MissingFile", Registry::kMissingFile, true},
+    {"ListsTheSendricor", Registry::kListsTheSendricor, true},
+    {"FolderCannotBeMade", Registry::kFolderCannotBeMade, false},
+    {"FileStopsAtAProblem", Registry::kFileStopsAtAProblem, false},
+};
+
+class GCSPUSettingsRegistry : public plugintest::SendricorTest, public testing::WithParamInterface<RegistryRow> {
+protected:
+  // Leaves the registry as the row says; the settings id of the Sendricor it lists, else empty.
+  std::string MakeRegistry(Registry inRegistry) {
+    const std::filesystem::path file = RegistryFile();
+    switch (inRegistry) {
+      case Registry::kMissingFile:
+        return std::string();
+      case Registry::kListsTheSendricor: {
+        WriteFile("Proof.joboptions", "<< /Proof true >> setdistillerparams");
+        MakeSendricors("[Proof]\nIsPlugin = true\nPackage.PrinterFile = " + Native("Proof.joboptions") + "\n");
+        GString id;
+        EXPECT_TRUE(GSendricorUtils::GetSettingsID(GString("Proof"), id));
+        return testsupport::Utf8(id);
+      }
+      case Registry::kFolderCannotBeMade:
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::create_directories(file.parent_path().parent_path());
+        std::ofstream(file.parent_path()) << "in the way";
+        return std::string();
+      case Registry::kFileStopsAtAProblem:
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << "#BEGINPREFS\n\"PrinterProcessorRegistry\"\n#BEGINDICT\n#ENDDICT\n"
+                                                 "\"Broken\"\n#BEGINDICT\n\"key without value\"\n#ENDDICT\n#ENDPREFS\n";
+        return std::string();
+    }
+    return std::string();
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(RegistryFile()).parent_path(), ignored);
+    SendricorTest::TearDown();
+  }
+};
+
+TEST_P(GCSPUSettingsRegistry, PurgesOnlyAfterARegistryThatWasRead) {
+  const std::string live = MakeRegistry(GetParam().mRegistry);
+  GCSPUSettings::SetIncludeFilePackageChecked(GString("gone"), true);
+  if (!live.empty())
+    GCSPUSettings::SetIncludeFilePackageChecked(Text(live), true);
+  GCSPUSettings::SetLastSelectedPDFSetting(GString("Proof"));
+  GCSPUSettings::PurgeStaleEntries();
+  EXPECT_EQ(GPrefs::HasKeyAtLevel(GPrefs::kDefaultLevel, GBuffer("gone"), GBuffer(kFlagKey)), !GetParam().mPurged);
+  if (!live.empty()) {
+    EXPECT_TRUE(GPrefs::HasKeyAtLevel(GPrefs::kDefaultLevel, Bytes(live), GBuffer(kFlagKey)));
+  }
+  GString last;
+  GCSPUSettings::GetLastSelectedPDFSetting(last);
+  EXPECT_EQ(last, GString("Proof"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GCSPUSettingsRegistry, testing::ValuesIn(kRegistryRows), testsupport::RowName());
 
 }  // namespace

@@ -55,6 +55,10 @@ public:
   GPPRegistry(const GPPRegistry&) = delete;
   GPPRegistry& operator=(const GPPRegistry&) = delete;
 
+  // Whether construction read the whole file (a missing file is whole); false when the read failed or stopped at a
+  // problem, the registry then holding only what was read before it.
+  bool IsReadWhole() const;
+
   // The registry file's path.
   static void GetPrefsFilePath(GPathName& outPath);
   // Reads the entry text (carried as UTF-16) as a dictionary into outDict; false when it does not begin with
