@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "posix/VolumeRoot.h"
@@ -51,6 +53,22 @@ bool ReadRegularFile(const std::string& inRealPath, std::string& outContent) {
 
 using PlistPointer = std::unique_ptr<void, void (*)(plist_t)>;
 
+// An integer node's value in decimal. The library keeps every integer in 64 bits and marks only those beyond the
+// signed range as unsigned: any other value with the top bit set is a negative number.
+std::string IntegerText(plist_t inNode) {
+  uint64_t bits = 0;
+  plist_get_uint_val(inNode, &bits);
+  if (bits <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    return std::to_string(bits);
+  // A node made from these bits is of the signed kind: only a node of the unsigned kind compares unequal to it.
+  const PlistPointer plain(plist_new_uint(bits), &plist_free);
+  if (plist_compare_node_value(inNode, plain.get()) == 0)
+    return std::to_string(bits);
+  int64_t value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return std::to_string(value);
+}
+
 // The text and integer values at the top of a property list dictionary.
 std::map<std::string, std::string> TopLevelValues(const std::string& inPlist) {
   std::map<std::string, std::string> values;
@@ -76,9 +94,7 @@ std::map<std::string, std::string> TopLevelValues(const std::string& inPlist) {
         values[name] = text;
       std::free(text);
     } else if (plist_get_node_type(value) == PLIST_UINT) {
-      uint64_t number = 0;
-      plist_get_uint_val(value, &number);
-      values[name] = std::to_string(number);
+      values[name] = IntegerText(value);
     }
   }
   std::free(iter);

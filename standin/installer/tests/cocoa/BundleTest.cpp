@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "VolumeTest.h"
 #include "testing/RowName.h"
 
@@ -78,6 +80,34 @@ TEST_F(BundleTest, AFolderWithoutInfoIsABundleWithoutKeysAndAFileIsNone) {
   EXPECT_FALSE(cocoa::Bundle::Create("/Applications/Missing.app"));
   EXPECT_FALSE(cocoa::Bundle::Create(""));
 }
+
+// An integer in the property list is read with its sign; only one beyond the signed range is unsigned.
+struct IntegerRow {
+  const char* name;
+  std::string mInteger;  // the element's text as a writer put it
+  std::string mValue;
+};
+
+const IntegerRow kIntegerRows[] = {
+    {"Negative", "-25", "-25"},
+    {"MostNegative", "-9223372036854775808", "-9223372036854775808"},
+    {"MostPositive", "9223372036854775807", "9223372036854775807"},
+    {"BeyondTheSignedRange", "18446744073709551591", "18446744073709551591"},
+};
+
+class BundleIntegers : public VolumeTest, public ::testing::WithParamInterface<IntegerRow> {};
+
+TEST_P(BundleIntegers, ReadsAnIntegerWithItsSign) {
+  WriteFile("Applications/X.app/Contents/Info.plist",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                        "\t<key>CFBundleVersion</key>\n\t<integer>") +
+                GetParam().mInteger + "</integer>\n</dict>\n</plist>\n");
+  const std::optional<cocoa::Bundle> bundle = cocoa::Bundle::Create("/Applications/X.app");
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->GetValueForInfoDictionaryKey(cocoa::kCFBundleVersionKey), GetParam().mValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Integers, BundleIntegers, ::testing::ValuesIn(kIntegerRows), testsupport::RowName());
 
 TEST_F(BundleTest, AFifoNamedInfoPlistIsNotWaitedFor) {
   MakeFolder("Applications/Fifo.app/Contents");
