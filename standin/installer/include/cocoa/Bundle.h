@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ extern const char kCFBundleSignatureKey[];    // "CFBundleSignature"
 extern const char kNSPrincipalClassKey[];     // "NSPrincipalClass"
 
 // One bundle: its path and the text and number values at the top of its Info.plist, read when it is made. A
-// folder without a readable Info.plist is a bundle without keys. A value copy; used by one thread at a time.
+// folder without a readable Info.plist is a bundle without keys. A text is kept as it stands, NUL characters
+// included. A value copy; used by one thread at a time.
 class Bundle {
 public:
   // CFBundleCreate: the bundle at inPath; none when inPath names no folder (a link is no folder, so that nothing
@@ -54,7 +55,8 @@ private:
   explicit Bundle(std::string inPath);
 
   std::string mPath;
-  std::map<std::string, std::string> mInfo;
+  // The Info.plist's dictionary, shared by copies and never changed; null without a readable one.
+  std::shared_ptr<void> mInfo;
 };
 
 }  // namespace cocoa

@@ -9,7 +9,6 @@
 #include <plist/plist.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -69,36 +68,14 @@ std::string IntegerText(plist_t inNode) {
   return std::to_string(value);
 }
 
-// The text and integer values at the top of a property list dictionary.
-std::map<std::string, std::string> TopLevelValues(const std::string& inPlist) {
-  std::map<std::string, std::string> values;
+// The property list in inPlist when its top is a dictionary; null otherwise.
+std::shared_ptr<void> ReadDictionary(const std::string& inPlist) {
   plist_t root = nullptr;
   plist_from_memory(inPlist.data(), static_cast<uint32_t>(inPlist.size()), &root);
-  const PlistPointer owner(root, &plist_free);
+  std::shared_ptr<void> owner(root, &plist_free);
   if (root == nullptr || plist_get_node_type(root) != PLIST_DICT)
-    return values;
-  plist_dict_iter iter = nullptr;
-  plist_dict_new_iter(root, &iter);
-  for (;;) {
-    char* key = nullptr;
-    plist_t value = nullptr;
-    plist_dict_next_item(root, iter, &key, &value);
-    if (key == nullptr)
-      break;
-    const std::string name(key);
-    std::free(key);
-    if (plist_get_node_type(value) == PLIST_STRING) {
-      char* text = nullptr;
-      plist_get_string_val(value, &text);
-      if (text != nullptr)
-        values[name] = text;
-      std::free(text);
-    } else if (plist_get_node_type(value) == PLIST_UINT) {
-      values[name] = IntegerText(value);
-    }
-  }
-  std::free(iter);
-  return values;
+    return nullptr;
+  return owner;
 }
 
 // A four-character code from the four bytes of inText at inOffset; none when it is shorter.
@@ -122,7 +99,7 @@ bool IsFolder(const std::string& inRealPath) {
 Bundle::Bundle(std::string inPath) : mPath(std::move(inPath)) {
   std::string plist;
   if (ReadRegularFile(posix::RealPath(mPath + "/Contents/Info.plist"), plist))
-    mInfo = TopLevelValues(plist);
+    mInfo = ReadDictionary(plist);
 }
 
 std::optional<Bundle> Bundle::Create(const std::string& inPath) {
@@ -156,10 +133,19 @@ std::optional<std::string> Bundle::GetIdentifier() const {
 }
 
 std::optional<std::string> Bundle::GetValueForInfoDictionaryKey(const std::string& inKey) const {
-  const auto found = mInfo.find(inKey);
-  if (found == mInfo.end())
+  // Keys are looked up, never read out: the library aborts on a key or a text read out with a NUL inside.
+  const plist_t value = mInfo ? plist_dict_get_item(mInfo.get(), inKey.c_str()) : nullptr;
+  if (value == nullptr)
     return std::nullopt;
-  return found->second;
+  if (plist_get_node_type(value) == PLIST_UINT)
+    return IntegerText(value);
+  if (plist_get_node_type(value) != PLIST_STRING)
+    return std::nullopt;
+  uint64_t length = 0;
+  const char* text = plist_get_string_ptr(value, &length);
+  if (text == nullptr)
+    return std::nullopt;
+  return std::string(text, static_cast<size_t>(length));
 }
 
 void Bundle::GetPackageInfo(OSType& outType, OSType& outCreator) const {

@@ -109,6 +109,24 @@ TEST_P(BundleIntegers, ReadsAnIntegerWithItsSign) {
 
 INSTANTIATE_TEST_SUITE_P(Integers, BundleIntegers, ::testing::ValuesIn(kIntegerRows), testsupport::RowName());
 
+// A binary Info.plist, written by Python's plistlib, with a text and a key in UTF-16 that hold the character
+// U+0000: {"CFBundleIdentifier": "\u00e9\x00x", "\u00e9\x00": "1", "CFBundleVersion": "25"}. (Reading such a text
+// or key out whole once made the library abort the process.)
+constexpr char kNulInside[] =
+    "bplist00\xD3\x01\x02\x03\x04\x05\x06_\x10\x12"
+    "CFBundleIdentifierb\x00\xE9\x00\x00_\x10\x0F"
+    "CFBundleVersionc\x00\xE9\x00\x00\x00xQ1R25\x08\x0F$);"
+    "BD\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00G";
+
+TEST_F(BundleTest, TextAndKeyWithANulCharacterInsideAreRead) {
+  WriteFile("Applications/X.app/Contents/Info.plist", std::string(kNulInside, sizeof kNulInside - 1));
+  const std::optional<cocoa::Bundle> bundle = cocoa::Bundle::Create("/Applications/X.app");
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->GetIdentifier(), std::string("\xC3\xA9\0x", 4));
+  EXPECT_EQ(bundle->GetValueForInfoDictionaryKey(cocoa::kCFBundleVersionKey), "25");
+}
+
 TEST_F(BundleTest, AFifoNamedInfoPlistIsNotWaitedFor) {
   MakeFolder("Applications/Fifo.app/Contents");
   ASSERT_EQ(mkfifo(Native("Applications/Fifo.app/Contents/Info.plist").c_str(), 0600), 0);
