@@ -55,6 +55,29 @@ std::string WriteScratchFile(const std::string& inName, const uint8_t* inData, s
   return path;
 }
 
+void Require(bool inHolds, const char* inWhat) {
+  if (inHolds)
+    return;
+  std::fprintf(stderr, "broken invariant: %s\n", inWhat);
+  std::abort();
+}
+
+void EmptyFolder(const std::string& inFolder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(inFolder, ignored);
+  for (const auto& item : std::filesystem::directory_iterator(inFolder, ignored))
+    std::filesystem::remove_all(item.path(), ignored);
+}
+
+std::vector<std::string> ItemsBelow(const std::string& inFolder) {
+  std::vector<std::string> items;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(inFolder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    items.push_back(it->path().string());
+  return items;
+}
+
 bool MakeSharedMemoryPrivate() {
   if (unshare(CLONE_NEWNS) != 0)
     return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GBuffer.h"
 #include "core/GTypes.h"
@@ -19,6 +20,16 @@ void StartFramework();
 const std::string& ScratchFolder();
 // Writes inSize bytes to inName inside the scratch folder (replacing it) and returns its path.
 std::string WriteScratchFile(const std::string& inName, const uint8_t* inData, size_t inSize);
+
+// The password of the encrypted seeds that fuzz/write_seeds.py writes.
+constexpr char kSeedPassword[] = "Sendric fuzz seeds";
+
+// Ends the run (abort, so that libFuzzer keeps the input) with inWhat when inHolds is false: a broken invariant.
+void Require(bool inHolds, const char* inWhat);
+// Empties inFolder (made when missing), removing what is in it without following links.
+void EmptyFolder(const std::string& inFolder);
+// Every item below inFolder (links are not followed), as paths.
+std::vector<std::string> ItemsBelow(const std::string& inFolder);
 
 // Gives the process a shared-memory namespace of its own (a private /dev/shm in a mount namespace of its own),
 // so that fixed object names never meet another program's; false when the system does not allow it (then the

@@ -4,7 +4,8 @@
 # at low priority. New inputs go to build-fuzz/corpus/<target>, logs to build-fuzz/logs, crashes to
 # build-fuzz/artifacts.
 #   scripts/fuzz.sh SECONDS [TARGET...]     targets: StringFile PrefsText TextReader Decoding Path Number
-#                                                    Mailbox Directory Registry (all when none is given)
+#                                                    Mailbox Directory Registry Zip Package PluginSettings
+#                                                    UnitSpinBox PageRange InfoPlist (all when none is given)
 # SECONDS 0 only replays the seed corpora. Does nothing, successfully, when clang or its libFuzzer runtime is
 # missing; fails when a target finds a crash, a leak or a hang.
 set -euo pipefail
@@ -13,7 +14,8 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(StringFile PrefsText TextReader Decoding Path Number Mailbox Directory Registry)
+  targets=(StringFile PrefsText TextReader Decoding Path Number Mailbox Directory Registry Zip Package PluginSettings
+           UnitSpinBox PageRange InfoPlist)
 fi
 
 cxx=$(command -v clang++ || command -v clang++-14 || true)
