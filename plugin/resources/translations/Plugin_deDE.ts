@@ -35,6 +35,10 @@
         <translation>Fehler in der Zip-Datei bei unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>Das zentrale Verzeichnis von %1 endet vor seinem Eintrag %2 von %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>Die Datei %1 kann nicht aus %2 gelesen werden. %2 ist vermutlich beschädigt.</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>Error del archivo zip en unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>El directorio central de %1 termina antes de su entrada %2 de %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>No se puede leer el archivo %1 de %2. Es probable que %2 esté dañado.</translation>
     </message>

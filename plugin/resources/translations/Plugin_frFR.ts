@@ -35,6 +35,10 @@
         <translation>Erreur du fichier zip dans unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>Le répertoire central de %1 se termine avant son entrée %2 sur %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>Impossible de lire le fichier %1 depuis %2. %2 est probablement endommagé.</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>Errore del file zip in unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>La directory centrale di %1 termina prima della sua voce %2 di %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>Impossibile leggere il file %1 da %2. %2 è probabilmente danneggiato.</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>unzGoToNextFile で zip ファイルのエラーが発生しました</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>%1 の中央ディレクトリは %3 個中 %2 番目のエントリより前で終わっています</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>%2 からファイル %1 を読み込めません。%2 は破損している可能性があります。</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>Fout in zip-bestand bij unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>De centrale map van %1 eindigt vóór item %2 van %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>Kan het bestand %1 niet lezen uit %2. %2 is waarschijnlijk beschadigd.</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>Błąd pliku zip w unzGoToNextFile</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>Katalog centralny %1 kończy się przed wpisem %2 z %3</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>Nie można odczytać pliku %1 z %2. %2 jest prawdopodobnie uszkodzony.</translation>
     </message>

@@ -35,6 +35,10 @@
         <translation>zip 文件在 unzGoToNextFile 中出错</translation>
     </message>
     <message>
+        <source>The central directory of %1 ends before its entry %2 of %3</source>
+        <translation>%1 的中央目录在第 %2 个条目（共 %3 个）之前结束</translation>
+    </message>
+    <message>
         <source>Can't read file %1 from %2. %2 is probably corrupt.</source>
         <translation>无法从 %2 读取文件 %1。%2 可能已损坏。</translation>
     </message>
