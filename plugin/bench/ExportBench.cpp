@@ -49,7 +49,7 @@ void WholeExport(benchmark::State& ioState) {
   for (auto _ : ioState) {
     std::ostringstream shown;
     {
-      aihost::DialogAnswerer answerer("", shown);
+      aihost::DialogAnswerer answerer(aihost::AnswerPlan::Answering(), shown);
       sHost->MenuGo(sPlugin, REREVUviruz::GetMenuItem());
     }
     if (!WaitForNextJob()) {

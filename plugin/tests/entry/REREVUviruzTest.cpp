@@ -72,7 +72,7 @@ protected:
     std::ostringstream shown;
     ASErr result;
     {
-      aihost::DialogAnswerer answerer("", shown);
+      aihost::DialogAnswerer answerer(aihost::AnswerPlan::Answering(), shown);
       result = mHost->MenuGo(mPlugin, inItem);
     }
     if (outShown != nullptr)

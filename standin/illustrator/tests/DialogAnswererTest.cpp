@@ -1,19 +1,26 @@
 // Tests of the user that the host program plays in front of a plug-in's modal windows.
 #include "DialogAnswerer.h"
 
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include "support/TestFolder.h"
 
 namespace aihost {
 namespace {
@@ -33,7 +40,7 @@ struct ExportLikeDialog {
     group->addButton(range, 1);
     all->setChecked(true);
     pages = new QLineEdit;
-    pages->setValidator(new QRegularExpressionValidator(QRegularExpression("^[0-9,-]*$"), pages));
+    pages->setValidator(new QRegularExpressionValidator(QRegularExpression("^(\\d+(-\\d+)?)(,\\d+(-\\d+)?)*$"), pages));
     pages->setEnabled(false);
     QObject::connect(group, &QButtonGroup::idClicked, pages, [this](int inId) { pages->setEnabled(inId == 1); });
     layout->addWidget(pages);
@@ -53,10 +60,31 @@ struct ExportLikeDialog {
   QDialogButtonBox* buttons;
 };
 
+// Closes whatever modal window is still open after a few seconds and fails the test, so that an answerer that
+// misses a window ends the test instead of hanging it.
+class HangGuard {
+public:
+  HangGuard() {
+    QObject::connect(&mTimer, &QTimer::timeout, [] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "unanswered: " << window->windowTitle().toStdString();
+        window->close();
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+          dialog->reject();
+      }
+    });
+    mTimer.start(5000);
+  }
+
+private:
+  QTimer mTimer;
+};
+
 TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog) {
+  HangGuard guard;
   ExportLikeDialog form;
   std::ostringstream out;
-  DialogAnswerer answerer("1,3", out);
+  DialogAnswerer answerer(AnswerPlan::Answering("1,3"), out);
   EXPECT_EQ(form.dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(form.group->checkedId(), 1);
   EXPECT_EQ(form.pages->text(), "1,3");
@@ -64,22 +92,130 @@ TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog) {
   EXPECT_EQ(out.str(), "  answered \"Export\" with OK\n");
 }
 
-TEST(DialogAnswerer, CancelsADialogWhoseOKIsDisabledAndLeavesTheChoicesWithoutARange) {
-  ExportLikeDialog form;
-  form.buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
-  std::ostringstream out;
-  DialogAnswerer answerer("", out);
-  EXPECT_EQ(form.dialog.exec(), QDialog::Rejected);
-  EXPECT_EQ(form.group->checkedId(), 0);
-  EXPECT_EQ(out.str(), "  answered \"Export\" with Cancel\n");
+struct CancelCase {
+  const char* mName;
+  AnswerPlan mPlan;
+  bool mOkEnabled;
+  const char* mShown;
+};
+
+AnswerPlan Cancelling() {
+  AnswerPlan plan = AnswerPlan::Answering();
+  plan.mCancel = true;
+  return plan;
 }
 
-TEST(DialogAnswerer, ReportsAndAnswersAMessageBox) {
+class DialogAnswererCancels : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(DialogAnswererCancels, TheDialogAndSaysWhy) {
+  HangGuard guard;
+  ExportLikeDialog form;
+  form.buttons->button(QDialogButtonBox::Ok)->setEnabled(GetParam().mOkEnabled);
   std::ostringstream out;
-  DialogAnswerer answerer("", out);
+  DialogAnswerer answerer(GetParam().mPlan, out);
+  EXPECT_EQ(form.dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(out.str(), GetParam().mShown);
+  EXPECT_EQ(form.pages->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogAnswererCancels,
+    ::testing::Values(CancelCase{"OKDisabled", AnswerPlan::Answering(), false,
+                                 "  answered \"Export\" with Cancel: OK is disabled\n"},
+                      CancelCase{"AskedToCancel", Cancelling(), true, "  answered \"Export\" with Cancel\n"},
+                      CancelCase{"RangeRefusedByTheField", AnswerPlan::Answering("1-3,"), true,
+                                 "  \"Export\" refused the page range \"1-3,\"\n  answered \"Export\" with Cancel\n"}),
+    [](const ::testing::TestParamInfo<CancelCase>& inInfo) { return inInfo.param.mName; });
+
+TEST(DialogAnswerer, ReportsAndAnswersAMessageBox) {
+  HangGuard guard;
+  std::ostringstream out;
+  DialogAnswerer answerer(AnswerPlan::Answering(), out);
   QMessageBox box(QMessageBox::Critical, "Export to Sendricor error", "No current document", QMessageBox::Ok);
   EXPECT_EQ(box.exec(), QMessageBox::Ok);
   EXPECT_EQ(out.str(), "  message \"Export to Sendricor error\": No current document\n");
+}
+
+// The plug-in's dialog accepts itself and exports inside its OK button's handler, so its error box opens while
+// the click that the answerer gave is still running.
+TEST(DialogAnswerer, AnswersTheMessageBoxThatOKOpensInsideItsHandler) {
+  HangGuard guard;
+  ExportLikeDialog form;
+  int boxResult = -1;
+  QObject::disconnect(form.buttons, &QDialogButtonBox::accepted, &form.dialog, &QDialog::accept);
+  QObject::connect(form.buttons, &QDialogButtonBox::accepted, &form.dialog, [&] {
+    form.dialog.accept();
+    QMessageBox box(QMessageBox::Critical, "Export to Sendricor error", "Plug-in Error: Invalid value",
+                    QMessageBox::Ok);
+    boxResult = box.exec();
+  });
+  std::ostringstream out;
+  DialogAnswerer answerer(AnswerPlan::Answering(), out);
+  EXPECT_EQ(form.dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(boxResult, QMessageBox::Ok);
+  EXPECT_EQ(out.str(),
+            "  answered \"Export\" with OK\n  message \"Export to Sendricor error\": Plug-in Error: Invalid value\n");
+}
+
+TEST(DialogAnswerer, HoldsTheDialogUntilTheFileExists) {
+  HangGuard guard;
+  const testing::TestFolder folder;
+  const std::string hold = folder.File("go");
+  ExportLikeDialog form;
+  std::ostringstream out;
+  AnswerPlan plan = AnswerPlan::Answering();
+  plan.mHoldFile = hold;
+  DialogAnswerer answerer(plan, out);
+  // The other side: once the answerer says that it holds the dialog, make the file.
+  QTimer other;
+  QObject::connect(&other, &QTimer::timeout, [&] {
+    if (out.str().find("  holding") != std::string::npos && !QFileInfo::exists(QString::fromStdString(hold))) {
+      EXPECT_TRUE(form.dialog.isVisible());
+      std::ofstream(hold).put('\n');
+    }
+  });
+  other.start(10);
+  EXPECT_EQ(form.dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(out.str(), "  holding \"Export\" until " + hold + " exists\n  answered \"Export\" with OK\n");
+}
+
+TEST(DialogAnswerer, GivesUpOnAWindowWithoutButtonsAndClosesIt) {
+  HangGuard guard;
+  QDialog lonely;
+  lonely.setWindowTitle("Lonely");
+  new QLabel("nothing to click", &lonely);
+  std::ostringstream out;
+  AnswerPlan plan = AnswerPlan::Answering();
+  plan.mGiveUpAfter = std::chrono::milliseconds(200);
+  DialogAnswerer answerer(plan, out);
+  EXPECT_EQ(lonely.exec(), QDialog::Rejected);
+  EXPECT_EQ(answerer.GaveUpOn(), std::vector<std::string>{"Lonely"});
+  EXPECT_EQ(out.str(), "  gave up on \"Lonely\" after 200 ms\n");
+}
+
+// Without answering, the user's own answers are reported: the message box's text and how the dialog closed.
+TEST(DialogAnswerer, WatchingReportsWhatTheUserSawAndChose) {
+  HangGuard guard;
+  ExportLikeDialog form;
+  std::ostringstream out;
+  DialogAnswerer watcher(AnswerPlan(), out);
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+      box->button(QMessageBox::Ok)->click();
+    else if (window == &form.dialog && out.str().find("message") != std::string::npos)
+      form.buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  QMessageBox box(QMessageBox::Warning, "Export as Vouchwell PDF Error", "PDF settings are missing for X",
+                  QMessageBox::Ok, &form.dialog);
+  QObject::connect(&form.dialog, &QDialog::finished, &user, [&](int) { user.stop(); });
+  QTimer::singleShot(0, &box, [&] { box.exec(); });
+  user.start(50);
+  EXPECT_EQ(form.dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(out.str(),
+            "  message \"Export as Vouchwell PDF Error\": PDF settings are missing for X\n  answered \"Export\" with "
+            "Cancel\n");
 }
 
 }  // namespace

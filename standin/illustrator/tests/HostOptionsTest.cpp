@@ -30,6 +30,9 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_FALSE(options.mAnswerDialogs);
   EXPECT_EQ(Parse({"--answer-dialogs", "--pages", "1,3", "X.aip"}).mPages, "1,3");
   EXPECT_TRUE(Parse({"--answer-dialogs", "X.aip"}).mAnswerDialogs);
+  const HostOptions answers = Parse({"--answer-dialogs", "--cancel", "--hold-dialog", "/tmp/go", "X.aip"});
+  EXPECT_TRUE(answers.mCancel);
+  EXPECT_EQ(answers.mHoldFile, "/tmp/go");
 }
 
 struct BadLine {
@@ -53,14 +56,17 @@ TEST_P(HostOptionsRefuses, WithBadParameterNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, HostOptionsRefuses,
-    ::testing::Values(BadLine{"NoBundle", {"--qt-app"}, "no plug-in bundle"},
-                      BadLine{"TwoBundles", {"A.aip", "B.aip"}, "a second plug-in bundle B.aip"},
-                      BadLine{"UnknownOption", {"--fast", "A.aip"}, "unknown option --fast"},
-                      BadLine{"MissingValue", {"A.aip", "--document"}, "--document needs a value"},
-                      BadLine{"ZeroWeight", {"--mark-weight", "0", "A.aip"}, "--mark-weight 0"},
-                      BadLine{"WordWeight", {"--mark-weight", "thin", "A.aip"}, "--mark-weight thin"},
-                      BadLine{"WindowTwice", {"--window", "--no-window", "A.aip"}, "--window and --no-window"},
-                      BadLine{"PagesWithoutAnswers", {"--pages", "1-2", "A.aip"}, "--pages without --answer-dialogs"}),
+    ::testing::Values(
+        BadLine{"NoBundle", {"--qt-app"}, "no plug-in bundle"},
+        BadLine{"TwoBundles", {"A.aip", "B.aip"}, "a second plug-in bundle B.aip"},
+        BadLine{"UnknownOption", {"--fast", "A.aip"}, "unknown option --fast"},
+        BadLine{"MissingValue", {"A.aip", "--document"}, "--document needs a value"},
+        BadLine{"ZeroWeight", {"--mark-weight", "0", "A.aip"}, "--mark-weight 0"},
+        BadLine{"WordWeight", {"--mark-weight", "thin", "A.aip"}, "--mark-weight thin"},
+        BadLine{"WindowTwice", {"--window", "--no-window", "A.aip"}, "--window and --no-window"},
+        BadLine{"PagesWithoutAnswers", {"--pages", "1-2", "A.aip"}, "--pages without --answer-dialogs"},
+        BadLine{"CancelWithoutAnswers", {"--cancel", "A.aip"}, "--cancel without --answer-dialogs"},
+        BadLine{"HoldWithoutAnswers", {"--hold-dialog", "go", "A.aip"}, "--hold-dialog without --answer-dialogs"}),
     [](const ::testing::TestParamInfo<BadLine>& inInfo) { return inInfo.param.mName; });
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 const char* HostUsage() {
   return "usage: aihost [--document FILE] [--run-menu TEXT]... [--presets FOLDER] [--mark-weight PT] [--qt-app]\n"
-         "              [--window | --no-window] [--answer-dialogs [--pages RANGE]] BUNDLE\n";
+         "              [--window | --no-window] [--answer-dialogs [--pages RANGE] [--cancel] [--hold-dialog FILE]]\n"
+         "              BUNDLE\n";
 }
 
 HostOptions ParseHostOptions(int inArgc, const char* const* inArgv) {
@@ -51,6 +52,10 @@ HostOptions ParseHostOptions(int inArgc, const char* const* inArgv) {
       options.mAnswerDialogs = true;
     } else if (argument == "--pages") {
       options.mPages = value();
+    } else if (argument == "--cancel") {
+      options.mCancel = true;
+    } else if (argument == "--hold-dialog") {
+      options.mHoldFile = value();
     } else if (argument.rfind("--", 0) == 0) {
       Refuse("unknown option " + argument);
     } else if (!options.mBundle.empty()) {
@@ -63,8 +68,14 @@ HostOptions ParseHostOptions(int inArgc, const char* const* inArgv) {
     Refuse("no plug-in bundle");
   if (options.mWindow && options.mNoWindow)
     Refuse("--window and --no-window");
-  if (!options.mPages.empty() && !options.mAnswerDialogs)
-    Refuse("--pages without --answer-dialogs");
+  if (!options.mAnswerDialogs) {
+    if (!options.mPages.empty())
+      Refuse("--pages without --answer-dialogs");
+    if (options.mCancel)
+      Refuse("--cancel without --answer-dialogs");
+    if (!options.mHoldFile.empty())
+      Refuse("--hold-dialog without --answer-dialogs");
+  }
   return options;
 }
 

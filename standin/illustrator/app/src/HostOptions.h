@@ -20,8 +20,11 @@ namespace aihost {
 //                      is given)
 //   --no-window        never show it
 //   --answer-dialogs   answer the plug-in's modal dialogs and message boxes while a menu command runs, as a user
-//                      would (DialogAnswerer), writing what they showed to the report
+//                      would (DialogAnswerer); without it, what they show and how the user closes them is still
+//                      written to the report
 //   --pages RANGE      with --answer-dialogs: choose the page range RANGE in the dialog before OK
+//   --cancel           with --answer-dialogs: answer the dialog with Cancel
+//   --hold-dialog FILE with --answer-dialogs: answer the dialog only once FILE exists (others may act meanwhile)
 struct HostOptions {
   std::string mBundle;
   std::string mDocument;
@@ -33,11 +36,13 @@ struct HostOptions {
   bool mNoWindow = false;
   bool mAnswerDialogs = false;
   std::string mPages;
+  bool mCancel = false;
+  std::string mHoldFile;
 };
 
 // The options of argv[1..argc-1]. A missing or bad value, an unknown option, a second bundle, no bundle,
-// --window with --no-window, or --pages without --answer-dialogs throws HostFailure kBadParameterErr naming the
-// option.
+// --window with --no-window, or --pages, --cancel or --hold-dialog without --answer-dialogs throws HostFailure
+// kBadParameterErr naming the option.
 HostOptions ParseHostOptions(int inArgc, const char* const* inArgv);
 
 // The usage text.

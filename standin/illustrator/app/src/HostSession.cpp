@@ -2,10 +2,12 @@
 #include "HostSession.h"
 
 #include <memory>
+#include <string>
 
 #include <QApplication>
 
 #include "DialogAnswerer.h"
+#include "HostInterrupt.h"
 #include "MenuWindow.h"
 #include "aihost/HostFailure.h"
 #include "aihost/IllustratorHost.h"
@@ -54,10 +56,14 @@ public:
     mOut << "Loaded " << bundle->Name() << ": " << bundle->LibraryPath() << "\n";
     if (Message("Startup", mHost.Startup(plugin)) == kNoErr) {
       ReportMenu();
-      OpenDocument();
-      for (const std::string& text : mOptions.mRunMenu)
-        RunMenu(text);
-      if (mOptions.mWindow || (!mOptions.mNoWindow && mOptions.mRunMenu.empty() && DisplayAvailable()))
+      if (!Interrupted())
+        OpenDocument();
+      for (const std::string& text : mOptions.mRunMenu) {
+        if (!Interrupted())
+          RunMenu(text);
+      }
+      if (!Interrupted() &&
+          (mOptions.mWindow || (!mOptions.mNoWindow && mOptions.mRunMenu.empty() && DisplayAvailable())))
         ShowWindow();
       Message("Shutdown", mHost.Shutdown(plugin));
     }
@@ -70,6 +76,18 @@ public:
   }
 
 private:
+  // True once a signal has interrupted the host; the first time, that is the run's failure.
+  bool Interrupted() {
+    const int signal = InterruptSignal();
+    if (signal == 0)
+      return false;
+    if (!mInterrupted)
+      Fail(kExitInterrupted, kCanceledErr,
+           "interrupted by signal " + std::to_string(signal) + "; what was left to do is skipped, Shutdown is sent");
+    mInterrupted = true;
+    return true;
+  }
+
   ASErr Message(const std::string& inWhat, ASErr inResult) {
     mOut << inWhat << ": " << CodeText(inResult) << "\n";
     if (inResult == kPluginThrewErr)
@@ -129,12 +147,19 @@ private:
       Fail(kExitPluginFailed, kBadParameterErr, "the menu item \"" + inText + "\" is disabled");
       return;
     }
+    const AnswerPlan plan{mOptions.mAnswerDialogs, mOptions.mPages, mOptions.mCancel, mOptions.mHoldFile};
     std::unique_ptr<DialogAnswerer> answerer;
-    if (mOptions.mAnswerDialogs && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-      answerer = std::make_unique<DialogAnswerer>(mOptions.mPages, mOut);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+      answerer = std::make_unique<DialogAnswerer>(plan, mOut);
     const ASErr result = mHost.MenuGo(item->mPlugin, item->mHandle);
-    answerer.reset();
     Message("Menu \"" + inText + "\"", result);
+    if (answerer != nullptr) {
+      for (const std::string& title : answerer->GaveUpOn())
+        Fail(kExitUnanswered, kHostInternalErr,
+             "the window \"" + title + "\" was not answered within " + std::to_string(plan.mGiveUpAfter.count()) +
+                 " ms and was closed");
+    }
+    answerer.reset();
     for (std::size_t index = mReportedPlays; index < mHost.PlayedActions().size(); ++index) {
       const PlayedAction& play = mHost.PlayedActions()[index];
       mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
@@ -187,6 +212,7 @@ private:
   IllustratorHost mHost;
   std::size_t mReportedPlays = 0;
   int mExit = kExitClean;
+  bool mInterrupted = false;
 };
 
 }  // namespace

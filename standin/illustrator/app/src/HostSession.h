@@ -15,6 +15,9 @@ enum HostExit : int {
   kExitUsage = 2,         // the command line was refused
   kExitNotLoaded = 3,     // the bundle could not be loaded or the document not opened
   kExitLeaks = 4,         // the plug-in left suites acquired or objects allocated
+  kExitUnanswered = 5,    // a modal window of the plug-in could not be answered in time and was closed
+  kExitInterrupted = 6,   // SIGINT or SIGTERM came: the plug-in's windows were closed, the rest of the menu
+                          // commands skipped, and Shutdown was still sent
 };
 
 // Runs the host for the options, writing the report to ioOut and errors ("aihost: error 'PARM': ...") to ioErr;

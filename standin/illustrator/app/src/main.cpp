@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "HostInterrupt.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "aihost/HostFailure.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
               << aihost::HostUsage();
     return aihost::kExitUsage;
   }
+  aihost::CatchInterrupts();
   try {
     return aihost::RunHostSession(options, std::cout, std::cerr);
   } catch (const std::exception& failure) {
