@@ -99,6 +99,8 @@ struct CancelCase {
   const char* mShown;
 };
 
+void PrintTo(const CancelCase& inCase, std::ostream* ioOut) { *ioOut << inCase.mName; }
+
 AnswerPlan Cancelling() {
   AnswerPlan plan = AnswerPlan::Answering();
   plan.mCancel = true;
