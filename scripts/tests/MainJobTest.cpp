@@ -73,9 +73,21 @@ std::set<std::string> Names(const std::string& inFolder, const std::function<boo
   return names;
 }
 
-// The link's objects in /dev/shm.
-std::set<std::string> LinkObjects() {
-  return Names("/dev/shm", [](const std::string& inName) { return inName.rfind("Vor", 0) == 0; });
+// The objects in /dev/shm that the system's link makes: the mailbox directory "GIPC_PP" and the mailboxes of
+// processes that no longer run ("P<pid>MQ<n>"), each as a data and a lock segment. Other tests that run meanwhile
+// make objects of private names, and the mailboxes of their running processes, which are left out.
+std::set<std::string> LeftLinkObjects() {
+  return Names("/dev/shm", [](const std::string& inName) {
+    if (inName.rfind("VorShD", 0) != 0 && inName.rfind("VorShL", 0) != 0)
+      return false;
+    const std::string block = inName.substr(6);
+    if (block == "GIPC_PP")
+      return true;
+    int pid = 0;
+    int queue = 0;
+    char after = 0;
+    return std::sscanf(block.c_str(), "P%dMQ%d%c", &pid, &queue, &after) == 2 && kill(pid, 0) != 0;
+  });
 }
 
 std::string Login() {
@@ -165,12 +177,17 @@ private:
 class MainJobTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mObjectsBefore = LinkObjects();
+    mObjectsBefore = LeftLinkObjects();
     mEmptyFoldersBefore = EmptyOutputFolders();
   }
 
   void TearDown() override {
-    EXPECT_EQ(LinkObjects(), mObjectsBefore) << "the link's objects in /dev/shm changed";
+    std::set<std::string> added;
+    for (const std::string& name : LeftLinkObjects()) {
+      if (mObjectsBefore.count(name) == 0)
+        added.insert(name);
+    }
+    EXPECT_TRUE(added.empty()) << "left in /dev/shm: " << ::testing::PrintToString(added);
     EXPECT_EQ(EmptyOutputFolders(), mEmptyFoldersBefore) << "empty folders were left in " << OutputFolder();
     // The runs' PDFs and folders are the test's own.
     for (const std::string& output : mOutputs) {
