@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
 #include "testing/RowName.h"
 #include "testing/TemporaryFolder.h"
@@ -71,23 +72,6 @@ std::set<std::string> Names(const std::string& inFolder, const std::function<boo
     closedir(folder);
   }
   return names;
-}
-
-// The objects in /dev/shm that the system's link makes: the mailbox directory "GIPC_PP" and the mailboxes of
-// processes that no longer run ("P<pid>MQ<n>"), each as a data and a lock segment. Other tests that run meanwhile
-// make objects of private names, and the mailboxes of their running processes, which are left out.
-std::set<std::string> LeftLinkObjects() {
-  return Names("/dev/shm", [](const std::string& inName) {
-    if (inName.rfind("VorShD", 0) != 0 && inName.rfind("VorShL", 0) != 0)
-      return false;
-    const std::string block = inName.substr(6);
-    if (block == "GIPC_PP")
-      return true;
-    int pid = 0;
-    int queue = 0;
-    char after = 0;
-    return std::sscanf(block.c_str(), "P%dMQ%d%c", &pid, &queue, &after) == 2 && kill(pid, 0) != 0;
-  });
 }
 
 std::string Login() {
@@ -177,13 +161,13 @@ private:
 class MainJobTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    mObjectsBefore = LeftLinkObjects();
+    mObjectsBefore = ipctest::LeftLinkObjects();
     mEmptyFoldersBefore = EmptyOutputFolders();
   }
 
   void TearDown() override {
     std::set<std::string> added;
-    for (const std::string& name : LeftLinkObjects()) {
+    for (const std::string& name : ipctest::LeftLinkObjects()) {
       if (mObjectsBefore.count(name) == 0)
         added.insert(name);
     }

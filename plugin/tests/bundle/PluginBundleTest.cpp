@@ -16,6 +16,7 @@
 
 #include "StandinProcess.h"
 #include "TestFiles.h"
+#include "pplink/testing/SharedObjects.h"
 #include "support/Command.h"
 #include "support/PdfTools.h"
 #include "testing/TemporaryFolder.h"
@@ -84,19 +85,6 @@ TEST_F(PluginBundleTest, StartsWithEveryFolderMissingAndStopsLeavingNothing) {
   EXPECT_EQ(ModeOf(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref"), 0600u);
 }
 
-// The names of the shared-memory objects of the link ("Vor..."), as the system lists them.
-std::set<std::string> LinkObjects() {
-  std::set<std::string> names;
-  if (DIR* folder = opendir("/dev/shm")) {
-    while (const dirent* entry = readdir(folder)) {
-      if (std::string(entry->d_name).rfind("Vor", 0) == 0)
-        names.insert(entry->d_name);
-    }
-    closedir(folder);
-  }
-  return names;
-}
-
 // The files of a folder whose names begin with inPrefix.
 std::vector<std::string> FilesStartingWith(const std::string& inFolder, const std::string& inPrefix) {
   std::vector<std::string> names;
@@ -125,7 +113,7 @@ std::string WrittenPDF(const std::string& inReport) {
 class PluginExportTest : public PluginBundleTest {
 protected:
   void SetUp() override {
-    mObjectsBefore = LinkObjects();
+    mObjectsBefore = ipctest::LeftLinkObjects();
     mProcessor = std::make_unique<ppstandin_test::StandinProcess>(
         std::vector<std::string>{"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS,
                                  "--log", mLog},
@@ -139,7 +127,7 @@ protected:
     }
     mProcessor.reset();
     // Nothing of the link is left behind; what an earlier run left may be swept away by this one.
-    const std::set<std::string> after = LinkObjects();
+    const std::set<std::string> after = ipctest::LeftLinkObjects();
     std::string left;
     for (const std::string& name : after) {
       if (mObjectsBefore.count(name) == 0)

@@ -1,12 +1,16 @@
 // Raw access to the link's POSIX shared-memory objects for tests and benchmarks.
 #include "pplink/testing/SharedObjects.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -118,5 +122,26 @@ void RemoveMailboxObjects(pid_t inPid, i32 inQueue) {
 }
 
 std::string MailboxObjectName(pid_t inPid, i32 inQueue) { return DataObject(MailboxBlock(inPid, inQueue)); }
+
+std::set<std::string> LeftLinkObjects() {
+  std::set<std::string> names;
+  DIR* folder = opendir("/dev/shm");
+  if (folder == nullptr)
+    return names;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.rfind("VorShD", 0) != 0 && name.rfind("VorShL", 0) != 0)
+      continue;
+    const std::string block = name.substr(6);
+    int pid = 0;
+    int queue = 0;
+    char after = 0;
+    const bool mailbox = std::sscanf(block.c_str(), "P%dMQ%d%c", &pid, &queue, &after) == 2;
+    if (block == "GIPC_PP" || (mailbox && kill(pid, 0) != 0 && errno == ESRCH))
+      names.insert(name);
+  }
+  closedir(folder);
+  return names;
+}
 
 }  // namespace ipctest

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,11 @@ void RemoveDirectoryObjects();
 void RemoveMailboxObjects(pid_t inPid, i32 inQueue);
 // The POSIX name of the data object of mailbox inQueue of process inPid.
 std::string MailboxObjectName(pid_t inPid, i32 inQueue);
+
+// The objects in /dev/shm (names without the "/") that a finished run of the system's link may have left there:
+// the data and lock objects of the directory "GIPC_PP" and of the mailboxes of processes that no longer run. The
+// objects of private names that other tests make meanwhile, and the mailboxes of running processes, are not
+// among them. Empty when /dev/shm cannot be listed.
+std::set<std::string> LeftLinkObjects();
 
 }  // namespace ipctest
