@@ -168,7 +168,10 @@ if ! grep -q '^ready' "$run/PrinterProcessor.out" 2> /dev/null; then
 fi
 echo "Printer Processor: process $processor, jobs logged in $jobs"
 
-host_options=(--document "$top/standin/illustrator/samples/Sample.aidoc" --run-menu SaveAsVouchwellPDF --no-window)
+# The host makes its Qt application itself, as a host application does, and installs Qt's own translation into it
+# (the Cancel button in the user's language); the plug-in's toolkit joins that application.
+host_options=(--document "$top/standin/illustrator/samples/Sample.aidoc" --run-menu SaveAsVouchwellPDF --no-window
+  --qt-app)
 if [ "$auto" -eq 1 ]; then
   export QT_QPA_PLATFORM=offscreen
   host_options+=(--answer-dialogs)
