@@ -4,8 +4,8 @@
 # Illustrator installation ("/Applications/Adobe Illustrator 2021/Adobe Illustrator.app": identifier
 # "com.adobe.illustrator", version 25.2.1, type APPL), enters the pane with that volume as "/", and prints what the
 # pane found, "PPATH" and the link it made in the volume's "/private/tmp". What it writes stays in build/pane-demo.
-#   scripts/pane.sh          the pane's window is shown when a display is there, for the user to answer
-#   scripts/pane.sh --auto   the window's Continue is clicked automatically (as it is when there is no display)
+#   scripts/pane.sh          the pane's window is shown on the X display, for the user to answer
+#   scripts/pane.sh --auto   the window's Continue is clicked automatically (as it is when no X server answers)
 # LANGUAGE=de_DE gives the German pane and Installer buttons.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,11 +18,19 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  auto=1
-fi
 
 "$top/scripts/install-deps.sh"
+# The window needs an X server that answers; without one it is answered as with --auto.
+if [ "$auto" -eq 0 ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "pane.sh: no X display (DISPLAY is not set); Continue is clicked automatically, as with --auto"
+    auto=1
+  elif ! timeout --foreground 5 xdpyinfo > /dev/null 2>&1; then
+    echo "pane.sh: no X server answers on DISPLAY=$DISPLAY; Continue is clicked automatically, as with --auto"
+    auto=1
+  fi
+fi
+
 build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$build" -j "$(nproc)" --target Hostfinder installerdriver
