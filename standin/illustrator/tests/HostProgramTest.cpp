@@ -17,9 +17,13 @@ using testing::RunCommand;
 
 class HostProgramTest : public ::testing::Test {
 protected:
+  // Runs the host program with inArguments (inProgramFirst: the program is put before them; else they name what to
+  // run), HOME in the test's folder and Qt offscreen.
   CommandResult RunHost(std::vector<std::string> inArguments,
-                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
-    inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
+                        std::vector<std::pair<std::string, std::string>> inEnvironment = {},
+                        bool inProgramFirst = true) const {
+    if (inProgramFirst)
+      inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
     inEnvironment.emplace_back("HOME", mHome.Path());
     inEnvironment.emplace_back("QT_QPA_PLATFORM", "offscreen");
     return RunCommand(inArguments, inEnvironment);
@@ -72,6 +76,27 @@ TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind) {
   EXPECT_NE(result.mOut.find("Left acquired or allocated: \"SP Blocks Suite\" 2 held 1\n1 memory block\n"),
             std::string::npos)
       << result.mOut;
+}
+
+// SIGINT while the menu window is shown closes it: the host still sends Shutdown and ends as interrupted.
+TEST_F(HostProgramTest, AnInterruptClosesTheMenuWindowAndStillShutsDown) {
+  const std::string out = mOutput.File("host.out");
+  // The host runs in the background of a shell that sends SIGINT once the window is shown; the whole run is
+  // bounded by timeout, which kills a host that does not end.
+  const std::string script =
+      "\"$0\" \"$@\" > \"$HOST_OUT\" 2>&1 & host=$!; "
+      "until grep -q '^Menu window: shown' \"$HOST_OUT\"; do kill -0 $host 2> /dev/null || break; sleep 0.05; done; "
+      "kill -INT $host; wait $host";
+  const CommandResult result =
+      RunHost({"timeout", "-k", "5", "60", "bash", "-c", script, AIHOST_PROGRAM, "--window", TINY_PLUGIN_BUNDLE},
+              {{"HOST_OUT", out}}, false);
+  const std::string report = testing::ReadText(out);
+  EXPECT_EQ(result.mExit, 6) << report << result.mErr;
+  const size_t shown = report.find("Menu window: shown until it is closed\n");
+  ASSERT_NE(shown, std::string::npos) << report;
+  EXPECT_NE(report.find("Shutdown: 0\n", shown), std::string::npos) << report;
+  EXPECT_NE(report.find("interrupted by signal 2"), std::string::npos) << report;
+  EXPECT_NE(report.find("Left acquired or allocated: nothing\n"), std::string::npos) << report;
 }
 
 TEST_F(HostProgramTest, SendsNoCommandForADisabledItemButStillShutsDown) {

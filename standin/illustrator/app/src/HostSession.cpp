@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "DialogAnswerer.h"
 #include "HostInterrupt.h"
@@ -21,6 +22,8 @@ namespace aihost {
 namespace {
 
 using OwnApplication = OwnQtApplication<QApplication>;
+
+constexpr int kLookForInterruptsMilliseconds = 50;
 
 bool DisplayAvailable() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -181,7 +184,20 @@ private:
     }
     MenuWindow window(mHost);
     window.show();
+    // An interrupt closes the plug-in's windows and this one, as the user closing them would, so that Shutdown is
+    // still sent.
+    QTimer interrupts;
+    QObject::connect(&interrupts, &QTimer::timeout, [] {
+      if (InterruptSignal() == 0)
+        return;
+      QApplication::closeAllWindows();
+      QApplication::quit();
+    });
+    interrupts.start(kLookForInterruptsMilliseconds);
+    mOut << "Menu window: shown until it is closed\n";
+    mOut.flush();
     QApplication::exec();
+    Interrupted();
   }
 
   void Report() {

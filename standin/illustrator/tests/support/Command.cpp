@@ -15,16 +15,12 @@
 
 namespace aihost::testing {
 
-namespace {
-
-std::string ReadAll(const std::string& inPath) {
+std::string ReadText(const std::string& inPath) {
   std::ifstream file(inPath, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
-
-}  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& inArguments,
                          const std::vector<std::pair<std::string, std::string>>& inEnvironment) {
@@ -57,8 +53,8 @@ CommandResult RunCommand(const std::vector<std::string>& inArguments,
   }
   CommandResult result;
   result.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.mOut = ReadAll(outPath);
-  result.mErr = ReadAll(errPath);
+  result.mOut = ReadText(outPath);
+  result.mErr = ReadText(errPath);
   return result;
 }
 

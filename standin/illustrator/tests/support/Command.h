@@ -18,6 +18,9 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& inArguments,
                          const std::vector<std::pair<std::string, std::string>>& inEnvironment = {});
 
+// The whole content of the file inPath; empty when it cannot be read.
+std::string ReadText(const std::string& inPath);
+
 // Runs nm on the shared library inLibrary for the symbols it defines in its dynamic table, each put in
 // outSymbols as "<kind> <name>" in nm's order; nm's own result is returned.
 CommandResult ListDefinedSymbols(const std::string& inLibrary, std::vector<std::string>& outSymbols);
