@@ -166,11 +166,7 @@ protected:
   }
 
   void TearDown() override {
-    std::set<std::string> added;
-    for (const std::string& name : ipctest::LeftLinkObjects()) {
-      if (mObjectsBefore.count(name) == 0)
-        added.insert(name);
-    }
+    const std::set<std::string> added = ipctest::LinkObjectsLeftSince(mObjectsBefore);
     EXPECT_TRUE(added.empty()) << "left in /dev/shm: " << ::testing::PrintToString(added);
     EXPECT_EQ(EmptyOutputFolders(), mEmptyFoldersBefore) << "empty folders were left in " << OutputFolder();
     // The runs' PDFs and folders are the test's own.

@@ -127,13 +127,8 @@ protected:
     }
     mProcessor.reset();
     // Nothing of the link is left behind; what an earlier run left may be swept away by this one.
-    const std::set<std::string> after = ipctest::LeftLinkObjects();
-    std::string left;
-    for (const std::string& name : after) {
-      if (mObjectsBefore.count(name) == 0)
-        left += " " + name;
-    }
-    EXPECT_TRUE(left.empty()) << "left in /dev/shm:" << left;
+    const std::set<std::string> left = ipctest::LinkObjectsLeftSince(mObjectsBefore);
+    EXPECT_TRUE(left.empty()) << "left in /dev/shm: " << ::testing::PrintToString(left);
   }
 
   CommandResult Export(const std::string& inPages,

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/WaitUntil.h"
+
 namespace ipctest {
 
 namespace {
@@ -142,6 +144,21 @@ std::set<std::string> LeftLinkObjects() {
   }
   closedir(folder);
   return names;
+}
+
+std::set<std::string> LinkObjectsLeftSince(const std::set<std::string>& inBefore, std::chrono::milliseconds inLimit) {
+  std::set<std::string> left;
+  testsupport::WaitUntil(
+      [&] {
+        left.clear();
+        for (const std::string& name : LeftLinkObjects()) {
+          if (inBefore.count(name) == 0)
+            left.insert(name);
+        }
+        return left.empty();
+      },
+      inLimit);
+  return left;
 }
 
 }  // namespace ipctest

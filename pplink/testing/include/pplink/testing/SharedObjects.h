@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -48,5 +49,10 @@ std::string MailboxObjectName(pid_t inPid, i32 inQueue);
 // objects of private names that other tests make meanwhile, and the mailboxes of running processes, are not
 // among them. Empty when /dev/shm cannot be listed.
 std::set<std::string> LeftLinkObjects();
+// Those of LeftLinkObjects() that were not in inBefore and are still there after waiting up to inLimit for them
+// to go: a test that runs meanwhile may make such an object for a moment (a mailbox of an owner that died, to
+// see it swept away), and what a run really left stays.
+std::set<std::string> LinkObjectsLeftSince(const std::set<std::string>& inBefore,
+                                           std::chrono::milliseconds inLimit = std::chrono::milliseconds(5000));
 
 }  // namespace ipctest
