@@ -89,6 +89,7 @@ echo "Run folder: $run"
 processor=""
 host=""
 shower=""
+locker=""
 # Stops the process $1 (SIGTERM, then SIGKILL after kStopLimit seconds) and reaps it; its exit status in $stopped.
 stop() {
   stopped=0
@@ -108,8 +109,10 @@ stop_all() {
   host=""
   stop "$processor"
   processor=""
-  [ -z "$shower" ] || kill "$shower" 2> /dev/null
+  [ -z "$shower" ] || { kill "$shower" && wait "$shower"; } 2> /dev/null
   shower=""
+  [ -z "$locker" ] || { kill "$locker" && wait "$locker"; } 2> /dev/null
+  locker=""
 }
 
 # The link's objects in /dev/shm that this run left: the mailboxes of its Printer Processor and its host, and the
@@ -186,7 +189,12 @@ fi
 exec 9> "$jobs_root/host.lock"
 if ! flock -n 9; then
   echo "Waiting for the host of another run to end (at most ${kHostLimit} s)..."
-  flock -w $kHostLimit 9 || fail $kRunFailed "the host of another run kept $jobs_root/host.lock for ${kHostLimit} s"
+  # Waited for in the background, so that SIGINT or SIGTERM stop the run at once; the lock belongs to the open
+  # file of descriptor 9, which this shell keeps.
+  flock -w $kHostLimit 9 &
+  locker=$!
+  wait "$locker" || fail $kRunFailed "the host of another run kept $jobs_root/host.lock for ${kHostLimit} s"
+  locker=""
 fi
 host_out="$run/host.out"
 "$host_program" "${host_options[@]}" "$bundle" > "$host_out" 2>&1 9>&- &
