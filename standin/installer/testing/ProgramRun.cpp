@@ -2,14 +2,9 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include "testing/ChildProcess.h"
 
 extern char** environ;
 
@@ -35,26 +30,12 @@ int RunProgram(const std::vector<std::string>& inArguments, const std::string& i
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0)
     return -1;
-  // The child's end, or the limit: the pid's descriptor becomes readable when the child ends.
-  bool timedOut = false;
-  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (handle >= 0) {
-    pollfd ended{handle, POLLIN, 0};
-    int ready = 0;
-    do
-      ready = poll(&ended, 1, static_cast<int>(inLimit.count()));
-    while (ready < 0 && errno == EINTR);
-    close(handle);
-    timedOut = ready == 0;
-  }
-  if (timedOut)
-    kill(pid, SIGKILL);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid)
-    return -1;
-  if (timedOut)
-    return kProgramTimedOut;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The child's end, or the limit (then it is killed).
+  testsupport::ChildProcess child = testsupport::ChildProcess::Adopt(pid);
+  const int code = child.Wait(inLimit);
+  if (code >= 0)
+    return code;
+  return child.GetEndSignal() != 0 ? 128 + child.GetEndSignal() : kProgramTimedOut;
 }
 
 }  // namespace installer::testing
