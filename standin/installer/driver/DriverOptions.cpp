@@ -115,28 +115,22 @@ bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptio
   return true;
 }
 
-bool ResolveDriverRoot(std::string& ioRoot, std::string& outError) {
+bool CheckDriverRoot(const std::string& inRoot, std::string& outError) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path root = fs::absolute(ioRoot, error);
-  if (error) {
-    outError = "the root \"" + ioRoot + "\" cannot be read from the current folder: " + error.message();
-    return false;
-  }
-  const fs::file_status status = fs::status(root, error);
+  const fs::file_status status = fs::status(inRoot, error);
   if (status.type() == fs::file_type::not_found) {
-    outError = "the root \"" + ioRoot + "\" does not exist";
+    outError = "the root \"" + inRoot + "\" does not exist";
     return false;
   }
   if (status.type() == fs::file_type::none) {
-    outError = "the root \"" + ioRoot + "\" cannot be read: " + error.message();
+    outError = "the root \"" + inRoot + "\" cannot be read: " + error.message();
     return false;
   }
   if (!fs::is_directory(status)) {
-    outError = "the root \"" + ioRoot + "\" is not a folder";
+    outError = "the root \"" + inRoot + "\" is not a folder";
     return false;
   }
-  ioRoot = root.string();
   return true;
 }
 

@@ -44,8 +44,8 @@ extern const char kDriverUsage[];
 // (an unknown option, a missing value, a step number that is no number, no root or no bundle).
 bool ParseDriverOptions(const std::vector<std::string>& inArguments, DriverOptions& outOptions, std::string& outError);
 
-// Makes ioRoot an absolute path, reading a relative one from the current folder; false with outError naming the
-// fault when it does not exist or is not a folder (a link to a folder is one).
-bool ResolveDriverRoot(std::string& ioRoot, std::string& outError);
+// Whether inRoot (a relative one read from the current folder) is a folder to take as the volume's root; false
+// with outError naming the fault when it does not exist or is not a folder (a link to a folder is one).
+bool CheckDriverRoot(const std::string& inRoot, std::string& outError);
 
 }  // namespace installer

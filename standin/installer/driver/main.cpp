@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::cerr << "installerdriver: " << error << "\n" << installer::kDriverUsage;
     return installer::kDriverBadOptions;
   }
-  if (!installer::ResolveDriverRoot(options.mRoot, error)) {
+  if (!installer::CheckDriverRoot(options.mRoot, error)) {
     std::cerr << "installerdriver: " << error << "\n";
     return installer::kDriverBadOptions;
   }
