@@ -9,6 +9,7 @@
 # LANGUAGE=de_DE gives the German pane and Installer buttons.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$top/scripts/x-server.sh"
 
 auto=0
 while [ $# -gt 0 ]; do
@@ -22,11 +23,9 @@ done
 "$top/scripts/install-deps.sh"
 # The window needs an X server that answers; without one it is answered as with --auto.
 if [ "$auto" -eq 0 ]; then
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "pane.sh: no X display (DISPLAY is not set); Continue is clicked automatically, as with --auto"
-    auto=1
-  elif ! timeout --foreground 5 xdpyinfo > /dev/null 2>&1; then
-    echo "pane.sh: no X server answers on DISPLAY=$DISPLAY; Continue is clicked automatically, as with --auto"
+  why=$(why_no_x_server)
+  if [ -n "$why" ]; then
+    echo "pane.sh: $why; Continue is clicked automatically, as with --auto"
     auto=1
   fi
 fi

@@ -16,6 +16,7 @@
 # the runs' folders go to FOLDER/main-job); SENDRIC_RUN_HOST_OPTIONS adds options to the host's command line.
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$top/scripts/x-server.sh"
 
 readonly kReceived=0       # the Printer Processor received the job
 readonly kExportFailed=1   # the export failed (what the plug-in showed is repeated)
@@ -56,11 +57,9 @@ fi
 
 # The dialog needs an X server that answers; without one it is answered as with --auto.
 if [ "$auto" -eq 0 ]; then
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "run.sh: no X display (DISPLAY is not set); the dialog is answered automatically, as with --auto"
-    auto=1
-  elif ! timeout --foreground 5 xdpyinfo > /dev/null 2>&1; then
-    echo "run.sh: no X server answers on DISPLAY=$DISPLAY; the dialog is answered automatically, as with --auto"
+  why=$(why_no_x_server)
+  if [ -n "$why" ]; then
+    echo "run.sh: $why; the dialog is answered automatically, as with --auto"
     auto=1
   fi
 fi
