@@ -83,6 +83,11 @@ jobs_root="$build/main-job"
 mkdir -p "$jobs_root/home" || fail $kRunFailed "cannot make $jobs_root/home"
 run=$(mktemp -d "$jobs_root/$(date +%Y%m%d-%H%M%S)-XXXX") || fail $kRunFailed "cannot make a run folder in $jobs_root"
 export HOME="$jobs_root/home"
+# Qt wants a private runtime folder; without one of the user's the hosts get one beside their HOME.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$jobs_root/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR" || fail $kRunFailed "cannot make $XDG_RUNTIME_DIR"
+fi
 echo "Run folder: $run"
 
 processor=""
