@@ -1,7 +1,8 @@
 // Fuzz target: a Sendricor's package as the Printer Processor (or anyone) may have written it, read as the plug-in
 // reads it: the preset alone, and the preset with the project settings, each into a new extraction folder of a
-// temporary folder of the run's own. Checked: a preset is a plain file (never a folder) whose name in the package
-// holds "PrinterFiles/", inside an extraction folder that only its owner may enter; both readings take the same
+// temporary folder of the run's own. Checked: a preset is a plain file (never a folder) inside an extraction
+// folder that only its owner may enter (its name in the package holds "PrinterFiles/", but a name such as
+// "PrinterFiles/../f" is extracted as "f", so the path below the folder need not); both readings take the same
 // entry; no link anywhere in the temporary folder.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,10 +50,7 @@ std::string CheckPreset(const GPathName& inPreset, const std::string& inTemporar
                 "an extraction folder that others may enter");
   struct stat preset {};
   fuzz::Require(lstat(path.c_str(), &preset) == 0 && S_ISREG(preset.st_mode), "a preset that is no plain file");
-  const std::string relative = path.substr(slash + 1);
-  fuzz::Require(relative.find(GSendricorUtils::kPrinterFilesFolder) != std::string::npos,
-                "a preset whose name does not hold the preset folder");
-  return relative;
+  return path.substr(slash + 1);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // a folder and into memory, with the seeds' password, a wrong one and none. Checked: the walk ends within what the
 // archive's size can hold and reports a damaged count at most once; everything made lies inside the target
 // folder, is no link and is not writable by group or others; an entry never gives more bytes than it declares,
-// whole data has its declared size and checksum, and an encrypted entry is never whole without a password or under
-// two passwords.
+// whole data has its declared size and checksum, and an encrypted entry is never whole without a password or (unless
+// empty) under two passwords.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -54,7 +54,9 @@ void CheckEntry(Vorlund::ZipArchive& ioArchive, const unz_file_info64& inInfo, c
     const bool none = ReadWhole(ioArchive, QString(), inInfo);
     if (encrypted) {
       fuzz::Require(!none, "an encrypted entry read whole without a password");
-      fuzz::Require(!(right && wrong), "an encrypted entry read whole under two passwords");
+      // An empty entry holds nothing to protect: the one check byte of its header may pass under both.
+      fuzz::Require(!(right && wrong) || inInfo.uncompressed_size == 0,
+                    "an encrypted entry read whole under two passwords");
     }
   }
   if (inInfo.uncompressed_size > kLargestExtracted)

@@ -74,8 +74,8 @@ public:
   // unknown name and unless both the preset and the settings were obtained.
   static bool LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
                             i32& outCacheNumber);
-  // Extracts the package's first "PrinterFiles/" entry that extracts whole into a new extraction folder;
-  // outPrinterFile names it. False when the package cannot be opened or no such entry extracts.
+  // Extracts the package's first "PrinterFiles/" file entry (never a folder entry) that extracts whole into a new
+  // extraction folder; outPrinterFile names it. False when the package cannot be opened or no such entry extracts.
   static bool ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile);
   // As ExtractPrinterFile, and reads "Project/Project.prefs" into ioSettings (only whole, verified data, decoded
   // and parsed as preferences text). A printer file that was extracted is named even when the settings fail.

@@ -140,9 +140,10 @@ qint64 LastRecord(const QByteArray& inBytes, const char* inSignature, qint64 inR
 }
 
 // Where the central directory ends by the archive's end records (its offset plus its size, from the zip64 end
-// record when a zip64 locator leads to one), counted as the library counts the archive's bytes; 0 when the
-// records cannot be read. The records are found as the library finds them: the last of each signature in the
-// archive's last 64 KiB. Leaves the device's position anywhere: the library seeks before every read.
+// record when a zip64 locator of a one-disk archive leads to one), counted as the library counts the archive's
+// bytes; 0 when the records cannot be read. The records are found as the library finds them: the last of each
+// signature in the archive's last 64 KiB. Leaves the device's position anywhere: the library seeks before every
+// read.
 quint64 DirectoryEnd(QIODevice& ioArchive) {
   // The end record with the longest comment, the zip64 locator before it.
   constexpr qint64 kTail = 0xFFFF + 22 + 20;
@@ -152,7 +153,8 @@ quint64 DirectoryEnd(QIODevice& ioArchive) {
     return 0;
   const QByteArray tail = ioArchive.read(size - tailStart);
   const qint64 locator = LastRecord(tail, "PK\x06\x07", 20);
-  if (locator >= 0) {
+  // The library follows only a locator of a one-disk archive whose zip64 end record is on that disk.
+  if (locator >= 0 && LittleEndian(tail, locator + 4, 4) == 0 && LittleEndian(tail, locator + 16, 4) == 1) {
     const quint64 record = LittleEndian(tail, locator + 8, 8);
     QByteArray zip64;
     if (record <= static_cast<quint64>(size) && ioArchive.seek(static_cast<qint64>(record)))

@@ -178,6 +178,7 @@ protected:
         MakeSendricors("[Proof]\nIsPlugin = true\nPackage.PrinterFile = " + Native("Proof.joboptions") + "\n");
         GString id;
         EXPECT_TRUE(GSendricorUtils::GetSettingsID(GString("Proof"), id));
+        EXPECT_FALSE(id.IsEmpty()) << "the listed Sendricor has no settings id, so its kept flag goes unchecked";
         return testsupport::Utf8(id);
       }
       case Registry::kFolderCannotBeMade:

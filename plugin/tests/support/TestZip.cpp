@@ -173,6 +173,21 @@ void AddEntryPastDirectory(const std::string& inArchive, const std::string& inNa
   WriteBytes(inArchive, bytes.substr(0, end) + record + copy);
 }
 
+void AddLocatorOfAnotherDisk(const std::string& inArchive) {
+  std::string bytes = ReadBytes(inArchive);
+  const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+  ASSERT_NE(end, std::string::npos) << "no end record";
+  ASSERT_EQ(end + 22 + Little(bytes, end + 20, 2), bytes.size()) << "bytes after the end record's comment";
+  constexpr size_t kAdded = 56 + 20;
+  const quint64 count = Little(bytes, end + 10, 2);
+  const std::string zip64 = std::string("PK\x06\x06", 4) + Little(44, 8) + Little(45, 2) + Little(45, 2) +
+                            Little(0, 4) + Little(0, 4) + Little(count, 8) + Little(count, 8) +
+                            Little(bytes.size() + kAdded, 8) + Little(0, 8);
+  const std::string locator = std::string("PK\x06\x07", 4) + Little(0, 4) + Little(bytes.size(), 8) + Little(2, 4);
+  PutLittle(bytes, end + 20, Little(bytes, end + 20, 2) + kAdded, 2);
+  WriteBytes(inArchive, bytes + zip64 + locator);
+}
+
 void WriteZip(const std::string& inPath, const std::vector<ZipEntry>& inEntries) {
   QFile::remove(QString::fromStdString(inPath));
   QFile file(QString::fromStdString(inPath));

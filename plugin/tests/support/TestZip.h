@@ -49,6 +49,9 @@ void DeclareEntryCount(const std::string& inArchive, quint64 inCount);
 // header of a further entry, a copy of the last one named inName (of the same length), into the end record's
 // comment: an entry that is reached only past the central directory's end. The declared count grows by one.
 void AddEntryPastDirectory(const std::string& inArchive, const std::string& inName);
+// Adds to the end record's comment a zip64 end record whose directory covers the whole archive and a locator that
+// leads to it but names an archive of two disks, a locator that a reader of one-disk archives does not follow.
+void AddLocatorOfAnotherDisk(const std::string& inArchive);
 
 // Runs a program (looked up in PATH) with the arguments in the folder inFolder (empty: the test's own), its
 // output discarded; its exit code, -1 when it could not run or did not end within a minute.

@@ -149,9 +149,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveCounts, ::testing::ValuesIn(kCountRows)
 // An entry that the walk could reach only through the end record (the entry before it claiming a comment that
 // covers the record) lies outside the central directory: the walk ends before it, and before the entry whose
 // header runs over the directory's end.
-TEST_F(ZipArchiveTest, WalkNeverGoesPastTheCentralDirectory) {
+// An entry planted past the central directory's end is never reached, also when a zip64 locator that the library
+// does not follow (an archive of two disks) names a directory as long as the archive.
+struct PastDirectoryRow {
+  const char* name;
+  bool mLocatorOfAnotherDisk;
+};
+
+const PastDirectoryRow kPastDirectoryRows[] = {
+    {"EndRecordOnly", false},
+    {"LocatorOfAnotherDiskIsNotFollowed", true},
+};
+
+class ZipArchivePastDirectory : public ZipArchiveTest, public ::testing::WithParamInterface<PastDirectoryRow> {};
+
+TEST_P(ZipArchivePastDirectory, WalkNeverGoesPastTheCentralDirectory) {
   WriteZip(Archive(), {{"one.txt", "1"}, {"two.txt", "2"}});
   AddEntryPastDirectory(Archive(), "bad.txt");
+  if (GetParam().mLocatorOfAnotherDisk)
+    AddLocatorOfAnotherDisk(Archive());
   ZipArchive archive(Q(Archive()));
   ASSERT_EQ(archive.StartIterate(), 3);
   std::vector<std::string> names;
@@ -161,6 +177,9 @@ TEST_F(ZipArchiveTest, WalkNeverGoesPastTheCentralDirectory) {
   ASSERT_EQ(mReports.size(), 1u);
   EXPECT_EQ(mReports[0].mMessage, "The central directory of " + Q(Archive()) + " ends before its entry 2 of 3");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchivePastDirectory, ::testing::ValuesIn(kPastDirectoryRows),
+                         testsupport::RowName());
 
 // How an entry's name is decoded: raw bytes as UTF-8 when they are valid, else as Mac OS Roman; a name block in
 // the extra field wins; control and replacement characters become '_'; the result is decomposed.
