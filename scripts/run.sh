@@ -113,7 +113,8 @@ stop_all() {
   host=""
   stop "$processor"
   processor=""
-  [ -z "$shower" ] || { kill "$shower" && wait "$shower"; } 2> /dev/null
+  # The host is reaped by now: the tail shows the rest of its output and ends by itself (--pid).
+  [ -z "$shower" ] || wait "$shower" 2> /dev/null
   shower=""
   [ -z "$locker" ] || { kill "$locker" && wait "$locker"; } 2> /dev/null
   locker=""
@@ -201,6 +202,8 @@ if ! flock -n 9; then
   locker=""
 fi
 host_out="$run/host.out"
+# Made before the host starts, so that the tail never looks for it before the host's shell has made it.
+: > "$host_out"
 "$host_program" "${host_options[@]}" "$bundle" > "$host_out" 2>&1 9>&- &
 host=$!
 host_pid=$host
