@@ -82,6 +82,8 @@ if [ -L "$link" ]; then
   target=$(readlink "$link")
   echo "Link made: $link -> $target"
   echo "  which leads, inside the volume, to $volume$target"
+elif [ "$status" -ne 0 ]; then
+  echo "No link was made: installerdriver ended with exit status $status (its last lines above say why)."
 else
   echo "No link was made (the pane was left back, or its window closed)."
   [ "$auto" -eq 0 ] || status=1

@@ -1,5 +1,5 @@
 // Tests of the driver program with the Hostfinder bundle: a German run, a picture of the page, the root, windows
-// without a display, bad options.
+// without a display, bad options and steps that fail.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -145,6 +145,11 @@ const BadRunRow kBadRunRows[] = {
     {"NotABundle", {"--root", "ROOT", "--enter", "ROOT"}, 1, "no CFBundleExecutable or NSPrincipalClass"},
     {"MissingRoot", {"--root", "ROOT/missing", "--enter", "--forward", "BUNDLE"}, 2, "/missing\" does not exist"},
     {"FileAsRoot", {"--root", "ROOT/a-file", "--enter", "--forward", "BUNDLE"}, 2, "/a-file\" is not a folder"},
+    // The steps after it are not played: no link is made.
+    {"ScreenshotNotSaved",
+     {"--root", "ROOT", "--enter", "--screenshot", "ROOT/a-file/page.png", "--forward", "BUNDLE"},
+     4,
+     "/a-file/page.png\nnot saved\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, DriverProgramRows, ::testing::ValuesIn(kBadRunRows), testsupport::RowName());

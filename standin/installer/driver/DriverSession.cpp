@@ -181,16 +181,27 @@ int RunDriverSession(const DriverOptions& inOptions, std::ostream& outTranscript
         const WindowAnswer answer = !step.mAnswered ? WindowAnswer::kByUser
                                     : step.mBack    ? WindowAnswer::kGoBack
                                                     : WindowAnswer::kContinue;
-        outTranscript << "window: " << OutcomeText(RunPaneWindow(driver, answer)) << "\n";
+        const WindowOutcome outcome = RunPaneWindow(driver, answer);
+        outTranscript << "window: " << OutcomeText(outcome) << "\n";
         WritePage(driver, outTranscript);
+        if (outcome == WindowOutcome::kNeverShown) {
+          WriteNews(outTranscript, alerts, logLines);
+          return kDriverWindowFailed;
+        }
         break;
       }
-      case DriverStep::kScreenshot:
+      case DriverStep::kScreenshot: {
         outTranscript << "> screenshot " << step.mText << "\n";
         DrawOffscreenWithoutADisplay();
         Application();
-        outTranscript << (SavePaneScreenshot(driver, step.mText) ? "saved" : "not saved") << "\n";
+        const bool saved = SavePaneScreenshot(driver, step.mText);
+        outTranscript << (saved ? "saved" : "not saved") << "\n";
+        if (!saved) {
+          WriteNews(outTranscript, alerts, logLines);
+          return kDriverWindowFailed;
+        }
         break;
+      }
     }
     WriteNews(outTranscript, alerts, logLines);
   }

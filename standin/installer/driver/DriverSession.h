@@ -14,6 +14,7 @@ enum DriverExit {
   kDriverNoPane = 1,         // the bundle or its pane could not be loaded
   kDriverBadOptions = 2,     // the command line is not valid (the root among it: missing, or no folder)
   kDriverQueryTimedOut = 3,  // a query of the pane did not gather in time
+  kDriverWindowFailed = 4,   // an answered window did not come on the screen, or a screenshot was not saved
 };
 
 // Plays inOptions, writing the transcript to outTranscript: the volume root, the pane's title and button and the
