@@ -29,7 +29,7 @@ protected:
   // Runs the program in inFolder (empty: this process's folder), for a minute at most.
   ProgramResult Run(const std::vector<std::string>& inArguments, const std::string& inFolder = std::string()) {
     const std::string output = mOutput.File("transcript.txt");
-    std::vector<std::string> arguments{INSTALLER_DRIVER_PROGRAM};
+    std::vector<std::string> arguments{mProgram};
     arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
     ProgramResult result;
     result.mExit = installer::testing::RunProgram(arguments, output, inFolder, std::chrono::seconds(60));
@@ -39,6 +39,7 @@ protected:
   }
 
   testsupport::TemporaryFolder mOutput{"sendric-driver"};
+  std::string mProgram = INSTALLER_DRIVER_PROGRAM;  // as the program is started
 };
 
 TEST_F(DriverProgramTest, AGermanRunShowsTheGermanTexts) {
@@ -65,6 +66,19 @@ TEST_F(DriverProgramTest, AGermanRunShowsTheGermanTexts) {
   char signature[8] = {};
   png.read(signature, sizeof signature);
   EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// Started by its bare name, found through PATH, the program still finds its own texts in the bundle it lies in.
+TEST_F(DriverProgramTest, StartedThroughPATHItShowsItsOwnTranslatedTexts) {
+  const std::string program = mProgram;
+  const char* path = std::getenv("PATH");
+  const std::string before = path != nullptr ? path : "";
+  setenv("PATH", (program.substr(0, program.rfind('/')) + ":" + before).c_str(), 1);
+  mProgram = program.substr(program.rfind('/') + 1);
+  const ProgramResult result = Run({"--root", mRoot, "--language", "de-DE", hostfinder::testing::kBundlePath});
+  setenv("PATH", before.c_str(), 1);
+  ASSERT_EQ(result.mExit, 0) << result.mOut;
+  EXPECT_NE(result.mOut.find("installer buttons: \"Zurück\", \"Fortfahren\"\n"), std::string::npos) << result.mOut;
 }
 
 TEST_F(DriverProgramTest, AForwardExitWithoutAnInstallationIsRefusedInTheTranscript) {

@@ -2,11 +2,11 @@
 #include "cocoa/LocalizedStrings.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <plist/plist.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -85,11 +85,11 @@ std::string BundleInfoString(const std::string& inBundlePath, const std::string&
   std::string value;
   plist_t node = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, inKey.c_str()) : nullptr;
   if (node != nullptr && plist_get_node_type(node) == PLIST_STRING) {
-    char* string = nullptr;
-    plist_get_string_val(node, &string);
+    // Taken with the length the library gives: a text may hold U+0000.
+    uint64_t length = 0;
+    const char* string = plist_get_string_ptr(node, &length);
     if (string != nullptr)
-      value = string;
-    std::free(string);
+      value.assign(string, static_cast<size_t>(length));
   }
   plist_free(root);
   return value;
@@ -97,10 +97,14 @@ std::string BundleInfoString(const std::string& inBundlePath, const std::string&
 
 std::string BundlePathForAddress(const void* inAddress) {
   Dl_info info{};
-  if (dladdr(inAddress, &info) == 0 || info.dli_fname == nullptr)
+  link_map* map = nullptr;
+  if (dladdr1(inAddress, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || info.dli_fname == nullptr)
     return std::string();
+  // The program itself is named by how it was started (a bare name when found through PATH): its file is asked of
+  // the kernel instead.
+  const bool program = map != nullptr && map->l_name != nullptr && map->l_name[0] == '\0';
   std::error_code error;
-  fs::path module = fs::weakly_canonical(fs::path(info.dli_fname), error);
+  fs::path module = program ? fs::read_symlink("/proc/self/exe", error) : fs::weakly_canonical(info.dli_fname, error);
   if (error)
     module = info.dli_fname;
   const fs::path folder = module.parent_path();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "VolumeTest.h"
+#include "cocoa/LocalizedStrings.h"
 #include "testing/RowName.h"
 
 namespace {
@@ -125,6 +126,8 @@ TEST_F(BundleTest, TextAndKeyWithANulCharacterInsideAreRead) {
   ASSERT_TRUE(bundle);
   EXPECT_EQ(bundle->GetIdentifier(), std::string("\xC3\xA9\0x", 4));
   EXPECT_EQ(bundle->GetValueForInfoDictionaryKey(cocoa::kCFBundleVersionKey), "25");
+  EXPECT_EQ(cocoa::BundleInfoString(Native("Applications/X.app"), "CFBundleIdentifier"), std::string("\xC3\xA9\0x", 4))
+      << "as the localisations read a bundle of this machine";
 }
 
 TEST_F(BundleTest, AFifoNamedInfoPlistIsNotWaitedFor) {
