@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -648,14 +647,7 @@ protected:
     MakeSendricors(Sendricor("Proof", "Proof Preset", "UserSettings = true\nBleedChoice = BleedValueSet"));
     MakeDialog();
     Options()->SetExpanded(true);
-    Settle();
-  }
-  // Lets the layouts take the sizes their contents ask for: each nested layout that is done asks the one around it
-  // in a request of its own, which a later round delivers.
-  static void Settle() {
-    constexpr int kLayoutDepth = 10;
-    for (int round = 0; round < kLayoutDepth; ++round)
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testsupport::SettleLayouts();
   }
 
   std::unique_ptr<QTranslator> mQtTexts;
@@ -729,17 +721,17 @@ TEST_F(GCSPUSaveAsVouchwellPDFDialogTexts, HoldingAltKeepsTheWidthOfTheButtonAnd
   MakeDialogWithOptions();
   for (const bool expanded : {true, false}) {
     Options()->SetExpanded(expanded);
-    Settle();
+    testsupport::SettleLayouts();
     const int width = mDialog->width();
     const int buttonWidth = OK()->width();
     PressAlt(true);
-    Settle();
+    testsupport::SettleLayouts();
     ASSERT_EQ(Utf8(OK()->text()), mGerman ? "Entfernen" : "Remove");
     EXPECT_GE(OK()->width(), OK()->sizeHint().width()) << "the whole text shows";
     EXPECT_EQ(OK()->width(), buttonWidth);
     EXPECT_EQ(mDialog->width(), width) << (expanded ? "options unfolded" : "options folded");
     PressAlt(false);
-    Settle();
+    testsupport::SettleLayouts();
     EXPECT_EQ(OK()->width(), buttonWidth);
     EXPECT_EQ(mDialog->width(), width) << (expanded ? "options unfolded" : "options folded");
   }

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -35,6 +34,7 @@
 #include "plugin/GRVXSaveAsAction.h"
 #include "plugin/GRVXSaveAsTool.h"
 #include "qtui/GQUICollapsibleFrame.h"
+#include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/SendricorTest.h"
 
@@ -107,9 +107,7 @@ protected:
 
   // Lets the dialog's layout settle, grabs the dialog from the screen and keeps the picture as inName.
   static void Keep(QWidget& inDialog, const QString& inName) {
-    constexpr int kLayoutDepth = 10;
-    for (int round = 0; round < kLayoutDepth; ++round)
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testsupport::SettleLayouts();
     const QImage shot = testsupport::GrabShownWindow(&inDialog);
     ASSERT_FALSE(shot.isNull()) << inName.toStdString();
     QDir().mkpath(QStringLiteral(PLUGIN_TEST_ARTEFACTS));

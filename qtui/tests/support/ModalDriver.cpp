@@ -1,4 +1,4 @@
-// Acting on modal widgets from inside their loops.
+// Acting on modal widgets from inside their loops, typing, settling layouts.
 #include "ModalDriver.h"
 
 #include <QApplication>
@@ -51,6 +51,12 @@ void TypeText(QWidget* inWidget, const QString& inText) {
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
     QApplication::sendEvent(inWidget, &release);
   }
+}
+
+void SettleLayouts() {
+  constexpr int kLayoutDepth = 10;
+  for (int round = 0; round < kLayoutDepth; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 }  // namespace testsupport

@@ -1,4 +1,4 @@
-// Driving modal loops in tests: acting on a modal widget from inside its own loop.
+// Driving the event loop in tests: acting on a modal widget from inside its own loop, typing, settling layouts.
 #pragma once
 
 #include <functional>
@@ -16,5 +16,9 @@ void WhenModalShows(std::function<void(QWidget*)> inAction, QWidget* inNotThis =
 // Types inText into inWidget, one key press and release per character carrying the character as its text (so that
 // any letter can be typed, not only those of the keyboard's keys).
 void TypeText(QWidget* inWidget, const QString& inText);
+
+// Lets the layouts take the sizes their contents ask for: each nested layout that is done asks the one around it
+// in a request of its own, which a later round delivers.
+void SettleLayouts();
 
 }  // namespace testsupport
