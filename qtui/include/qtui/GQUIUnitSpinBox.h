@@ -51,8 +51,6 @@ public:
   // Qt's hints, widened so that the longest text the box can show in any unit fits its edit field.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-  // The width in pixels, in the box's font, of the longest text it can show in any unit (see above).
-  int GetLongestTextWidth() const;
 
   // On the unit-changed signal: the single step becomes the current unit's points per unit, the decimals are
   // chosen again and the value is shown again in the new unit.
@@ -84,6 +82,8 @@ private slots:
 private:
   // 3 decimals for units of more than 3 and less than 72 points (pica, centimetre), 4 for the others.
   void ApplyDecimalsRule();
+  // The width in pixels, in the box's font, of the longest text it can show in any unit (see the class comment).
+  int GetLongestTextWidth() const;
   // inHint made wide enough for the longest text's width in the edit field, with the style's frame around it.
   QSize WidenedForLongestText(const QSize& inHint) const;
   // The failure of a call made for Qt (inside a catch block), shown through the installed sink.

@@ -187,7 +187,7 @@ const StartRow kStartRows[] = {
     {"MarkAlone", Declared::kNone, "\xFF\xFE", "UnicodeEncoding", ""},
     {"UTF8MarkAlone", Declared::kNone, "\xEF\xBB\xBF", "UTF-8Encoding", ""},
     {"HalfAUTF8Mark", Declared::kNone, "\xEF\xBB", kSystem, "\xEF\xBB"},
-    {"UTF8MarkCutShort", Declared::kNone, "\xEF\xBB\xBE", kSystem, "\xEF\xBB\xBE"},
+    {"UTF8MarkWithAWrongLastByte", Declared::kNone, "\xEF\xBB\xBE", kSystem, "\xEF\xBB\xBE"},
     {"HalfAUTF16Mark", Declared::kNone, "\xFE", kSystem, "\xFE"},
     {"MarkLaterIsText", Declared::kNone, "Z\xFF\xFE", kSystem, "Z\xFF\xFE"},
     {"NoBytes", Declared::kNone, "", kSystem, ""},
