@@ -20,6 +20,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 #include "support/BenchProcess.h"
 #include "testing/BenchMain.h"
@@ -61,9 +62,10 @@ void LoadSendric(benchmark::State& ioState) {
     ClearExtractions();
     ioState.ResumeTiming();
     GPathName printerFile;
+    GSendricorUtils::ExtractionFolder folder;
     GPrefMemoryModule settings;
     i32 cacheNumber = 0;
-    if (!GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber))
+    if (!GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, folder, settings, cacheNumber))
       ioState.SkipWithError("the Sendricor did not load");
   }
   ioState.SetBytesProcessed(ioState.iterations() * static_cast<int64_t>(kPresetSize));

@@ -40,7 +40,8 @@ void UpdateTableSendric(benchmark::State& ioState, int inCount) {
   GArray<GString> names;
   for (int index = 0; index < inCount; ++index)
     names.Append(sNames[index]);
-  const GRVXPresetInstaller::PrinterFileSource source = [](const GString& inName, GPathName& outFile) {
+  const GRVXPresetInstaller::PrinterFileSource source = [](const GString& inName, GPathName& outFile,
+                                                           GSendricorUtils::ExtractionFolder&) {
     outFile = GPathName(sPresets[static_cast<size_t>(inName.ToInt())].c_str());
     return true;
   };

@@ -8,6 +8,7 @@
 #include "core/GPathName.h"
 #include "core/GString.h"
 #include "core/GTypes.h"
+#include "plugin/GSendricorUtils.h"
 
 class GRVXSmartPathName;
 
@@ -21,8 +22,10 @@ class GRVXPresetInstaller {
 public:
   // The save action's preset table: Sendricor name to installer. The table's holder deletes the installers.
   using Table = GHashMap<GString, GRVXPresetInstaller*>;
-  // Extracts the printer file of a Sendricor; false when it has none.
-  using PrinterFileSource = std::function<bool(const GString& inName, GPathName& outPrinterFile)>;
+  // Extracts the printer file of a Sendricor, handing out the owner of what it extracted into (left empty for a
+  // file that needs none); false when it has none.
+  using PrinterFileSource = std::function<bool(const GString& inName, GPathName& outPrinterFile,
+                                               GSendricorUtils::ExtractionFolder& outFolder)>;
 
   // Makes a unique target in the settings folder (the folder, when missing, not writable by group or others)
   // and installs inPrinterFile there. Never throws: a failure sets the error text, and one before the target
@@ -55,7 +58,9 @@ public:
   // from inSource anew: a name whose printer file cannot be had is skipped, a name already in the table keeps
   // its installer, a new name takes the installer of a departed Sendricor that never attempted an install (in
   // table order; nothing is installed then) or else a new installer; departed Sendricors whose install was
-  // attempted are deleted with their copies. An exception of inSource counts as no printer file.
+  // attempted are deleted with their copies. An exception of inSource counts as no printer file. What was
+  // extracted for a name goes before the next name's turn: once its installer has copied it, or at once when
+  // it is not installed.
   static void UpdateTable(Table& ioTable, const GArray<GString>& inNames, const PrinterFileSource& inSource);
 
   // The user's Adobe PDF settings folder (Application Support + "Adobe/Adobe PDF/Settings"), computed on the

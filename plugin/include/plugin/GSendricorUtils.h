@@ -1,6 +1,8 @@
 // GSendricorUtils: the Sendricors that the Printer Processor offers the plug-in, their packages and their jobs.
 #pragma once
 
+#include <memory>
+
 #include "core/GArray.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
@@ -8,6 +10,7 @@
 
 class GPPRegistryEntry;
 class GPrefModule;
+class GRVXSmartPathName;
 
 // Static operations only. A Sendricor is an entry of the Printer Processor's registry (GPPRegistry, opened and
 // closed inside each call that needs it); its package is a zip archive, every entry encrypted with the package
@@ -21,12 +24,19 @@ class GPrefModule;
 // may override. It is built for each operation that opens a package and wiped after it; it is never logged,
 // shown or stored. A missing or malformed setting makes every package fail as one that cannot be opened.
 //
-// Folders: the temporary folder (special folder -2); a new extraction folder in it for every extraction
-// (owner-only, never deleted here); the user temporary folder (the temporary folder + the login name); the
-// cache root (special folder 53 + "Sendricor/Cache") and the settings root below it ("Settings"), computed once.
+// Folders: the temporary folder (special folder -2); a new extraction folder in it for every extraction, for
+// the user alone (0700); the user temporary folder (the temporary folder + the login name); the cache root
+// (special folder 53 + "Sendricor/Cache") and the settings root below it ("Settings"), computed once.
 //
-// Nothing here throws and nothing shows a message: a failure, a framework exception included, gives false, 0 or
-// an empty result, and the caller decides what to report. Main thread only.
+// Every extraction folder has an owner from the moment it is made, before anything is extracted into it: a
+// GRVXSmartPathName, so it is listed in the plug-in's preferences ("SmartFileList") while it lives. An extraction
+// that yields nothing takes its folder away before it returns; one that succeeds hands the owner to the caller
+// (ExtractionFolder), and the folder goes, with the decrypted preset in it, when the caller drops it: once the
+// copies it needs are made. A folder whose process died before that is deleted by the purge at the plug-in's
+// next start or stop. Nothing else in the temporary folder is ever touched.
+//
+// Nothing here shows a message, and nothing but GetUserTempFolder throws: a failure, a framework exception
+// included, gives false, 0 or an empty result, and the caller decides what to report. Main thread only.
 class GSendricorUtils {
 public:
   // The setting of the package password's protected form.
@@ -40,6 +50,9 @@ public:
   static constexpr const char* kProjectSettingsName = "Project/Project.prefs";
   // The port of every job.
   static constexpr i32 kJobPort = 10987;
+
+  // The owner of one extraction folder: the folder goes, with everything extracted into it, when the owner goes.
+  using ExtractionFolder = std::unique_ptr<GRVXSmartPathName>;
 
   GSendricorUtils() = delete;
 
@@ -57,7 +70,8 @@ public:
   // The name of the Sendricor's PDF preset (PDFSettings), or the name itself when that is empty; false, with
   // outDisplayName unchanged, for an empty name or one the registry does not hold.
   static bool GetDisplayName(const GString& inName, GString& outDisplayName);
-  // The temporary folder + the login name (the folder is not made).
+  // The temporary folder + the login name (the folder is not made). A temporary folder or login name that cannot
+  // be had throws its framework exception.
   static void GetUserTempFolder(GPathName& outFolder);
   // The user temporary folder, made when missing (read and execute for others, write for the user only); false
   // when it cannot be made or what stands there is not a real folder owned by the user (a link, a file, another
@@ -68,20 +82,26 @@ public:
   static GString MakeSafeFolderName(const GString& inName);
 
   // The Sendricor's preset extracted from its package (ExtractPrinterFile); false for an empty or unknown name.
-  static bool GetPrinterFile(const GString& inName, GPathName& outPrinterFile);
-  // The preset and the project settings (copied into ioSettings) of the Sendricor's package, and the cache
-  // number of its ApplicationPath (0 first, then set whatever the extraction gives); false for an empty or
-  // unknown name and unless both the preset and the settings were obtained.
-  static bool LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
-                            i32& outCacheNumber);
+  static bool GetPrinterFile(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder);
+  // Whether the Sendricor's preset can be extracted from its package (GetPrinterFile); what the check extracted
+  // is gone again when it returns.
+  static bool CanGetPrinterFile(const GString& inName);
+  // The preset (with its folder's owner, as ExtractPrinterFile) and the project settings (copied into ioSettings)
+  // of the Sendricor's package, and the cache number of its ApplicationPath (0 first, then set whatever the
+  // extraction gives); false for an empty or unknown name and unless both the preset and the settings were
+  // obtained.
+  static bool LoadSendricor(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder,
+                            GPrefModule& ioSettings, i32& outCacheNumber);
   // Extracts the package's first "PrinterFiles/" file entry (never a folder entry) that extracts whole into a new
-  // extraction folder; outPrinterFile names it. False when the package cannot be opened or no such entry extracts.
-  static bool ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile);
+  // extraction folder; outPrinterFile names it and outFolder receives the folder's owner. Whatever outFolder held
+  // goes first, here and in the calls above. False, with outFolder empty and no folder left, when the package
+  // cannot be opened or no such entry extracts.
+  static bool ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile, ExtractionFolder& outFolder);
   // As ExtractPrinterFile, and reads "Project/Project.prefs" into ioSettings (only whole, verified data, decoded
-  // and parsed as preferences text). A printer file that was extracted is named even when the settings fail.
-  // True only when both were obtained.
+  // and parsed as preferences text). A printer file that was extracted is named, and its folder's owner handed
+  // out, even when the settings fail. True only when both were obtained.
   static bool ExtractPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
-                                            GPrefModule& ioSettings);
+                                            ExtractionFolder& outFolder, GPrefModule& ioSettings);
 
   // The settings id of the Sendricor (GetSettingsFolderName of its ContextFilePath); false for an empty or
   // unknown name.

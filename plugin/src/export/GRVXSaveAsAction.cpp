@@ -116,8 +116,8 @@ bool GRVXSaveAsAction::DoExecute() {
   }
   const GPathName outputFolder(userFolder, GPathName(GSendricorUtils::MakeSafeFolderName(mCurrentSendricorName)));
 
-  GPathName printerFile;
-  if (!GSendricorUtils::GetPrinterFile(mCurrentSendricorName, printerFile)) {
+  // Only a check: what it extracts goes at once.
+  if (!GSendricorUtils::CanGetPrinterFile(mCurrentSendricorName)) {
     GStringID text(GCSPUStringID::kCantRetrievePDFSetting);
     text.AddStringArg(mCurrentSendricorName);
     mLastError = text.ToString();

@@ -7,6 +7,7 @@
 #include "core/GException.h"
 #include "core/GPrefMemoryModule.h"
 #include "plugin/GPluginSettings.h"
+#include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 
 GRVXSaveAsProperties::GRVXSaveAsProperties(const GString& inSendricorName)
@@ -17,9 +18,10 @@ GRVXSaveAsProperties::GRVXSaveAsProperties(const GString& inSendricorName)
       mCacheNumber(0) {
   // A Sendricor that cannot be loaded is no error here: its settings read their defaults, and the export
   // finds out that its preset cannot be had.
-  if (GSendricorUtils::LoadSendricor(mSendricorName, mPrinterFile, *mSettingsModule, mCacheNumber))
+  if (GSendricorUtils::LoadSendricor(mSendricorName, mPrinterFile, mPrinterFolder, *mSettingsModule, mCacheNumber))
     return;
   mPrinterFile = GPathName();
+  mPrinterFolder.reset();
   GArray<GBuffer> sections;
   mSettingsModule->GetSections(sections);
   for (i32 i = 0; i < sections.mCount; ++i)

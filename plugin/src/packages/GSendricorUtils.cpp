@@ -26,6 +26,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GStringUtilities.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GRVXSmartPathName.h"
 #include "plugin/ZipArchive.h"
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
@@ -81,15 +82,27 @@ void ForEachPluginSendricor(GPPRegistry& inRegistry, Found&& inFound) {
   }
 }
 
-// A new extraction folder in the temporary folder, for the owner alone; false when it cannot be made, or when
-// something got into it before it was closed to others.
-bool MakeExtractionFolder(GPathName& outFolder) {
+// A new extraction folder in the temporary folder, listed and owned (GRVXSmartPathName) before it is closed to
+// group and others; null when something got into it before it was closed, and then it is gone again. A folder
+// that cannot be made, listed or closed throws its framework exception and leaves nothing behind.
+GSendricorUtils::ExtractionFolder MakeExtractionFolder() {
   GPathName pattern = GFileSystem::GetSpecialFolder(kTemporaryFolder);
   pattern.AppendString(GString("XXXXX"));
-  GFileSystem::CreateUniqueFolder(pattern, outFolder);
-  GFileSystem::SetPermissions(outFolder, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
-  return QDir(QtText::FromPathName(outFolder))
-      .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  GPathName folder;
+  GFileSystem::CreateUniqueFolder(pattern, folder);
+  GSendricorUtils::ExtractionFolder owner;
+  try {
+    owner = std::make_unique<GRVXSmartPathName>(folder);
+  } catch (...) {
+    // Nothing can be in it yet: it is still empty.
+    GFileSystem::DeleteFolderNoThrow(folder, 0, 0);
+    throw;
+  }
+  GFileSystem::SetPermissions(folder, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
+  if (!QDir(QtText::FromPathName(folder))
+           .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    return nullptr;
+  return owner;
 }
 
 // The first element of a relative path.
@@ -121,15 +134,23 @@ bool ReadSettings(const QByteArray& inBytes, GPrefModule& ioSettings) {
 }
 
 // A package opened for one extraction: the password built from its setting, a new extraction folder made and
-// the archive on its first entry. IsOpen is false when any of them failed.
+// the archive on its first entry. IsOpen is false when any of them failed. The folder goes with the package
+// unless its owner is taken (TakeFolder).
 class OpenedPackage {
 public:
   explicit OpenedPackage(const GPathName& inPackage) : mArchive(QtText::FromPathName(inPackage)) {
-    mOpen = !mPassword.IsEmpty() && MakeExtractionFolder(mFolder) && mArchive.StartIterate() > 0;
+    if (mPassword.IsEmpty())
+      return;
+    mOwner = MakeExtractionFolder();
+    if (mOwner == nullptr)
+      return;
+    mFolder = mOwner->GetPathName();
     mTarget = QtText::FromPathName(mFolder);
+    mOpen = mArchive.StartIterate() > 0;
   }
 
   bool IsOpen() const { return mOpen; }
+  GSendricorUtils::ExtractionFolder TakeFolder() { return std::move(mOwner); }
   Vorlund::ZipArchive& Archive() { return mArchive; }
   const QString& Password() const { return mPassword.Get(); }
   // Extracts the current entry into the extraction folder.
@@ -142,6 +163,7 @@ public:
 
 private:
   const PackagePassword mPassword;
+  GSendricorUtils::ExtractionFolder mOwner;
   GPathName mFolder;
   QString mTarget;
   Vorlund::ZipArchive mArchive;
@@ -176,8 +198,9 @@ bool MakeOwnFolder(const QByteArray& inNative) {
   return chmod(inNative.constData(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The package's first printer file that extracts; a framework exception passes on.
-bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile) {
+// The package's first printer file that extracts, with its folder's owner; a framework exception passes on.
+bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile,
+                             GSendricorUtils::ExtractionFolder& outFolder) {
   OpenedPackage package(inPackage);
   if (!package.IsOpen())
     return false;
@@ -185,15 +208,17 @@ bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFi
   for (; !archive.AtEnd(); archive.Next()) {
     if (IsPrinterFile(archive) && package.ExtractCurrent()) {
       outPrinterFile = package.ExtractedPath(archive.CurrentName());
+      outFolder = package.TakeFolder();
       return true;
     }
   }
   return false;
 }
 
-// The package's first printer file that extracts and its settings; a framework exception passes on.
+// The package's first printer file that extracts, with its folder's owner, and its settings; a framework
+// exception passes on.
 bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
-                                        GPrefModule& ioSettings) {
+                                        GSendricorUtils::ExtractionFolder& outFolder, GPrefModule& ioSettings) {
   OpenedPackage package(inPackage);
   if (!package.IsOpen())
     return false;
@@ -213,8 +238,10 @@ bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& o
     if (printerName.isEmpty() && IsPrinterFile(archive) && package.ExtractCurrent())
       printerName = archive.CurrentName();
   }
-  if (!printerName.isEmpty())
+  if (!printerName.isEmpty()) {
     outPrinterFile = package.ExtractedPath(printerName);
+    outFolder = package.TakeFolder();
+  }
   const bool haveSettings = !settings.isEmpty() && ReadSettings(settings, ioSettings);
   return !printerName.isEmpty() && haveSettings;
 }
@@ -314,42 +341,54 @@ GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
   return QtText::ToGString(name);
 }
 
-bool GSendricorUtils::GetPrinterFile(const GString& inName, GPathName& outPrinterFile) {
+bool GSendricorUtils::GetPrinterFile(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder) {
+  outFolder.reset();
   bool found = false;
   GConsumeError("a registry that cannot be read names no package", [&] {
     GPPRegistryEntry entry;
-    found = FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile);
+    found = FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile, outFolder);
   });
   return found;
 }
 
-bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, GPrefModule& ioSettings,
-                                    i32& outCacheNumber) {
+bool GSendricorUtils::CanGetPrinterFile(const GString& inName) {
+  GPathName printerFile;
+  ExtractionFolder folder;
+  return GetPrinterFile(inName, printerFile, folder);
+}
+
+bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder,
+                                    GPrefModule& ioSettings, i32& outCacheNumber) {
+  outFolder.reset();
   outCacheNumber = 0;
   bool loaded = false;
   GConsumeError("a registry that cannot be read names no package", [&] {
     GPPRegistryEntry entry;
     if (!FindEntry(inName, entry))
       return;
-    const bool extracted = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, ioSettings);
+    const bool extracted = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, outFolder, ioSettings);
     outCacheNumber = GetCacheNumber(entry.ApplicationPath);
     loaded = extracted;
   });
   return loaded;
 }
 
-bool GSendricorUtils::ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile) {
+bool GSendricorUtils::ExtractPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile,
+                                         ExtractionFolder& outFolder) {
+  outFolder.reset();
   bool extracted = false;
   GConsumeError("a package whose folders cannot be made yields nothing, as one that cannot be opened",
-                [&] { extracted = ExtractFirstPrinterFile(inPackage, outPrinterFile); });
+                [&] { extracted = ExtractFirstPrinterFile(inPackage, outPrinterFile, outFolder); });
   return extracted;
 }
 
 bool GSendricorUtils::ExtractPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
-                                                    GPrefModule& ioSettings) {
+                                                    ExtractionFolder& outFolder, GPrefModule& ioSettings) {
+  outFolder.reset();
   bool extracted = false;
-  GConsumeError("a package whose folders cannot be made or whose settings do not read yields no Sendricor",
-                [&] { extracted = ExtractFirstPrinterFileAndSettings(inPackage, outPrinterFile, ioSettings); });
+  GConsumeError("a package whose folders cannot be made or whose settings do not read yields no Sendricor", [&] {
+    extracted = ExtractFirstPrinterFileAndSettings(inPackage, outPrinterFile, outFolder, ioSettings);
+  });
   return extracted;
 }
 

@@ -27,10 +27,10 @@ bool Contains(const GArray<GString>& inNames, const GString& inName) {
 }
 
 bool GetPrinterFile(const GRVXPresetInstaller::PrinterFileSource& inSource, const GString& inName,
-                    GPathName& outPrinterFile) {
+                    GPathName& outPrinterFile, GSendricorUtils::ExtractionFolder& outFolder) {
   bool found = false;
   GConsumeError("a package that cannot be read gives no printer file, as one without a preset does",
-                [&] { found = inSource(inName, outPrinterFile); });
+                [&] { found = inSource(inName, outPrinterFile, outFolder); });
   return found;
 }
 
@@ -104,9 +104,10 @@ GPathName GRVXPresetInstaller::GetInstalledPath() const {
 void GRVXPresetInstaller::UpdateTable(Table& ioTable) {
   GArray<GString> names;
   GSendricorUtils::GetPluginSendricors(names);
-  UpdateTable(ioTable, names, [](const GString& inName, GPathName& outPrinterFile) {
-    return GSendricorUtils::GetPrinterFile(inName, outPrinterFile);
-  });
+  UpdateTable(ioTable, names,
+              [](const GString& inName, GPathName& outPrinterFile, GSendricorUtils::ExtractionFolder& outFolder) {
+                return GSendricorUtils::GetPrinterFile(inName, outPrinterFile, outFolder);
+              });
 }
 
 void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inNames,
@@ -125,7 +126,9 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inN
   for (i32 index = 0; index < inNames.mCount; ++index) {
     const GString& name = inNames[index];
     GPathName printerFile;
-    if (!GetPrinterFile(inSource, name, printerFile))
+    // Goes at the end of this name's turn, with everything extracted for it.
+    GSendricorUtils::ExtractionFolder extraction;
+    if (!GetPrinterFile(inSource, name, printerFile, extraction))
       continue;
     i32 slot = 0;
     if (ioTable.Find(name, slot) >= 0)

@@ -1,11 +1,19 @@
 // The plug-in deliverable in real processes: the built bundle Sendric_RU2021.aip, loaded by the stand-in host
-// program from start-up to shutdown, with the stand-in Printer Processor running for the export.
+// program from start-up to shutdown, with the stand-in Printer Processor running for the export; what the
+// package extractions leave in /tmp after exports that succeed, fail or are cancelled, after a stop, and after a
+// host killed in the middle of an export.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,7 +27,10 @@
 #include "pplink/testing/SharedObjects.h"
 #include "support/Command.h"
 #include "support/PdfTools.h"
+#include "testing/ChildProcess.h"
+#include "testing/RowName.h"
 #include "testing/TemporaryFolder.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -108,15 +119,41 @@ std::string WrittenPDF(const std::string& inReport) {
   return inReport.substr(start, inReport.find('\n', start) - start);
 }
 
+constexpr char kTemporaryFolder[] = "/tmp";
+
+// The host program's arguments that open the sample document and run the export with the dialog answered.
+std::vector<std::string> ExportArguments() {
+  return {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"};
+}
+
+// inText as the UTF-16 (little endian) text of the plug-in's preferences file holds it.
+std::string Wide(const std::string& inText) {
+  std::string wide;
+  for (char c : inText)
+    wide += std::string{c, '\0'};
+  return wide;
+}
+
 // The export end to end: the stand-in Printer Processor runs with the demonstration Sendricor (its package built
-// with the plug-in's defaults), the host program runs the command with the dialog answered.
+// with the plug-in's defaults, its preset under a name of this test's own), the host program runs the command
+// with the dialog answered. The extraction folders (in /tmp, whatever TMPDIR says) are told from those of every
+// other program by that name: each test checks that it left none, and takes away any it finds.
 class PluginExportTest : public PluginBundleTest {
 protected:
   void SetUp() override {
     mObjectsBefore = ipctest::LeftLinkObjects();
+    static int sTests = 0;
+    mPresetName = "SendricorProof-" + std::to_string(getpid()) + "-" + std::to_string(++sTests) + ".joboptions";
+    const std::string demo = std::filesystem::path(SENDRIC_DEMO_SENDRICORS).parent_path() / "SendricorProof.joboptions";
+    std::filesystem::copy_file(demo, mLogFolder.File(mPresetName));
+    std::string config = ppstandin_test::ReadFile(SENDRIC_DEMO_SENDRICORS);
+    const std::string line = "Package.PrinterFile = SendricorProof.joboptions";
+    ASSERT_NE(config.find(line), std::string::npos);
+    config.replace(config.find(line), line.size(), "Package.PrinterFile = " + mLogFolder.File(mPresetName));
+    std::ofstream(mLogFolder.File("Sendricors.conf"), std::ios::binary) << config;
     mProcessor = std::make_unique<ppstandin_test::StandinProcess>(
-        std::vector<std::string>{"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS,
-                                 "--log", mLog},
+        std::vector<std::string>{"--config", mLogFolder.File("Sendricors.conf"), "--package-defaults",
+                                 SENDRIC_PLUGIN_DEFAULTS, "--log", mLog},
         mHome.GetPath());
     ASSERT_TRUE(mProcessor->WaitReady());
   }
@@ -129,17 +166,71 @@ protected:
     // Nothing of the link is left behind; what an earlier run left may be swept away by this one.
     const std::set<std::string> left = ipctest::LinkObjectsLeftSince(mObjectsBefore);
     EXPECT_TRUE(left.empty()) << "left in /dev/shm: " << ::testing::PrintToString(left);
+    const std::vector<std::string> extractions = Extractions();
+    EXPECT_TRUE(extractions.empty()) << "left in /tmp: " << ::testing::PrintToString(extractions);
+    for (const std::string& folder : extractions)
+      std::filesystem::remove_all(folder);
   }
 
   CommandResult Export(const std::string& inPages,
                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
-    std::vector<std::string> arguments{"--document",         AIHOST_SAMPLE_DOCUMENT, "--run-menu",
-                                       "SaveAsVouchwellPDF", "--no-window",          "--answer-dialogs"};
+    std::vector<std::string> arguments = ExportArguments();
     if (!inPages.empty()) {
       arguments.push_back("--pages");
       arguments.push_back(inPages);
     }
     return RunHost(arguments, std::move(inEnvironment));
+  }
+
+  // The folders in /tmp that hold this test's preset as an extraction holds it (PrinterFiles/<name>), but
+  // inExcept, in the order the folder lists them.
+  std::vector<std::string> Extractions(const std::string& inExcept = std::string()) const {
+    std::vector<std::string> folders;
+    DIR* temporary = opendir(kTemporaryFolder);
+    if (temporary == nullptr)
+      return folders;
+    while (const dirent* entry = readdir(temporary)) {
+      const std::string folder = std::string(kTemporaryFolder) + "/" + entry->d_name;
+      struct stat info {};
+      if (folder != inExcept && lstat((folder + "/PrinterFiles/" + mPresetName).c_str(), &info) == 0)
+        folders.push_back(folder);
+    }
+    closedir(temporary);
+    return folders;
+  }
+
+  // The plug-in's preferences file as it stands.
+  std::string Prefs() const {
+    return ppstandin_test::ReadFile(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref");
+  }
+
+  // Starts the host program as RunHost runs it, its output and errors going to the file inReport.
+  testsupport::ChildProcess StartHost(std::vector<std::string> inArguments, const std::string& inReport) const {
+    inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
+    inArguments.push_back(kBundle);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text = *variable;
+      if (text.rfind("HOME=", 0) != 0 && text.rfind("TMPDIR=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        environment.push_back(text);
+    }
+    environment.insert(environment.end(),
+                       {"HOME=" + mHome.GetPath(), "TMPDIR=" + mHome.GetPath(), "QT_QPA_PLATFORM=offscreen"});
+    std::vector<char*> argv;
+    for (std::string& argument : inArguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+      envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    return testsupport::ChildProcess([&] {
+      const int report = open(inReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (report < 0 || dup2(report, 1) < 0 || dup2(report, 2) < 0)
+        return 126;
+      execve(argv[0], argv.data(), envp.data());
+      return 127;
+    });
   }
 
   std::map<std::string, std::string> JobFields(size_t inIndex) const {
@@ -151,6 +242,7 @@ protected:
 
   testsupport::TemporaryFolder mLogFolder{"plugin-bundle-jobs"};
   std::string mLog = mLogFolder.File("jobs.log");
+  std::string mPresetName;
   std::set<std::string> mObjectsBefore;
   std::unique_ptr<ppstandin_test::StandinProcess> mProcessor;
 };
@@ -196,13 +288,9 @@ TEST_F(PluginExportTest, WritesTheChosenPagesAndSubmitsThePDFAsTheJob) {
   EXPECT_TRUE(FilesStartingWith(mHome.GetPath() + "/Library/Application Support/Adobe/Adobe PDF/Settings",
                                 "Vorlund_Sendricor_PDF")
                   .empty());
-  const std::string prefs = ppstandin_test::ReadFile(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref");
+  const std::string prefs = Prefs();
   EXPECT_EQ(prefs.substr(0, 2), "\xFF\xFE");
-  const std::string last = "LastSelectedPDFSetting";
-  std::string wide;
-  for (char c : last)
-    wide += std::string{c, '\0'};
-  EXPECT_NE(prefs.find(wide), std::string::npos);
+  EXPECT_NE(prefs.find(Wide("LastSelectedPDFSetting")), std::string::npos);
 
   // A second export keeps the first PDF and lands in a new unique sub-folder beside it.
   const CommandResult second = Export("");
@@ -221,6 +309,88 @@ TEST_F(PluginExportTest, WritesTheChosenPagesAndSubmitsThePDFAsTheJob) {
     if (written.substr(0, written.rfind('/')) != sendricorFolder)
       rmdir(written.substr(0, written.rfind('/')).c_str());
   }
+}
+
+// However an export ends, and in a run without one, the host leaves no extraction folder behind (the fixture
+// checks /tmp after each test) and nothing listed among the plug-in's owned paths.
+struct EndRow {
+  const char* name;
+  std::vector<std::string> mArguments;  // after the export's own (empty: no export, only start-up and shutdown)
+  const char* mSeen;                    // a line of the host's report that shows the run went this way
+};
+
+const EndRow kEndRows[] = {
+    {"Done", {"--pages", "2"}, "  played \"adobe_saveDocumentAs\": 0 wrote "},
+    {"PagesBeyondTheDocument", {"--pages", "9"}, "  message \"Export to Sendricor error\""},
+    {"Cancelled", {"--cancel"}, "  answered \"Export to Sendricor\" with Cancel\n"},
+    {"StartAndStopOnly", {}, "Shutdown: 0\n"},
+};
+
+void PrintTo(const EndRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+class PluginExportEnds : public PluginExportTest, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(PluginExportEnds, LeaveNoExtractionBehind) {
+  std::vector<std::string> arguments = {"--document", AIHOST_SAMPLE_DOCUMENT, "--no-window"};
+  if (!GetParam().mArguments.empty()) {
+    arguments = ExportArguments();
+    arguments.insert(arguments.end(), GetParam().mArguments.begin(), GetParam().mArguments.end());
+  }
+  const CommandResult result = RunHost(arguments);
+  EXPECT_NE(result.mOut.find(GetParam().mSeen), std::string::npos) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_EQ(Extractions(), std::vector<std::string>());
+  EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
+  const std::string pdf = WrittenPDF(result.mOut);
+  if (!pdf.empty()) {
+    std::remove(pdf.c_str());
+    if (pdf.find("/Proof/Sample.pdf") == std::string::npos)
+      rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PluginExportEnds, ::testing::ValuesIn(kEndRows), testsupport::RowName());
+
+// A host killed while its export dialog is open leaves the one extraction folder it has then, the dialog
+// request's, listed in its preferences; the next start of the plug-in with the same HOME deletes it, and leaves
+// alone a folder of another program that looks the same but was never listed.
+TEST_F(PluginExportTest, TheNextStartRemovesWhatAKilledHostLeftAndNothingElse) {
+  const std::string report = mLogFolder.File("killed.out");
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.insert(arguments.end(), {"--hold-dialog", mLogFolder.File("never")});
+  testsupport::ChildProcess host = StartHost(arguments, report);
+  ASSERT_TRUE(
+      testsupport::WaitUntil([&] { return ppstandin_test::ReadFile(report).find("  holding ") != std::string::npos; },
+                             std::chrono::milliseconds(60000)))
+      << ppstandin_test::ReadFile(report);
+  const std::vector<std::string> left = Extractions();
+  ASSERT_EQ(left.size(), 1u) << "the dialog's request alone holds one: " << ::testing::PrintToString(left);
+  EXPECT_NE(Prefs().find(Wide(left[0])), std::string::npos) << "listed while it lives";
+  host.Signal(SIGKILL);
+  host.Wait();
+  ASSERT_EQ(host.GetEndSignal(), SIGKILL) << ppstandin_test::ReadFile(report);
+  ASSERT_EQ(Extractions(), left);
+
+  char other[] = "/tmp/XXXXXX";
+  ASSERT_NE(mkdtemp(other), nullptr);
+  const std::string otherPreset = std::string(other) + "/PrinterFiles/" + mPresetName;
+  std::filesystem::create_directories(std::filesystem::path(otherPreset).parent_path());
+  std::filesystem::copy_file(mLogFolder.File(mPresetName), otherPreset);
+
+  const CommandResult next = RunHost({"--document", AIHOST_SAMPLE_DOCUMENT, "--no-window"});
+  EXPECT_EQ(next.mExit, 0) << next.mOut << next.mErr;
+  EXPECT_EQ(Extractions(other), std::vector<std::string>());
+  EXPECT_TRUE(std::filesystem::exists(otherPreset)) << "another program's folder is not the plug-in's to delete";
+  EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
+  std::filesystem::remove_all(other);
+
+  // The killed host also left the link's lock object of the directory counted as in use: that is the link's
+  // affair, not this test's. It goes once the Printer Processor has stopped, so that later tests start without it.
+  EXPECT_EQ(mProcessor->Stop(), 0);
+  mProcessor.reset();
+  const std::string lock = "VorShLGIPC_PP";
+  if (mObjectsBefore.count(lock) == 0)
+    shm_unlink(("/" + lock).c_str());
 }
 
 TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {

@@ -30,6 +30,7 @@
 #include "plugin/GRVXSaveAsProperties.h"
 #include "plugin/GRVXSaveAsTool.h"
 #include "plugin/GSendricorUtils.h"
+#include "support/PluginEnvironment.h"
 #include "support/SendricorTest.h"
 #include "testing/RowName.h"
 #include "testing/TestText.h"
@@ -204,6 +205,33 @@ TEST_F(SaveAsWorkflowTest, ACancelledSaveIsToldAsCancelledAndShowsNothing) {
   EXPECT_EQ(mCodes.mCodes, std::vector<int>{13});
   EXPECT_FALSE(mAction.IsCancelled());
   EXPECT_TRUE(mSink.Shown().empty());
+}
+
+// However an export ends, the only extraction folder left is that of the tool's request (the dialog's), which
+// goes when the next choice replaces it; the action's copy of the request owns none.
+TEST_F(SaveAsWorkflowTest, AnExportLeavesOnlyTheExtractionOfTheToolsRequest) {
+  const auto extractions = [this] {
+    std::vector<std::string> items = Items(TemporaryPath());
+    items.erase(std::remove(items.begin(), items.end(), Utf8(mUserFolder.GetName())), items.end());
+    return items;
+  };
+  for (const auto save : {TestSaveAsAction::Save::kWrite, TestSaveAsAction::Save::kFail, TestSaveAsAction::Save::kThrow,
+                          TestSaveAsAction::Save::kCancel}) {
+    mAction.mSave = save;
+    mTool.SetSendricor(GString("Proof"));
+    const GPathName printerFile = mTool.GetRequest()->GetPrinterFile();
+    const std::string folder = Utf8(printerFile.GetParent().GetParent().GetName());
+    EXPECT_EQ(extractions(), std::vector<std::string>{folder});
+    ASSERT_EQ(mTool.Send(), 0);
+    EXPECT_EQ(extractions(), std::vector<std::string>{folder}) << static_cast<int>(save);
+    ASSERT_NE(mAction.GetRequest(), nullptr);
+    EXPECT_EQ(ReadPath(mAction.GetRequest()->GetPrinterFile()), ReadFile("presets/Proof.joboptions"));
+  }
+  mTool.SetSendricor(GString("Missing"));
+  EXPECT_EQ(extractions(), std::vector<std::string>());
+  ASSERT_EQ(mTool.Send(), 0);
+  EXPECT_EQ(extractions(), std::vector<std::string>());
+  EXPECT_EQ(mCodes.mCodes, (std::vector<int>{11, 12, 12, 13, 12}));
 }
 
 TEST_F(SaveAsWorkflowTest, ASendricorWithoutItsPresetFailsBeforeTheHost) {

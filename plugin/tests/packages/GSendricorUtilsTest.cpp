@@ -22,6 +22,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 #include "plugin/GZipDiagnostics.h"
 #include "pplink/GPPRegistry.h"
@@ -46,6 +47,21 @@ std::string ReadBytes(const std::string& inPath) {
 
 std::string Setting(GPrefMemoryModule& inModule, const char* inKey) {
   return Utf8(inModule.GetValue(GBuffer("PluginSettings"), GBuffer(inKey)));
+}
+
+// The names of what lies in the temporary folder.
+std::vector<std::string> LeftInTemporaryFolder() {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(TemporaryPath()))
+    names.push_back(item.path().filename().string());
+  return names;
+}
+
+// The path listed for inKey in the plug-in's list of owned paths, at the default level; "" when none.
+std::string Listed(const GBuffer& inKey) {
+  if (!GPrefs::HasKeyAtLevel(GPrefs::kDefaultLevel, GBuffer("SmartFileList"), inKey))
+    return std::string();
+  return Utf8(GPrefs::GetValueAtLevel(GPrefs::kDefaultLevel, GBuffer("SmartFileList"), inKey));
 }
 
 std::vector<std::string> Names(const GArray<GString>& inNames) {
@@ -104,9 +120,10 @@ TEST_F(GSendricorUtilsTest, LoadsThePresetTheSettingsAndTheCacheNumber) {
   MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions") +
                                         "Package.CacheNumber = 123\nPackage.Setting.BleedChoice = BleedValueSet\n"));
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder extraction;
   GPrefMemoryModule settings;
   i32 cacheNumber = -1;
-  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, extraction, settings, cacheNumber));
   EXPECT_EQ(cacheNumber, 123);
   EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedValueSet");
   const std::string path = Utf8(printerFile.GetPOSIXPath());
@@ -120,8 +137,43 @@ TEST_F(GSendricorUtilsTest, LoadsThePresetTheSettingsAndTheCacheNumber) {
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0700u);
   GPathName again;
-  ASSERT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), again));
+  GSendricorUtils::ExtractionFolder againFolder;
+  ASSERT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), again, againFolder));
   EXPECT_NE(again.GetParent().GetParent(), printerFile.GetParent().GetParent());
+}
+
+// Each extraction folder is listed from the start until its owner goes, and goes with it, preset and all; an
+// owner handed in again gives up its folder first; a mere check leaves nothing.
+TEST_F(GSendricorUtilsTest, EveryExtractionFolderIsListedAndGoesWithItsOwner) {
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
+  GPrefMemoryModule settings;
+  i32 cacheNumber = 0;
+  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, folder, settings, cacheNumber));
+  ASSERT_NE(folder, nullptr);
+  const std::string path = Utf8(folder->GetPathName().GetPOSIXPath());
+  EXPECT_EQ(Utf8(printerFile.GetParent().GetParent().GetPOSIXPath()), path);
+  EXPECT_EQ(Listed(folder->GetKey()), path);
+  const GBuffer key = folder->GetKey();
+
+  GPathName again;
+  GSendricorUtils::ExtractionFolder againFolder;
+  ASSERT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), again, againFolder));
+  EXPECT_EQ(LeftInTemporaryFolder().size(), 2u);
+  folder.reset();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Listed(key), "");
+  EXPECT_EQ(ReadBytes(Utf8(again.GetPOSIXPath())), ReadFile("presets/Proof.joboptions"));
+
+  ASSERT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), again, againFolder));
+  EXPECT_EQ(LeftInTemporaryFolder().size(), 1u);
+  againFolder.reset();
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>());
+
+  EXPECT_TRUE(GSendricorUtils::CanGetPrinterFile(GString("Proof")));
+  EXPECT_FALSE(GSendricorUtils::CanGetPrinterFile(GString("Unknown")));
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>());
 }
 
 TEST_F(GSendricorUtilsTest, DemonstrationSendricorLoads) {
@@ -133,9 +185,10 @@ TEST_F(GSendricorUtilsTest, DemonstrationSendricorLoads) {
   ASSERT_TRUE(GSendricorUtils::GetDisplayName(GString("Proof"), display));
   EXPECT_EQ(Utf8(display), "Sendricor Proof");
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
   GPrefMemoryModule settings;
   i32 cacheNumber = 0;
-  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, folder, settings, cacheNumber));
   const std::string demo = std::filesystem::path(SENDRIC_DEMO_SENDRICORS).parent_path() / "SendricorProof.joboptions";
   EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadBytes(demo));
   EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedValueSet");
@@ -145,21 +198,34 @@ TEST_F(GSendricorUtilsTest, DemonstrationSendricorLoads) {
 
 TEST_F(GSendricorUtilsTest, FirstPrinterFileThatExtractsWins) {
   MakeSendricors(Sendricor("FirstBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")) +
-                 Sendricor("SecondBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")));
+                 Sendricor("SecondBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")) +
+                 Sendricor("AllBad", PrinterFile("Proof.joboptions") + PrinterFile("Press.joboptions")));
   CorruptEntry(PackageOf("FirstBad"), "PrinterFiles/Proof.joboptions");
   CorruptEntry(PackageOf("SecondBad"), "PrinterFiles/Press.joboptions");
+  CorruptEntry(PackageOf("AllBad"), "PrinterFiles/Proof.joboptions");
+  CorruptEntry(PackageOf("AllBad"), "PrinterFiles/Press.joboptions");
   for (const auto& [name, expected] :
        {std::pair<std::string, std::string>{"FirstBad", "Press.joboptions"}, {"SecondBad", "Proof.joboptions"}}) {
     GPathName alone;
-    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf(name)), alone)) << name;
+    GSendricorUtils::ExtractionFolder folder;
+    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf(name)), alone, folder)) << name;
     EXPECT_EQ(Utf8(alone.GetName()), expected) << name;
     EXPECT_EQ(ReadBytes(Utf8(alone.GetPOSIXPath())), ReadFile("presets/" + expected)) << name;
     GPathName withSettings;
     GPrefMemoryModule settings;
-    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf(name)), withSettings, settings))
+    ASSERT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf(name)), withSettings, folder, settings))
         << name;
     EXPECT_EQ(Utf8(withSettings.GetName()), expected) << name;
   }
+  // Without a preset that extracts, the folder with what was begun in it goes before the call returns.
+  GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
+  GPrefMemoryModule settings;
+  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf("AllBad")), printerFile, folder));
+  EXPECT_FALSE(
+      GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("AllBad")), printerFile, folder, settings));
+  EXPECT_EQ(folder, nullptr);
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>());
 }
 
 TEST_F(GSendricorUtilsTest, PackageWithoutUsableSettingsStillGivesItsPreset) {
@@ -169,9 +235,10 @@ TEST_F(GSendricorUtilsTest, PackageWithoutUsableSettingsStillGivesItsPreset) {
   CorruptEntry(PackageOf("BadProject"), "Project/Project.prefs");
   for (const char* name : {"NoProject", "BadProject"}) {
     GPathName printerFile;
+    GSendricorUtils::ExtractionFolder folder;
     GPrefMemoryModule settings;
     i32 cacheNumber = 0;
-    EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString(name), printerFile, settings, cacheNumber)) << name;
+    EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString(name), printerFile, folder, settings, cacheNumber)) << name;
     EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadFile("presets/Proof.joboptions")) << name;
     // Data that fails its checksum is no settings, not even in part.
     GArray<GBuffer> sections;
@@ -179,9 +246,10 @@ TEST_F(GSendricorUtilsTest, PackageWithoutUsableSettingsStillGivesItsPreset) {
     EXPECT_EQ(sections.mCount, 0) << name;
   }
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
   GPrefMemoryModule settings;
   i32 cacheNumber = 0;
-  GSendricorUtils::LoadSendricor(GString("NoProject"), printerFile, settings, cacheNumber);
+  GSendricorUtils::LoadSendricor(GString("NoProject"), printerFile, folder, settings, cacheNumber);
   EXPECT_EQ(cacheNumber, 77);
 }
 
@@ -193,8 +261,10 @@ TEST_F(GSendricorUtilsTest, PackageThatDeclaresMoreEntriesThanItHoldsIsWalkedOnc
   int reports = 0;
   GZipDiagnostics::RegisterSink(QStringLiteral("test"), [&](int, const QString&, const QString&) { ++reports; });
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
   GPrefMemoryModule settings;
-  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("NoProject")), printerFile, settings));
+  EXPECT_FALSE(
+      GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("NoProject")), printerFile, folder, settings));
   GZipDiagnostics::RegisterSink(QStringLiteral("test"), GZipDiagnostics::Sink());
   EXPECT_EQ(ReadBytes(Utf8(printerFile.GetPOSIXPath())), ReadFile("presets/Proof.joboptions"));
   EXPECT_EQ(reports, 1);
@@ -221,10 +291,12 @@ struct Extracted {
 
 Extracted ExtractBoth(const std::string& inPackage) {
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
   GPrefMemoryModule settings;
-  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(inPackage), printerFile, settings));
+  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(inPackage), printerFile, folder, settings));
   GPathName alone;
-  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(inPackage), alone));
+  GSendricorUtils::ExtractionFolder aloneFolder;
+  EXPECT_TRUE(GSendricorUtils::ExtractPrinterFile(PathOf(inPackage), alone, aloneFolder));
   EXPECT_EQ(InExtraction(alone), InExtraction(printerFile)) << "both extractions take the same entry";
   const std::string path = Utf8(printerFile.GetPOSIXPath());
   return {std::filesystem::is_directory(path) ? "folder" : ReadBytes(path), InExtraction(printerFile),
@@ -295,9 +367,10 @@ TEST_F(GSendricorUtilsTest, ProjectSettingsReadAlikeInUnicodeAndMacRoman) {
                  Sendricor("Roman", PrinterFile("Proof.joboptions") + "Package.Project = MacRoman\n" + keys));
   for (const char* name : {"Unicode", "Roman"}) {
     GPathName printerFile;
+    GSendricorUtils::ExtractionFolder folder;
     GPrefMemoryModule settings;
     i32 cacheNumber = 0;
-    ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString(name), printerFile, settings, cacheNumber)) << name;
+    ASSERT_TRUE(GSendricorUtils::LoadSendricor(GString(name), printerFile, folder, settings, cacheNumber)) << name;
     EXPECT_EQ(Setting(settings, "BleedChoice"), "BleedUseDocSettingsSet") << name;
     EXPECT_EQ(Setting(settings, "BleedTopValue"), "8.500000") << name;
     EXPECT_EQ(Setting(settings, "MarkWeight"), "MarkWeight050") << name;
@@ -325,16 +398,18 @@ TEST_P(GSendricorUtilsPasswords, OnlyTheRightSettingOpensPackages) {
   GPrefs::SetString(GPrefs::kDefaultLevel, GBuffer(GSendricorUtils::kPackagesSection),
                     GBuffer(GSendricorUtils::kPackageProtectionKey), GString(GetParam().mProtected.c_str()));
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder folder;
   GPrefMemoryModule settings;
   i32 cacheNumber = 0;
-  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
-  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
-  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf("Proof")), printerFile));
-  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("Proof")), printerFile, settings));
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile, folder));
+  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, folder, settings, cacheNumber));
+  EXPECT_FALSE(GSendricorUtils::ExtractPrinterFile(PathOf(PackageOf("Proof")), printerFile, folder));
+  EXPECT_FALSE(
+      GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(PackageOf("Proof")), printerFile, folder, settings));
   EXPECT_TRUE(printerFile.IsEmpty());
-  // Nothing was written from the package: at most empty extraction folders.
-  for (const auto& item : std::filesystem::recursive_directory_iterator(TemporaryPath()))
-    EXPECT_TRUE(item.is_directory()) << item.path();
+  EXPECT_EQ(folder, nullptr);
+  // Nothing was written from the package, and no extraction folder stays.
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsPasswords, ::testing::ValuesIn(kPasswordRows), testsupport::RowName());
@@ -343,20 +418,22 @@ TEST_F(GSendricorUtilsTest, LevelThreeOverridesTheDefaultsFile) {
   MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
   SetPackagePassword("another password");
   GPathName printerFile;
-  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  GSendricorUtils::ExtractionFolder folder;
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile, folder));
   SetPackagePassword(kPackagePassword);
-  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile, folder));
 }
 
 TEST_F(GSendricorUtilsTest, UnknownOrEmptyNamesGiveNothing) {
   MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
   for (const GString& name : {GString(""), GString("Unknown")}) {
     GPathName printerFile;
+    GSendricorUtils::ExtractionFolder folder;
     GPrefMemoryModule settings;
     i32 cacheNumber = -1;
     GString id("unchanged");
-    EXPECT_FALSE(GSendricorUtils::GetPrinterFile(name, printerFile));
-    EXPECT_FALSE(GSendricorUtils::LoadSendricor(name, printerFile, settings, cacheNumber));
+    EXPECT_FALSE(GSendricorUtils::GetPrinterFile(name, printerFile, folder));
+    EXPECT_FALSE(GSendricorUtils::LoadSendricor(name, printerFile, folder, settings, cacheNumber));
     EXPECT_EQ(cacheNumber, 0);
     EXPECT_FALSE(GSendricorUtils::GetSettingsID(name, id));
     EXPECT_FALSE(GSendricorUtils::RemoveFromPlugin(name));
@@ -462,12 +539,13 @@ TEST_F(GSendricorUtilsTest, FailuresOfTheFrameworkBecomeFalse) {
   WriteFile("not-a-folder", "");
   GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(Native("not-a-folder")));
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder extraction;
   GPrefMemoryModule settings;
   i32 cacheNumber = 0;
-  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
-  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, settings, cacheNumber));
+  EXPECT_FALSE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile, extraction));
+  EXPECT_FALSE(GSendricorUtils::LoadSendricor(GString("Proof"), printerFile, extraction, settings, cacheNumber));
   GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(TemporaryPath()));
-  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile));
+  EXPECT_TRUE(GSendricorUtils::GetPrinterFile(GString("Proof"), printerFile, extraction));
 }
 
 // A Sendricor's name as one element of a path: nothing in it can climb out of the folder it is put in.

@@ -16,6 +16,8 @@
 
 #include "core/GException.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GRVXSmartPathName.h"
+#include "plugin/GSendricorUtils.h"
 #include "presets/PresetTestSupport.h"
 #include "testing/RowName.h"
 
@@ -198,16 +200,29 @@ protected:
     GArray<GString> names;
     for (const std::string& name : inNames)
       names.Append(plugintest::Text(name));
-    GRVXPresetInstaller::UpdateTable(mTable, names, [this](const GString& inName, GPathName& outFile) {
-      const std::string name = Utf8(inName);
-      if (name == "Unreadable")
-        throw GSimpleException(40052);
-      const auto found = mPrinterFiles.find(name);
-      if (found == mPrinterFiles.end())
-        return false;
-      outFile = Path(found->second);
-      return true;
-    });
+    GRVXPresetInstaller::UpdateTable(
+        mTable, names, [this](const GString& inName, GPathName& outFile, GSendricorUtils::ExtractionFolder& outFolder) {
+          const std::string name = Utf8(inName);
+          if (name == "Unreadable")
+            throw GSimpleException(40052);
+          const auto found = mPrinterFiles.find(name);
+          if (found == mPrinterFiles.end())
+            return false;
+          if (!mExtract) {
+            outFile = Path(found->second);
+            return true;
+          }
+          // As a package's extraction: a copy in an owned folder of its own, which the previous one left already.
+          for (const std::string& folder : mExtractions)
+            EXPECT_FALSE(ExistsAt(folder)) << folder << " outlived its turn";
+          const std::string folder = TemporaryFolder() + "/extraction" + std::to_string(mExtractions.size());
+          std::filesystem::create_directories(folder);
+          std::filesystem::copy_file(Native(found->second), folder + "/" + found->second);
+          mExtractions.push_back(folder);
+          outFolder = std::make_unique<GRVXSmartPathName>(GPathName(folder.c_str()));
+          outFile = GPathName((folder + "/" + found->second).c_str());
+          return true;
+        });
   }
 
   GRVXPresetInstaller* At(const std::string& inName) const { return mTable.Get(plugintest::Text(inName)); }
@@ -215,7 +230,35 @@ protected:
   GRVXPresetInstaller::Table mTable;
   std::map<std::string, std::string> mPrinterFiles = {
       {"Proof", "preset.joboptions"}, {"Press", "other.joboptions"}, {"Web", "preset.joboptions"}};
+  // Whether the printer files come as extractions (mExtractions: the folders made, in order).
+  bool mExtract = false;
+  std::vector<std::string> mExtractions;
 };
+
+// Every extraction goes in the name's own turn: once its new installer has copied it, and at once for a name
+// that keeps its installer or takes over one that never installed anything.
+TEST_F(GRVXPresetInstallerTable, WhatIsExtractedForANameGoesInItsTurn) {
+  BlockSettingsFolder();
+  Update({"Web"});
+  UnblockSettingsFolder();
+  ASSERT_FALSE(At("Web")->WasAttempted());
+  mExtract = true;
+  Update({"Proof", "Press"});
+  Update({"Proof", "Press"});
+  ASSERT_EQ(mExtractions.size(), 4u);
+  for (const std::string& folder : mExtractions)
+    EXPECT_FALSE(ExistsAt(folder)) << folder;
+  EXPECT_TRUE(At("Proof")->GetInstalledPath().IsEmpty()) << "took over the installer that never installed";
+  const std::string copy = PosixOf(At("Press")->GetInstalledPath());
+  EXPECT_EQ(ReadAt(copy), ReadFile("other.joboptions"));
+  // Of everything listed, only the installed copy is still there.
+  std::vector<std::string> listed;
+  for (int number = 1; number <= std::stoi(Listed("MaxCount")); ++number) {
+    if (IsListed("FilePathName_" + std::to_string(number)))
+      listed.push_back(Listed("FilePathName_" + std::to_string(number)));
+  }
+  EXPECT_EQ(listed, std::vector<std::string>{copy});
+}
 
 TEST_F(GRVXPresetInstallerTable, InstallsArrivalsKeepsTheStayingAndDeletesDepartures) {
   Update({"Proof", "Press"});
