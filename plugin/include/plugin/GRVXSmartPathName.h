@@ -40,13 +40,14 @@ public:
   // without "MaxCount" at the default level.
   static void PurgeLeftovers();
 
+  // Deletes a file, or a folder with its contents (links inside removed, never followed), as an owner does;
+  // never throws.
+  static void DeletePath(const GPathName& inPath);
+
   // Test access: the module's use count.
   static u32 GetUseCountForTesting();
 
 private:
-  // Deletes a file, or a folder with its contents; never throws.
-  static void DeletePath(const GPathName& inPath);
-
   GPathName mPath;
   GBuffer mKey;
 };

@@ -70,8 +70,8 @@ public:
   // The name of the Sendricor's PDF preset (PDFSettings), or the name itself when that is empty; false, with
   // outDisplayName unchanged, for an empty name or one the registry does not hold.
   static bool GetDisplayName(const GString& inName, GString& outDisplayName);
-  // The temporary folder + the login name (the folder is not made). A temporary folder or login name that cannot
-  // be had throws its framework exception.
+  // The temporary folder + the login name (the folder is not made). Errors of computing the temporary folder
+  // pass out as framework exceptions.
   static void GetUserTempFolder(GPathName& outFolder);
   // The user temporary folder, made when missing (read and execute for others, write for the user only); false
   // when it cannot be made or what stands there is not a real folder owned by the user (a link, a file, another

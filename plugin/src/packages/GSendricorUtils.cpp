@@ -94,8 +94,7 @@ GSendricorUtils::ExtractionFolder MakeExtractionFolder() {
   try {
     owner = std::make_unique<GRVXSmartPathName>(folder);
   } catch (...) {
-    // Nothing can be in it yet: it is still empty.
-    GFileSystem::DeleteFolderNoThrow(folder, 0, 0);
+    GRVXSmartPathName::DeletePath(folder);
     throw;
   }
   GFileSystem::SetPermissions(folder, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
