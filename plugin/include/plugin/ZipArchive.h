@@ -47,8 +47,8 @@ public:
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // Opens the archive when needed and goes to the first entry; the number of entries the archive declares, 0
-  // when the archive cannot be opened or read, holds none or its first entry cannot be reached (AtEnd is then
-  // true).
+  // when the archive cannot be opened or read, holds none, or its first entry cannot be reached or does not lie
+  // in the central directory that the library read (AtEnd is then true).
   int StartIterate();
   // True when the current index has reached the entry count, or the walk ended at an entry it could not reach.
   bool AtEnd() const { return mIndex >= mCount; }
@@ -59,8 +59,8 @@ public:
   bool CurrentIsFolder() const;
   // Goes to the next entry (the index moves on even when this fails); false at the end or when the next
   // entry or its information cannot be read. The declared count is only a claim: an entry that cannot be reached,
-  // or whose header does not lie inside the central directory as the archive's end record bounds it, ends the
-  // walk (AtEnd becomes true) with one report, however many entries were declared.
+  // or whose header does not lie inside the central directory that the library read (the offset and size of the
+  // end record it took), ends the walk (AtEnd becomes true) with one report, however many entries were declared.
   bool Next();
 
   // Writes the current entry below inTargetFolder: a folder entry (a name ending in '/' or the folder attribute)
@@ -98,7 +98,10 @@ private:
   bool OpenArchive();
   // Reads the current entry's information and name; false, with a null name, when it cannot be read.
   bool ReadCurrentEntryInfo();
-  // Whether the current entry's header lies wholly inside the central directory.
+  // Takes the bounds of the central directory that the library read, from the end record it took; false, with
+  // bounds that hold no entry, when they cannot be told.
+  bool ReadLibraryDirectory();
+  // Whether the current entry's header lies wholly inside the central directory that the library read.
   bool IsCurrentInDirectory();
   // Reports that the walk ends at the current index because the central directory ends before it.
   void ReportDirectoryEnd(const QString& inOperation);
@@ -115,7 +118,9 @@ private:
   void* mHandle;
   int mIndex;
   int mCount;
-  // Where the central directory ends by the archive's end record, in the library's count of its bytes.
+  // Where the central directory that the library read begins and ends, in the library's count of the archive's
+  // bytes (the count of its entries' offsets).
+  quint64 mDirectoryStart;
   quint64 mDirectoryEnd;
   std::unique_ptr<unz_file_info64_s> mInfo;
   QString mCurrentName;

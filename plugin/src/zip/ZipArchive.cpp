@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
+#include <limits>
 #include <new>
 
 #include <QDataStream>
@@ -37,6 +37,9 @@ constexpr quint32 kFolderAttribute = 0x10;
 constexpr quint16 kNameBlockTag = 0xD3D7;
 // The fixed part of an entry's header in the central directory.
 constexpr quint64 kDirectoryHeaderSize = 46;
+// The fixed parts of the end record (its comment follows) and of the zip64 end record.
+constexpr qint64 kEndRecordSize = 22;
+constexpr qint64 kZip64EndRecordSize = 56;
 
 // The nine Unix permission bits and their Qt permissions.
 struct PermissionBit {
@@ -122,50 +125,11 @@ bool WriteAll(int inFile, const char* inData, int inLength) {
   return true;
 }
 
-quint64 LittleEndian(const QByteArray& inBytes, qint64 inAt, int inSize) {
+quint64 LittleEndian(const QByteArray& inBytes, int inAt, int inSize) {
   quint64 value = 0;
   for (int i = inSize - 1; i >= 0; --i)
-    value = value << 8 | static_cast<unsigned char>(inBytes[static_cast<int>(inAt) + i]);
+    value = value << 8 | static_cast<unsigned char>(inBytes[inAt + i]);
   return value;
-}
-
-// The position of the last inSignature (4 bytes) in inBytes that has at least inRecordSize bytes from it on; -1
-// when there is none.
-qint64 LastRecord(const QByteArray& inBytes, const char* inSignature, qint64 inRecordSize) {
-  for (qint64 at = inBytes.size() - inRecordSize; at >= 0; --at) {
-    if (std::memcmp(inBytes.constData() + at, inSignature, 4) == 0)
-      return at;
-  }
-  return -1;
-}
-
-// Where the central directory ends by the archive's end records (its offset plus its size, from the zip64 end
-// record when a zip64 locator of a one-disk archive leads to one), counted as the library counts the archive's
-// bytes; 0 when the records cannot be read. The records are found as the library finds them: the last of each
-// signature in the archive's last 64 KiB. Leaves the device's position anywhere: the library seeks before every
-// read.
-quint64 DirectoryEnd(QIODevice& ioArchive) {
-  // The end record with the longest comment, the zip64 locator before it.
-  constexpr qint64 kTail = 0xFFFF + 22 + 20;
-  const qint64 size = ioArchive.size();
-  const qint64 tailStart = size > kTail ? size - kTail : 0;
-  if (!ioArchive.seek(tailStart))
-    return 0;
-  const QByteArray tail = ioArchive.read(size - tailStart);
-  const qint64 locator = LastRecord(tail, "PK\x06\x07", 20);
-  // The library follows only a locator of a one-disk archive whose zip64 end record is on that disk.
-  if (locator >= 0 && LittleEndian(tail, locator + 4, 4) == 0 && LittleEndian(tail, locator + 16, 4) == 1) {
-    const quint64 record = LittleEndian(tail, locator + 8, 8);
-    QByteArray zip64;
-    if (record <= static_cast<quint64>(size) && ioArchive.seek(static_cast<qint64>(record)))
-      zip64 = ioArchive.read(56);
-    if (zip64.size() == 56 && zip64.startsWith("PK\x06\x06"))
-      return LittleEndian(zip64, 48, 8) + LittleEndian(zip64, 40, 8);
-  }
-  const qint64 end = LastRecord(tail, "PK\x05\x06", 22);
-  if (end < 0)
-    return 0;
-  return LittleEndian(tail, end + 16, 4) + LittleEndian(tail, end + 12, 4);
 }
 
 // Adds inAdded to the permissions of the open file.
@@ -183,6 +147,7 @@ ZipArchive::ZipArchive(const QString& inPath, QObject* inParent)
       mHandle(nullptr),
       mIndex(0),
       mCount(0),
+      mDirectoryStart(0),
       mDirectoryEnd(0),
       mInfo(std::make_unique<unz_file_info64>()),
       mLastError(tr("No last error, the user should not get this message.")) {}
@@ -200,7 +165,7 @@ bool ZipArchive::OpenArchive() {
   mFile.setFileName(mPath);
   mHandle = unzOpen64(&mFile);
   if (mHandle != nullptr) {
-    mDirectoryEnd = DirectoryEnd(mFile);
+    ReadLibraryDirectory();
     return true;
   }
   GZipDiagnostics::Report(tr("Can't open zip archive: ") + mPath, QStringLiteral("OpenArchive"));
@@ -220,11 +185,12 @@ int ZipArchive::StartIterate() {
   }
   mCount = global.number_entry > static_cast<ZPOS64_T>(INT_MAX) ? INT_MAX : static_cast<int>(global.number_entry);
   if (mCount > 0) {
-    // An archive whose first entry cannot be reached has none to walk.
+    // An archive whose first entry cannot be reached has none to walk; nor has one whose first entry does not
+    // stand where the directory that the library read begins (that directory is then not known).
     if (unzGoToFirstFile(mHandle) != UNZ_OK) {
       GZipDiagnostics::Report(tr("Error with zipfile in unzGoToFirstFile"), QStringLiteral("StartIterate"));
       mCount = 0;
-    } else if (!IsCurrentInDirectory()) {
+    } else if (unzGetOffset64(mHandle) != mDirectoryStart || !IsCurrentInDirectory()) {
       ReportDirectoryEnd(QStringLiteral("StartIterate"));
       mCount = 0;
     } else {
@@ -261,15 +227,44 @@ bool ZipArchive::CurrentIsFolder() const {
          (mInfo->external_fa & kFolderAttribute) != 0;
 }
 
+bool ZipArchive::ReadLibraryDirectory() {
+  mDirectoryStart = 0;
+  mDirectoryEnd = 0;
+  // The library reads the archive's comment from right behind the fixed part of the end record it took (the zip64
+  // end record when it followed a locator to one): where that read leaves the archive's device names the record.
+  // Nothing is asked for, so nothing is read.
+  if (unzGetGlobalComment(mHandle, nullptr, 0) < 0)
+    return false;
+  const qint64 record = mFile.pos() - kEndRecordSize;
+  if (record < 0 || !mFile.seek(record))
+    return false;
+  const QByteArray bytes = mFile.read(kZip64EndRecordSize);
+  quint64 size = 0;
+  quint64 offset = 0;
+  if (bytes.size() == kZip64EndRecordSize && bytes.startsWith("PK\x06\x06")) {
+    size = LittleEndian(bytes, 40, 8);
+    offset = LittleEndian(bytes, 48, 8);
+  } else if (bytes.size() >= kEndRecordSize && bytes.startsWith("PK\x05\x06")) {
+    size = LittleEndian(bytes, 12, 4);
+    offset = LittleEndian(bytes, 16, 4);
+  } else {
+    return false;
+  }
+  if (size > std::numeric_limits<quint64>::max() - offset)
+    return false;
+  mDirectoryStart = offset;
+  mDirectoryEnd = offset + size;
+  return true;
+}
+
 bool ZipArchive::IsCurrentInDirectory() {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(mHandle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return false;
-  // The library's offset of the entry's header, 0 when it has none.
+  // The library's offset of the entry's header, counted as the directory's bounds are.
   const quint64 header = unzGetOffset64(mHandle);
-  const quint64 end =
-      header + kDirectoryHeaderSize + info.size_filename + info.size_file_extra + info.size_file_comment;
-  return header != 0 && end <= mDirectoryEnd;
+  const quint64 size = kDirectoryHeaderSize + info.size_filename + info.size_file_extra + info.size_file_comment;
+  return header >= mDirectoryStart && header <= mDirectoryEnd && size <= mDirectoryEnd - header;
 }
 
 void ZipArchive::ReportDirectoryEnd(const QString& inOperation) {

@@ -9,6 +9,10 @@
 #include <iterator>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <gtest/gtest.h>
 #include <quazip/unzip.h>
@@ -256,6 +260,45 @@ int RunProgram(const std::vector<std::string>& inArguments, const std::string& i
     return 127;
   });
   return child.Wait(std::chrono::minutes(1));
+}
+
+bool RunZipFixtures(const std::vector<std::string>& inArguments) {
+  std::vector<std::string> arguments = {"python3", PLUGIN_ZIP_FIXTURES};
+  arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
+  return RunProgram(arguments) == 0;
+}
+
+void WritePythonZip(const std::string& inPath, const std::vector<std::pair<std::string, std::string>>& inEntries) {
+  std::vector<std::string> arguments = {"write", inPath};
+  for (const auto& [name, data] : inEntries) {
+    arguments.push_back(name);
+    arguments.push_back(data);
+  }
+  ASSERT_TRUE(RunZipFixtures(arguments)) << "Python's zipfile did not write " << inPath;
+}
+
+std::map<std::string, std::vector<ListedEntry>> ListWithPython(const std::vector<std::string>& inArchives,
+                                                               const std::string& inScratch) {
+  std::map<std::string, std::vector<ListedEntry>> listed;
+  std::vector<std::string> arguments = {"list", inScratch};
+  arguments.insert(arguments.end(), inArchives.begin(), inArchives.end());
+  EXPECT_TRUE(RunZipFixtures(arguments)) << "Python's zipfile did not list the archives";
+  QFile file(QString::fromStdString(inScratch));
+  if (!file.open(QIODevice::ReadOnly))
+    return listed;
+  const QJsonObject archives = QJsonDocument::fromJson(file.readAll()).object();
+  EXPECT_EQ(archives.size(), static_cast<int>(inArchives.size()));
+  for (auto archive = archives.begin(); archive != archives.end(); ++archive) {
+    if (!archive.value().isArray())
+      continue;
+    std::vector<ListedEntry>& entries = listed[archive.key().toStdString()];
+    for (const QJsonValue& entry : archive.value().toArray()) {
+      const QJsonObject fields = entry.toObject();
+      entries.push_back({QByteArray::fromHex(fields.value("name").toString().toLatin1()).toStdString(),
+                         QByteArray::fromHex(fields.value("extra").toString().toLatin1()).toStdString()});
+    }
+  }
+  return listed;
 }
 
 }  // namespace plugintest

@@ -3,7 +3,9 @@
 
 #include <QtGlobal>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plugintest {
@@ -52,6 +54,22 @@ void AddEntryPastDirectory(const std::string& inArchive, const std::string& inNa
 // Adds to the end record's comment a zip64 end record whose directory covers the whole archive and a locator that
 // leads to it but names an archive of two disks, a locator that a reader of one-disk archives does not follow.
 void AddLocatorOfAnotherDisk(const std::string& inArchive);
+
+// The script that writes archives with Python's zipfile and lists what zipfile reads in archives
+// (support/zipfixtures.py), run with python3 and inArguments; true when it ran and ended well.
+bool RunZipFixtures(const std::vector<std::string>& inArguments);
+// Writes, with Python's zipfile, an archive of stored entries (name, data) in their order at inPath; the test fails
+// when that fails.
+void WritePythonZip(const std::string& inPath, const std::vector<std::pair<std::string, std::string>>& inEntries);
+// The entries that Python's zipfile lists in each archive of inArchives, by path: their raw names and extra fields,
+// in the order of their central directory; an archive that zipfile refuses is missing. The test fails when the
+// script fails; inScratch names a file it may write.
+struct ListedEntry {
+  std::string mName;
+  std::string mExtra;
+};
+std::map<std::string, std::vector<ListedEntry>> ListWithPython(const std::vector<std::string>& inArchives,
+                                                               const std::string& inScratch);
 
 // Runs a program (looked up in PATH) with the arguments in the folder inFolder (empty: the test's own), its
 // output discarded; its exit code, -1 when it could not run or did not end within a minute.

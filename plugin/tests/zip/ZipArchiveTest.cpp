@@ -181,6 +181,40 @@ TEST_P(ZipArchivePastDirectory, WalkNeverGoesPastTheCentralDirectory) {
 INSTANTIATE_TEST_SUITE_P(Rows, ZipArchivePastDirectory, ::testing::ValuesIn(kPastDirectoryRows),
                          testsupport::RowName());
 
+// Hostile archives that Python's zipfile writes and the fixture script then damages (support/zipfixtures.py): the
+// walk goes through the central directory that the library read and never past it, whatever other records in the
+// archive claim, such as a zip64 locator and end record planted past the directory while the archive's last four
+// bytes are a locator's signature that the library stops at.
+struct HostileRow {
+  const char* name;
+  const char* mFile;
+  std::vector<std::string> mNames;  // what the walk yields
+};
+
+const HostileRow kHostileRows[] = {
+    {"LocatorCutAtTheEnd", "locator-cut-at-the-end.zip", {"one.txt"}},
+    {"LocatorOfTwoDisks", "locator-of-two-disks.zip", {"one.txt"}},
+    {"PlantedPastTheDirectory", "planted-past-the-directory.zip", {"one.txt"}},
+    {"Zip64DeclaresMore", "zip64-declares-more.zip", {"one.txt", "two.txt"}},
+    {"Prefixed", "prefixed.zip", {"one.txt", "two.txt"}},
+    {"FakeEndRecordInComment", "fake-end-record-in-comment.zip", {}},
+};
+
+class ZipArchiveHostile : public ZipArchiveTest, public ::testing::WithParamInterface<HostileRow> {};
+
+TEST_P(ZipArchiveHostile, WalkStaysInTheDirectoryTheLibraryRead) {
+  ASSERT_TRUE(RunZipFixtures({"hostile", Native("hostile")}));
+  ZipArchive archive(Q(Native(std::string("hostile/") + GetParam().mFile)));
+  archive.StartIterate();
+  std::vector<std::string> names;
+  for (int step = 0; !archive.AtEnd() && step < 10; archive.Next(), ++step)
+    names.push_back(archive.CurrentName().toStdString());
+  EXPECT_TRUE(archive.AtEnd());
+  EXPECT_EQ(names, GetParam().mNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveHostile, ::testing::ValuesIn(kHostileRows), testsupport::RowName());
+
 // How an entry's name is decoded: raw bytes as UTF-8 when they are valid, else as Mac OS Roman; a name block in
 // the extra field wins; control and replacement characters become '_'; the result is decomposed.
 struct NameRow {

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Zip archives for the plug-in's tests from a writer other than the library the reader stands on (Python's zipfile),
+a few of them then damaged by hand the way a careless or hostile writer would; and what Python's zipfile lists in
+any archive, so that the reader's walk can be held against an independent reader.
+
+  zipfixtures.py write ARCHIVE NAME DATA [NAME DATA]...   an archive of stored entries, in this order, named as
+                                                          given (zipfile writes a name that is not ASCII in UTF-8)
+  zipfixtures.py hostile FOLDER                           the hostile archives (HOSTILE below), one file each
+  zipfixtures.py list OUTPUT ARCHIVE...                   writes to OUTPUT a JSON object: for each archive, null
+                                                          when zipfile refuses it, else the raw name bytes and the
+                                                          extra field of each entry of its central directory, in
+                                                          hexadecimal ({"name": ..., "extra": ...})
+"""
+
+import io
+import json
+import os
+import struct
+import sys
+import zipfile
+
+
+def stored_zip(entries):
+    """An archive of stored entries made by zipfile from (name, data) pairs."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data in entries:
+            archive.writestr(zipfile.ZipInfo(name, date_time=(2021, 5, 4, 13, 25, 56)), data)
+    return out.getvalue()
+
+
+def end_record(archive):
+    """The position of the end record and its fields (signature first)."""
+    end = archive.rindex(b"PK\x05\x06")
+    return end, list(struct.unpack_from("<IHHHHIIH", archive, end))
+
+
+def headers(archive):
+    """The positions of the central directory's headers, in order."""
+    _, fields = end_record(archive)
+    positions = []
+    at, stop = fields[6], fields[6] + fields[5]
+    while at < stop:
+        positions.append(at)
+        name, extra, comment = struct.unpack_from("<HHH", archive, at + 28)
+        at += 46 + name + extra + comment
+    return positions
+
+
+def zip64_records(count, size, offset, position, disks=1):
+    """A zip64 end record at position declaring count entries in a directory of size at offset, and a locator that
+    leads to it naming an archive of that many disks."""
+    record = b"PK\x06\x06" + struct.pack("<QHHIIQQQQ", 44, 45, 45, 0, 0, count, count, size, offset)
+    locator = b"PK\x06\x07" + struct.pack("<IQI", 0, position, disks)
+    return record + locator
+
+
+def past_directory(base, tail=lambda position: b""):
+    """The base archive with its last header given a comment that covers the end record's fixed part, and a copy of
+    that header, named "bad.txt", put at the start of the end record's comment: the header that follows the last
+    one, which a walk reaches only past the directory's end.
+    The end record declares one entry more. tail(position) gives further bytes for the comment, where position is
+    where they begin in the archive."""
+    archive = bytearray(base)
+    end, fields = end_record(archive)
+    last = headers(archive)[-1]
+    planted = bytearray(archive[last:end])
+    struct.pack_into("<H", planted, 28, len(b"bad.txt"))
+    planted[46:46 + len(b"two.txt")] = b"bad.txt"
+    comment = bytes(planted) + tail(end + 22 + len(planted))
+    fields[3] += 1
+    fields[4] += 1
+    fields[7] = len(comment)
+    record = struct.pack("<IHHHHIIH", *fields)
+    struct.pack_into("<H", archive, last + 32, len(record))
+    return bytes(archive[:end]) + record + comment
+
+
+def locator_cut_at_the_end():
+    """Past the directory, a one-disk zip64 locator and end record whose directory covers the archive, then the
+    signature of a locator as the archive's last four bytes: a reader that takes the very last locator signature
+    cannot read it and falls back to the end record."""
+    def tail(position):
+        # The zip64 end record, at position, names a directory of the archive's every byte: its records (56 and 20
+        # bytes) and the four of the signature follow.
+        return zip64_records(3, position + 56 + 20 + 4, 0, position) + b"PK\x06\x07"
+    return past_directory(stored_zip([("one.txt", b"1"), ("two.txt", b"2")]), tail)
+
+
+def locator_of_two_disks():
+    """Past the directory, a zip64 end record covering the archive and a locator that names two disks."""
+    return past_directory(stored_zip([("one.txt", b"1"), ("two.txt", b"2")]),
+                          lambda position: zip64_records(3, position + 56 + 20, 0, position, disks=2))
+
+
+def zip64_declares_more():
+    """A zip64 end record and locator before the end record that declare a thousand entries of two."""
+    archive = stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+    end, fields = end_record(archive)
+    record = bytearray(archive[end:])
+    struct.pack_into("<HH", record, 8, 0xFFFF, 0xFFFF)
+    return archive[:end] + zip64_records(1000, fields[5], fields[6], end) + bytes(record)
+
+
+def prefixed():
+    """Bytes before the archive (as a self-extracting program has) whose offsets do not count them."""
+    return b"#!/bin/sh\nexit 0\n" * 8 + stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+
+
+def fake_end_record_in_comment():
+    """The end record's comment holds a second end record whose directory is the archive's first header alone."""
+    archive = stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+    end, fields = end_record(archive)
+    first = headers(archive)
+    inner = struct.pack("<IHHHHIIH", fields[0], 0, 0, 1, 1, first[1] - first[0], fields[6], 0)
+    fields[7] = len(inner)
+    return archive[:end] + struct.pack("<IHHHHIIH", *fields) + inner
+
+
+HOSTILE = {
+    "locator-cut-at-the-end.zip": locator_cut_at_the_end,
+    "locator-of-two-disks.zip": locator_of_two_disks,
+    "planted-past-the-directory.zip": lambda: past_directory(stored_zip([("one.txt", b"1"), ("two.txt", b"2")])),
+    "zip64-declares-more.zip": zip64_declares_more,
+    "prefixed.zip": prefixed,
+    "fake-end-record-in-comment.zip": fake_end_record_in_comment,
+}
+
+
+def listing(path):
+    """What zipfile lists in the archive at path; None when it refuses it."""
+    try:
+        with zipfile.ZipFile(path) as archive:
+            entries = []
+            for info in archive.infolist():
+                # The name as it was read: zipfile decodes UTF-8 when the entry's flag says so, else code page 437,
+                # which gives every byte back.
+                raw = info.orig_filename.encode("utf-8" if info.flag_bits & 0x800 else "cp437")
+                entries.append({"name": raw.hex(), "extra": info.extra.hex()})
+            return entries
+    except Exception:  # every refusal, whatever zipfile raises for it
+        return None
+
+
+def main(arguments):
+    command = arguments[0]
+    if command == "write":
+        pairs = [(arguments[i], arguments[i + 1].encode()) for i in range(2, len(arguments), 2)]
+        with open(arguments[1], "wb") as out:
+            out.write(stored_zip(pairs))
+    elif command == "hostile":
+        os.makedirs(arguments[1], exist_ok=True)
+        for name, make in HOSTILE.items():
+            with open(os.path.join(arguments[1], name), "wb") as out:
+                out.write(make())
+    elif command == "list":
+        with open(arguments[1], "w") as out:
+            json.dump({path: listing(path) for path in arguments[2:]}, out)
+    else:
+        sys.exit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
