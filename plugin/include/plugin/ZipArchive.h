@@ -88,6 +88,11 @@ public:
   // the same way, without that default).
   static QFile::Permissions ModeToPermissions(quint32 inExternalAttributes, quint32 inExtraModeBits);
 
+  // An entry's name as CurrentName gives it, from its raw name bytes (up to the first NUL) and its extra field:
+  // the name block's text when there is one, else the bytes as UTF-8 when they are valid, else as Mac OS Roman;
+  // sanitised (GZipNames::SanitizeName).
+  static QString DecodeName(const QByteArray& inRawName, const QByteArray& inExtra);
+
   // Reads an extra field as blocks of a 2-byte tag, a 4-byte big-endian signed length and the payload; true,
   // with outName set, for the first block tagged D3 D7 whose payload begins with the UTF-8 byte-order mark (the
   // name is the UTF-8 text after the mark). False at the end of the bytes or at a block that does not fit.

@@ -288,13 +288,20 @@ bool ZipArchive::ReadCurrentEntryInfo() {
     *mInfo = unz_file_info64();
     return false;
   }
+  name.truncate(static_cast<int>(mInfo->size_filename));
+  extra.truncate(static_cast<int>(mInfo->size_file_extra));
+  mCurrentName = DecodeName(name, extra);
+  return true;
+}
+
+QString ZipArchive::DecodeName(const QByteArray& inRawName, const QByteArray& inExtra) {
   QString decoded;
-  if (!ParseNameBlocks(extra.constData(), static_cast<qint64>(mInfo->size_file_extra), decoded) || decoded.isEmpty()) {
-    const QByteArray raw(name.constData());
+  if (!ParseNameBlocks(inExtra.constData(), inExtra.size(), decoded) || decoded.isEmpty()) {
+    const int nul = inRawName.indexOf('\0');
+    const QByteArray raw = nul < 0 ? inRawName : inRawName.left(nul);
     decoded = GZipNames::IsValidUTF8(raw) ? QString::fromUtf8(raw) : GZipNames::DecodeAppleRoman(raw);
   }
-  mCurrentName = GZipNames::SanitizeName(decoded);
-  return true;
+  return GZipNames::SanitizeName(decoded);
 }
 
 bool ZipArchive::ParseNameBlocks(const char* inExtra, qint64 inLength, QString& outName) {

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +218,51 @@ TEST_P(ZipArchiveHostile, WalkStaysInTheDirectoryTheLibraryRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveHostile, ::testing::ValuesIn(kHostileRows), testsupport::RowName());
+
+// The archives the fuzz targets start from, the hostile ones above and those of the folders in
+// SENDRIC_ZIP_CORPORA (':' between them, for a corpus a fuzzing run grew), held against Python's zipfile: for
+// every archive zipfile reads, each entry the walk yields is one that zipfile lists. The walk may refuse more, never
+// show more.
+TEST_F(ZipArchiveTest, WalkShowsNoEntryThatPythonsZipfileDoesNotList) {
+  ASSERT_TRUE(RunZipFixtures({"hostile", Native("hostile")}));
+  std::vector<std::string> folders = {Native("hostile"), std::string(PLUGIN_FUZZ_CORPUS) + "/Zip",
+                                      std::string(PLUGIN_FUZZ_CORPUS) + "/Package"};
+  if (const char* more = std::getenv("SENDRIC_ZIP_CORPORA")) {
+    for (const QString& folder : QString::fromLocal8Bit(more).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+      folders.push_back(folder.toStdString());
+  }
+  std::vector<std::string> archives;
+  for (const std::string& folder : folders) {
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+      if (item.is_regular_file())
+        archives.push_back(item.path().string());
+    }
+  }
+  const auto listed = ListWithPython(archives, Native("listed.json"));
+  int compared = 0;
+  for (const auto& [path, entries] : listed) {
+    std::set<QString> names;
+    for (const ListedEntry& entry : entries)
+      names.insert(
+          ZipArchive::DecodeName(QByteArray::fromStdString(entry.mName), QByteArray::fromStdString(entry.mExtra)));
+    ZipArchive archive(Q(path));
+    archive.StartIterate();
+    // Bounded by the most headers the archive can hold, so that a walk that does not end fails here.
+    const auto most = std::filesystem::file_size(path) / 46 + 1;
+    for (std::uintmax_t step = 0; !archive.AtEnd(); archive.Next()) {
+      ASSERT_LE(++step, most) << path;
+      if (archive.CurrentName().isNull())
+        continue;
+      EXPECT_EQ(names.count(archive.CurrentName()), 1u)
+          << path << ": the walk yields " << archive.CurrentName().toStdString() << ", which zipfile does not list";
+      ++compared;
+    }
+  }
+  std::cout << "compared " << compared << " entries of " << listed.size() << " archives that zipfile reads, of "
+            << archives.size() << "\n";
+  EXPECT_GE(listed.size(), 20u) << "zipfile reads most of the archives";
+  EXPECT_GT(compared, 0);
+}
 
 // How an entry's name is decoded: raw bytes as UTF-8 when they are valid, else as Mac OS Roman; a name block in
 // the extra field wins; control and replacement characters become '_'; the result is decomposed.
