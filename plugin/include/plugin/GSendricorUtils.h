@@ -17,7 +17,8 @@ class GRVXSmartPathName;
 // password, holding its Adobe PDF preset (file entries whose name contains "PrinterFiles/") and its project
 // settings (the file entry "Project/Project.prefs", preferences text in any encoding GStringUtilities::DecodeText
 // recognises). Folder entries (ZipArchive::CurrentIsFolder), such as the "PrinterFiles/" that zip -r lists
-// first, are neither: the walk goes on past them.
+// first, are neither, nor are entries whose name is absolute or has a "." or ".." element ('\' separating too,
+// such as "PrinterFiles/../Project/Project.prefs"): the walk goes on past them.
 //
 // The package password is no part of the code: its protected form (GStringUtilities::DecodeProtected) is the
 // setting "Packages"/"PackageProtection", which the plug-in's defaults file gives at kDefaultsLevel and level -3

@@ -169,15 +169,23 @@ private:
   bool mOpen = false;
 };
 
+// Whether the entry's name is a relative path without a "." or ".." element ('\' separates too, as the reader
+// takes it): only such a name says where the entry is extracted ("PrinterFiles/../f" would leave "PrinterFiles/").
+bool HasPlainElements(const QString& inName) {
+  const QStringList elements = QString(inName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  return !elements.first().isEmpty() && !elements.contains(QLatin1String(".")) &&
+         !elements.contains(QLatin1String(".."));
+}
+
 // A folder entry ("PrinterFiles/" itself, which zip -r lists before the files in it) is never the printer file.
 bool IsPrinterFile(const Vorlund::ZipArchive& inArchive) {
   return inArchive.CurrentName().contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder)) &&
-         !inArchive.CurrentIsFolder();
+         HasPlainElements(inArchive.CurrentName()) && !inArchive.CurrentIsFolder();
 }
 
 bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
   return inArchive.CurrentName() == QLatin1String(GSendricorUtils::kProjectSettingsName) &&
-         !inArchive.CurrentIsFolder();
+         HasPlainElements(inArchive.CurrentName()) && !inArchive.CurrentIsFolder();
 }
 
 // Makes the folder inNative when it is missing and checks that it is a real folder of this user, writable by

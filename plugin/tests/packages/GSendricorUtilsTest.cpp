@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -331,6 +333,63 @@ TEST_P(GSendricorUtilsFolders, FolderEntryIsNeverThePreset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsFolders, ::testing::ValuesIn(kFolderRows), testsupport::RowName());
+
+// An entry whose name is absolute or has a "." or ".." element is neither the preset nor the settings, whatever
+// else its name holds: the walk goes on to the next entry. A name that holds "PrinterFiles/" anywhere, dots inside
+// an element among them, is the preset as before. The packages are written by Python's zipfile.
+struct DotNameRow {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> mEntries;  // name and data, in this order
+  std::string mPreset;                                        // where the preset lies in the package; "": none
+};
+
+constexpr char kUntrimmedSettings[] =
+    "#BEGINPREFS\r\"PluginSettings\"\r#BEGINDICT\r\"Trim\" \"false\"\r#ENDDICT\r#ENDPREFS\r";
+
+const DotNameRow kDotNameRows[] = {
+    {"SettingsThroughDotDotBeforeThePreset",
+     {{"PrinterFiles/../Project/Project.prefs", kUntrimmedSettings},
+      {"PrinterFiles/Press.joboptions", "press"},
+      {"Project/Project.prefs", kTrimSettings}},
+     "PrinterFiles/Press.joboptions"},
+    {"PresetThroughDotDot",
+     {{"PrinterFiles/../Proof.joboptions", "proof"}, {"Project/Project.prefs", kTrimSettings}},
+     ""},
+    {"DotElement", {{"PrinterFiles/./Proof.joboptions", "proof"}, {"Project/Project.prefs", kTrimSettings}}, ""},
+    {"DotDotBetweenBackslashes",
+     {{"PrinterFiles/x\\..\\..\\Proof.joboptions", "proof"}, {"Project/Project.prefs", kTrimSettings}},
+     ""},
+    {"AbsoluteName", {{"/PrinterFiles/Proof.joboptions", "proof"}, {"Project/Project.prefs", kTrimSettings}}, ""},
+    {"DotsInsideAnElementOfANestedFolder",
+     {{"Extra/PrinterFiles/..Proof..joboptions", "proof"}, {"Project/Project.prefs", kTrimSettings}},
+     "Extra/PrinterFiles/..Proof..joboptions"},
+};
+
+class GSendricorUtilsDotNames : public GSendricorUtilsTest, public ::testing::WithParamInterface<DotNameRow> {};
+
+TEST_P(GSendricorUtilsDotNames, NameWithADotElementIsNeitherPresetNorSettings) {
+  const DotNameRow& row = GetParam();
+  WritePythonZip(Native("package.zip"), row.mEntries);
+  GPathName alone;
+  const bool found = GSendricorUtils::ExtractPrinterFile(PathOf(Native("package.zip")), alone);
+  GPathName printerFile;
+  GPrefMemoryModule settings;
+  const bool both =
+      GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(Native("package.zip")), printerFile, settings);
+  EXPECT_EQ(found ? InExtraction(alone) : "", row.mPreset);
+  EXPECT_EQ(printerFile.IsEmpty() ? "" : InExtraction(printerFile), row.mPreset);
+  EXPECT_EQ(both, !row.mPreset.empty());
+  if (found) {
+    const auto entry = std::find_if(row.mEntries.begin(), row.mEntries.end(),
+                                    [&](const auto& inEntry) { return inEntry.first == row.mPreset; });
+    ASSERT_NE(entry, row.mEntries.end());
+    EXPECT_EQ(ReadBytes(Utf8(alone.GetPOSIXPath())), entry->second);
+  }
+  // The settings are read from "Project/Project.prefs" alone.
+  EXPECT_EQ(Setting(settings, "Trim"), "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsDotNames, ::testing::ValuesIn(kDotNameRows), testsupport::RowName());
 
 // An entry with the folder attribute is a folder whatever its name: neither the preset nor, though it carries
 // data, the settings.
