@@ -2,9 +2,7 @@
 #include "cocoa/Bundle.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <plist/plist.h>
 
@@ -14,6 +12,7 @@
 #include <memory>
 
 #include "posix/VolumeRoot.h"
+#include "standin/FileText.h"
 
 namespace cocoa {
 
@@ -27,28 +26,6 @@ const char kNSPrincipalClassKey[] = "NSPrincipalClass";
 namespace {
 
 constexpr OSType kUnknownCode = FourCharCode("????");
-
-// The whole content of a regular file (never a FIFO or a device, which could block or never end); false when it
-// cannot be read.
-bool ReadRegularFile(const std::string& inRealPath, std::string& outContent) {
-  const int fd = open(inRealPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  struct stat info {};
-  bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  outContent.clear();
-  char buffer[16384];
-  while (read) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0)
-      read = false;
-    if (got <= 0)
-      break;
-    outContent.append(buffer, static_cast<size_t>(got));
-  }
-  close(fd);
-  return read;
-}
 
 using PlistPointer = std::unique_ptr<void, void (*)(plist_t)>;
 
@@ -98,7 +75,7 @@ bool IsFolder(const std::string& inRealPath) {
 
 Bundle::Bundle(std::string inPath) : mPath(std::move(inPath)) {
   std::string plist;
-  if (ReadRegularFile(posix::RealPath(mPath + "/Contents/Info.plist"), plist))
+  if (standin::ReadFileText(posix::RealPath(mPath + "/Contents/Info.plist"), plist))
     mInfo = ReadDictionary(plist);
 }
 
@@ -153,7 +130,7 @@ void Bundle::GetPackageInfo(OSType& outType, OSType& outCreator) const {
   const auto creator = GetValueForInfoDictionaryKey(kCFBundleSignatureKey);
   std::string pkgInfo;
   if (!type || !creator)
-    ReadRegularFile(posix::RealPath(mPath + "/Contents/PkgInfo"), pkgInfo);
+    standin::ReadFileText(posix::RealPath(mPath + "/Contents/PkgInfo"), pkgInfo);
   // A code in Info.plist is four bytes exactly; any other text is no code.
   const auto exact = [](const std::string& inCode) { return inCode.size() == 4 ? CodeOf(inCode, 0) : std::nullopt; };
   const std::optional<OSType> typeCode = type ? exact(*type) : CodeOf(pkgInfo, 0);

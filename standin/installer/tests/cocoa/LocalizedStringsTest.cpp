@@ -1,8 +1,15 @@
 // Tests of the localisation a bundle's texts come from.
 #include "cocoa/LocalizedStrings.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "testing/ChildProcess.h"
 #include "testing/RowName.h"
 #include "testing/TemporaryFolderTest.h"
 
@@ -55,6 +62,22 @@ TEST_F(LocalizedStringsTest, AMissingKeyOrAFaultyTableGivesTheKey) {
   cocoa::SetPreferredLanguages(std::vector<std::string>{"de"});
   EXPECT_EQ(cocoa::LocalizedStringForKey(bundle, "Error"), "Error");
   EXPECT_EQ(cocoa::LocalizedStringForKey(Native("Missing.bundle"), "Error"), "Error");
+}
+
+// A strings table or an Info.plist that is a FIFO is no text: the key comes back at once (in a child, so that a
+// read that blocks fails the test after a bound instead of stalling it).
+TEST_F(LocalizedStringsTest, AFifoInPlaceOfATextIsNotWaitedFor) {
+  MakeFolder("Pane.bundle/Contents/Resources/en.lproj");
+  ASSERT_EQ(mkfifo(Native("Pane.bundle/Contents/Resources/en.lproj/Localizable.strings").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Native("Pane.bundle/Contents/Info.plist").c_str(), 0600), 0);
+  const std::string bundle = Native("Pane.bundle");
+  testsupport::ChildProcess child([&] {
+    cocoa::SetPreferredLanguages(std::vector<std::string>{"en"});
+    const bool key = cocoa::LocalizedStringForKey(bundle, "Error") == "Error";
+    const bool none = cocoa::BundleInfoString(bundle, "CFBundleDevelopmentRegion").empty();
+    return key && none ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(std::chrono::seconds(10)), 0);
 }
 
 TEST_F(LocalizedStringsTest, TheBundleOfCodeIsTheFolderAboveContentsMacOS) {
