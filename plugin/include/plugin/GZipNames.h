@@ -25,6 +25,4 @@ public:
   static QString SanitizeName(const QString& inName);
   // The name with every character U+0000 to U+001F and U+007F made '_'.
   static QString ReplaceControlCharacters(const QString& inName);
-  // The sanitised name in UTF-8.
-  static QByteArray ToUTF8(const QString& inName);
 };

@@ -59,5 +59,3 @@ QString GZipNames::SanitizeName(const QString& inName) {
   }
   return name.normalized(QString::NormalizationForm_D);
 }
-
-QByteArray GZipNames::ToUTF8(const QString& inName) { return SanitizeName(inName).toUtf8(); }

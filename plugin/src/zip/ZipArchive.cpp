@@ -51,7 +51,8 @@ constexpr PermissionBit kPermissionBits[] = {
     {0040, QFile::ReadGroup}, {0020, QFile::WriteGroup}, {0010, QFile::ExeGroup},
     {0004, QFile::ReadOther}, {0002, QFile::WriteOther}, {0001, QFile::ExeOther},
 };
-const QFile::Permissions kDefaultPermissions(0x1011);
+// What an entry without a Unix mode gets: execute for its owner, group and others.
+const QFile::Permissions kDefaultPermissions = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 // What an entry may never add.
 const QFile::Permissions kNeverAdded = QFile::WriteGroup | QFile::WriteOther;
 
