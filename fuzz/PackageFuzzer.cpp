@@ -1,8 +1,8 @@
 // Fuzz target: a Sendricor's package as the Printer Processor (or anyone) may have written it, read as the plug-in
 // reads it: the preset alone, and the preset with the project settings, each into a new extraction folder of a
 // temporary folder of the run's own. Checked: a preset is a plain file (never a folder) inside an extraction
-// folder that only its owner may enter (its name in the package holds "PrinterFiles/", but a name such as
-// "PrinterFiles/../f" is extracted as "f", so the path below the folder need not); both readings take the same
+// folder that only its owner may enter, whose path below that folder is the name of one of the package's entries
+// as it stands (element for element, none resolved away) and holds "PrinterFiles/"; both readings take the same
 // entry; no link anywhere in the temporary folder.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <QString>
 
 #include "FuzzSupport.h"
 #include "core/GDecryptInStream.h"
@@ -21,6 +24,7 @@
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
 #include "plugin/GSendricorUtils.h"
+#include "plugin/ZipArchive.h"
 
 namespace {
 
@@ -50,7 +54,36 @@ std::string CheckPreset(const GPathName& inPreset, const std::string& inTemporar
                 "an extraction folder that others may enter");
   struct stat preset {};
   fuzz::Require(lstat(path.c_str(), &preset) == 0 && S_ISREG(preset.st_mode), "a preset that is no plain file");
-  return path.substr(slash + 1);
+  const std::string relative = path.substr(slash + 1);
+  fuzz::Require(relative.find(GSendricorUtils::kPrinterFilesFolder) != std::string::npos,
+                "a preset whose path below its extraction folder does not hold the preset folder");
+  return relative;
+}
+
+// The elements of a path or of an entry's name ('\' separating too, as the zip reader takes it), empty ones left
+// out.
+std::vector<std::string> Elements(const std::string& inPath) {
+  std::vector<std::string> elements;
+  std::string element;
+  for (const char character : inPath + "/") {
+    if (character != '/' && character != '\\') {
+      element += character;
+    } else if (!element.empty()) {
+      elements.push_back(element);
+      element.clear();
+    }
+  }
+  return elements;
+}
+
+// Whether inRelative is, element for element, the name of one of the package's entries as the zip reader gives it.
+bool IsEntryName(const std::string& inPackage, const std::string& inRelative) {
+  Vorlund::ZipArchive archive(QString::fromStdString(inPackage));
+  for (archive.StartIterate(); !archive.AtEnd(); archive.Next()) {
+    if (Elements(archive.CurrentName().toStdString()) == Elements(inRelative))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   GSendricorUtils::ExtractPrinterFileAndSettings(GPathName(package.c_str()), withSettings, settings);
   fuzz::Require(found == !alone.IsEmpty() && found == !withSettings.IsEmpty(),
                 "one reading finds a preset and the other none");
-  if (found)
-    fuzz::Require(CheckPreset(alone, sTemporary) == CheckPreset(withSettings, sTemporary),
-                  "the two readings take different entries");
+  if (found) {
+    const std::string relative = CheckPreset(alone, sTemporary);
+    fuzz::Require(relative == CheckPreset(withSettings, sTemporary), "the two readings take different entries");
+    fuzz::Require(IsEntryName(package, relative), "a preset whose path below its extraction folder is no entry's name");
+  }
 
   for (const std::string& item : fuzz::ItemsBelow(sTemporary)) {
     struct stat info {};

@@ -1,6 +1,7 @@
 // Fuzz target: zip archives as any writer may have made them, walked and extracted by the plug-in's zip reader into
 // a folder and into memory, with the seeds' password, a wrong one and none. Checked: the walk ends within what the
-// archive's size can hold and reports a damaged count at most once; everything made lies inside the target
+// archive's size can hold, yields no more entries than the central directory that the library located holds, and
+// reports a damaged count at most once; everything made lies inside the target
 // folder, is no link and is not writable by group or others; an entry never gives more bytes than it declares,
 // whole data has its declared size and checksum, and an encrypted entry is never whole without a password or (unless
 // empty) under two passwords.
@@ -31,6 +32,47 @@ constexpr ZPOS64_T kLargestExtracted = 1 << 20;
 constexpr size_t kHeaderSize = 46;
 
 int sWalkReports = 0;
+
+quint64 LittleEndian(const QByteArray& inBytes, int inAt, int inSize) {
+  quint64 value = 0;
+  for (int i = inSize - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(inBytes[inAt + i]);
+  return value;
+}
+
+// How many headers lie whole, one after the other from its start, in the central directory that the library
+// located on ioFile (inRaw's device), counted in the directory's own bytes. The library reads the archive's comment
+// from right behind the fixed part of the end record it took (the zip64 end record when it followed a locator):
+// the directory is the size that record gives, right before it.
+size_t HeadersInLibraryDirectory(unzFile inRaw, QFile& ioFile) {
+  if (inRaw == nullptr || unzGetGlobalComment(inRaw, nullptr, 0) < 0)
+    return 0;
+  const qint64 record = ioFile.pos() - 22;
+  if (record < 0 || !ioFile.seek(record))
+    return 0;
+  const QByteArray end = ioFile.read(56);
+  quint64 size = 0;
+  if (end.size() == 56 && end.startsWith("PK\x06\x06"))
+    size = LittleEndian(end, 40, 8);
+  else if (end.size() >= 22 && end.startsWith("PK\x05\x06"))
+    size = LittleEndian(end, 12, 4);
+  else
+    return 0;
+  if (size > static_cast<quint64>(record) || !ioFile.seek(record - static_cast<qint64>(size)))
+    return 0;
+  const QByteArray directory = ioFile.read(static_cast<qint64>(size));
+  size_t count = 0;
+  for (int at = 0; at + static_cast<int>(kHeaderSize) <= directory.size(); ++count) {
+    if (directory.mid(at, 4) != QByteArray("PK\x01\x02", 4))
+      break;
+    const int length = static_cast<int>(kHeaderSize + LittleEndian(directory, at + 28, 2) +
+                                        LittleEndian(directory, at + 30, 2) + LittleEndian(directory, at + 32, 2));
+    if (length > directory.size() - at)
+      break;
+    at += length;
+  }
+  return count;
+}
 
 // The entry's data read into memory with inPassword; checks what the reader says of it against its header.
 bool ReadWhole(Vorlund::ZipArchive& ioArchive, const QString& inPassword, const unz_file_info64& inInfo) {
@@ -113,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
       unzGoToNextFile(raw);
     }
     fuzz::Require(!archive.Next(), "a walk that goes on after its end");
+    fuzz::Require(steps <= HeadersInLibraryDirectory(raw, rawFile), "a walk past the directory the library located");
   }
   if (raw != nullptr)
     unzClose(raw);
