@@ -23,6 +23,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 #include "plugin/ZipArchive.h"
 
@@ -103,10 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::EmptyFolder(sTemporary);
 
   GPathName alone;
-  const bool found = GSendricorUtils::ExtractPrinterFile(GPathName(package.c_str()), alone);
+  GSendricorUtils::ExtractionFolder aloneFolder;
+  const bool found = GSendricorUtils::ExtractPrinterFile(GPathName(package.c_str()), alone, aloneFolder);
   GPathName withSettings;
+  GSendricorUtils::ExtractionFolder withSettingsFolder;
   GPrefMemoryModule settings;
-  GSendricorUtils::ExtractPrinterFileAndSettings(GPathName(package.c_str()), withSettings, settings);
+  GSendricorUtils::ExtractPrinterFileAndSettings(GPathName(package.c_str()), withSettings, withSettingsFolder,
+                                                 settings);
   fuzz::Require(found == !alone.IsEmpty() && found == !withSettings.IsEmpty(),
                 "one reading finds a preset and the other none");
   if (found) {
@@ -119,5 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
     struct stat info {};
     fuzz::Require(lstat(item.c_str(), &info) == 0 && !S_ISLNK(info.st_mode), "a link in the temporary folder");
   }
+  aloneFolder.reset();
+  withSettingsFolder.reset();
+  fuzz::Require(fuzz::ItemsBelow(sTemporary).empty(), "an extraction folder left once its owner went");
   return 0;
 }
