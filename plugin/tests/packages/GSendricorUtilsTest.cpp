@@ -371,11 +371,13 @@ TEST_P(GSendricorUtilsDotNames, NameWithADotElementIsNeitherPresetNorSettings) {
   const DotNameRow& row = GetParam();
   WritePythonZip(Native("package.zip"), row.mEntries);
   GPathName alone;
-  const bool found = GSendricorUtils::ExtractPrinterFile(PathOf(Native("package.zip")), alone);
+  GSendricorUtils::ExtractionFolder aloneFolder;
+  const bool found = GSendricorUtils::ExtractPrinterFile(PathOf(Native("package.zip")), alone, aloneFolder);
   GPathName printerFile;
+  GSendricorUtils::ExtractionFolder printerFolder;
   GPrefMemoryModule settings;
-  const bool both =
-      GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(Native("package.zip")), printerFile, settings);
+  const bool both = GSendricorUtils::ExtractPrinterFileAndSettings(PathOf(Native("package.zip")), printerFile,
+                                                                   printerFolder, settings);
   EXPECT_EQ(found ? InExtraction(alone) : "", row.mPreset);
   EXPECT_EQ(printerFile.IsEmpty() ? "" : InExtraction(printerFile), row.mPreset);
   EXPECT_EQ(both, !row.mPreset.empty());
