@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <quazip/zip.h>
 #include <zlib.h>
@@ -37,6 +37,9 @@ namespace {
 constexpr i32 kDefaultsLevel = -4;
 constexpr u32 kFirstCacheNumber = 1000;
 constexpr uLong kFileMode = 0100644;
+// The package file: read and write for its owner, read for everyone else.
+constexpr QFileDevice::Permissions kPackagePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 constexpr const char* kProjectSection = "PluginSettings";
 
 [[noreturn]] void Fail(u32 inCode, const std::string& inText) {
@@ -208,24 +211,27 @@ void PackageWriter::Write(const std::string& inPath, const PackageSpec& inPackag
     entries.emplace_back("PrinterFiles/" + BaseName(printerFile), ReadWholeFile(printerFile));
   if (inPackage.mProject != ProjectEncoding::kNone)
     entries.emplace_back("Project/Project.prefs", ProjectText(inPackage));
-  const std::string partial = inPath + ".partial";
-  QFile file(QString::fromStdString(partial));
-  QFile::remove(file.fileName());
+  // Written under a name of its own beside the package, so that two writers of the same package never touch each
+  // other's file, and renamed over it once whole.
+  QTemporaryFile file(QString::fromStdString(inPath) + QStringLiteral(".XXXXXX.partial"));
+  if (!file.open())
+    Fail(GError::kUNIXSystem,
+         "cannot create a file beside the package \"" + inPath + "\": " + file.errorString().toStdString());
   zipFile zip = zipOpen64(&file, APPEND_STATUS_CREATE);
   if (zip == nullptr)
-    Fail(GError::kUNIXSystem, "cannot create the package \"" + partial + "\"");
+    Fail(GError::kUNIXSystem, "cannot create the package \"" + inPath + "\"");
   try {
     for (const auto& [name, data] : entries)
       AddEntry(zip, name, data, mPassword, inPath);
   } catch (const GException&) {
     zipClose(zip, nullptr);
-    QFile::remove(file.fileName());
     throw;
   }
-  if (zipClose(zip, nullptr) != ZIP_OK || std::rename(partial.c_str(), inPath.c_str()) != 0) {
-    QFile::remove(file.fileName());
+  const std::string written = file.fileName().toStdString();
+  if (zipClose(zip, nullptr) != ZIP_OK || !file.setPermissions(kPackagePermissions) ||
+      std::rename(written.c_str(), inPath.c_str()) != 0)
     Fail(GError::kUNIXSystem, "cannot write the package \"" + inPath + "\"");
-  }
+  file.setAutoRemove(false);
 }
 
 }  // namespace ppstandin

@@ -20,8 +20,9 @@ namespace ppstandin {
 // Packages are laid out under the cache root (special folder 53 + "Sendricor/Cache"): the entry's
 // ApplicationPath is the folder "<cache root>/<cache number>/<identifier>", its ContextFilePath the package
 // "<cache root>/Settings/<settings id>/<identifier>.zip" (an identifier made one path element: '/' as '_', "."
-// and ".." as "_"); a path the entry gives itself is kept. A package is written beside its place and renamed
-// into it, so that a reader never sees half of one.
+// and ".." as "_"); a path the entry gives itself is kept. A package is written into a file of a unique name
+// beside its place and renamed into it (rights 0644), so that a reader never sees half of one and two Printer
+// Processors that write the same package at once each write their own file.
 class PackageWriter {
 public:
   // Reads the password's setting from inDefaultsFile; a missing file, a missing or empty setting or one that

@@ -19,6 +19,7 @@
 #include "core/GPrefs.h"
 #include "core/GStringUtilities.h"
 #include "pplink/GPPRegistry.h"
+#include "testing/ChildProcess.h"
 #include "testing/HomeFolderTest.h"
 #include "testing/RowName.h"
 #include "testing/TestText.h"
@@ -125,6 +126,36 @@ TEST_F(PackageWriterTest, BuildsPackagesThatInfoZipReadsUnderTheCacheRoot) {
   EXPECT_NE(roman.find("\"Caf\x8E\""), std::string::npos) << roman;
   // Nothing is left beside a package.
   for (const auto& item : std::filesystem::recursive_directory_iterator(CacheRoot()))
+    EXPECT_EQ(item.path().string().find(".partial"), std::string::npos) << item.path();
+}
+
+// Two Printer Processors that share a HOME build the same packages when they start together: each writer's
+// file is its own, so both succeed, and the package that a reader finds is always a whole archive.
+TEST_F(PackageWriterTest, TwoWritersOfOnePackageAtOnceBothSucceed) {
+  constexpr int kWrites = 100;
+  std::vector<RegistryEntry> entries = Entries("[Proof]\nPackage.PrinterFile = Press.joboptions\n");
+  const std::string package = Native("Proof.zip");
+  const auto writer = [&] {
+    const PackageWriter packages(mDefaults);
+    for (int write = 0; write < kWrites; ++write)
+      packages.Write(package, entries[0].mPackage);
+    return 0;
+  };
+  testsupport::ChildProcess first(writer);
+  testsupport::ChildProcess second(writer);
+  // Meanwhile the package, whenever it is there, is a whole archive: it ends with its end record (no comment),
+  // "PK\5\6" 22 bytes before its end.
+  for (int look = 0; look < 500; ++look) {
+    const std::string bytes = ReadFile(package);
+    if (bytes.empty())
+      continue;
+    ASSERT_GE(bytes.size(), 22u);
+    ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\5\6", 4));
+  }
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(Output({"unzip", "-P", kPassword, "-tq", package}).second, 0);
+  for (const auto& item : std::filesystem::directory_iterator(mRoot))
     EXPECT_EQ(item.path().string().find(".partial"), std::string::npos) << item.path();
 }
 
