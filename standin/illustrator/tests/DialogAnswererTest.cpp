@@ -11,6 +11,9 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "HostRecord.h"
 #include "support/TestFolder.h"
 
 namespace aihost {
@@ -60,6 +64,12 @@ struct ExportLikeDialog {
   QDialogButtonBox* buttons;
 };
 
+// A member of the record, as compact JSON (members of objects in name order).
+std::string Recorded(const HostRecord& inRecord, const char* inMember) {
+  const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(inRecord.Text())).object();
+  return QJsonDocument(record[inMember].toArray()).toJson(QJsonDocument::Compact).toStdString();
+}
+
 // Closes whatever modal window is still open after a few seconds and fails the test, so that an answerer that
 // misses a window ends the test instead of hanging it.
 class HangGuard {
@@ -84,12 +94,14 @@ TEST(DialogAnswerer, ChoosesThePageRangeAndAcceptsTheDialog) {
   HangGuard guard;
   ExportLikeDialog form;
   std::ostringstream out;
-  DialogAnswerer answerer(AnswerPlan::Answering("1,3"), out);
+  HostRecord record;
+  DialogAnswerer answerer(AnswerPlan::Answering("1,3"), out, &record);
   EXPECT_EQ(form.dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(form.group->checkedId(), 1);
   EXPECT_EQ(form.pages->text(), "1,3");
   EXPECT_EQ(form.spin->value(), 3.0);
   EXPECT_EQ(out.str(), "  answered \"Export\" with OK\n");
+  EXPECT_EQ(Recorded(record, "dialogs"), R"([{"answer":"ok","range":"1,3","title":"Export"}])");
 }
 
 struct CancelCase {
@@ -97,6 +109,7 @@ struct CancelCase {
   AnswerPlan mPlan;
   bool mOkEnabled;
   const char* mShown;
+  const char* mRecorded;  // the record's dialogs
 };
 
 void PrintTo(const CancelCase& inCase, std::ostream* ioOut) { *ioOut << inCase.mName; }
@@ -114,28 +127,38 @@ TEST_P(DialogAnswererCancels, TheDialogAndSaysWhy) {
   ExportLikeDialog form;
   form.buttons->button(QDialogButtonBox::Ok)->setEnabled(GetParam().mOkEnabled);
   std::ostringstream out;
-  DialogAnswerer answerer(GetParam().mPlan, out);
+  HostRecord record;
+  DialogAnswerer answerer(GetParam().mPlan, out, &record);
   EXPECT_EQ(form.dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(out.str(), GetParam().mShown);
   EXPECT_EQ(form.pages->text(), "");
+  EXPECT_EQ(Recorded(record, "dialogs"), GetParam().mRecorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogAnswererCancels,
     ::testing::Values(CancelCase{"OKDisabled", AnswerPlan::Answering(), false,
-                                 "  answered \"Export\" with Cancel: OK is disabled\n"},
-                      CancelCase{"AskedToCancel", Cancelling(), true, "  answered \"Export\" with Cancel\n"},
+                                 "  answered \"Export\" with Cancel: OK is disabled\n",
+                                 R"([{"answer":"ok-disabled","title":"Export"}])"},
+                      CancelCase{"AskedToCancel", Cancelling(), true, "  answered \"Export\" with Cancel\n",
+                                 R"([{"answer":"cancel","title":"Export"}])"},
                       CancelCase{"RangeRefusedByTheField", AnswerPlan::Answering("1-3,"), true,
-                                 "  \"Export\" refused the page range \"1-3,\"\n  answered \"Export\" with Cancel\n"}),
+                                 "  \"Export\" refused the page range \"1-3,\"\n  answered \"Export\" with Cancel\n",
+                                 R"([{"answer":"range-refused","range":"1-3,","title":"Export"}])"}),
     [](const ::testing::TestParamInfo<CancelCase>& inInfo) { return inInfo.param.mName; });
 
 TEST(DialogAnswerer, ReportsAndAnswersAMessageBox) {
   HangGuard guard;
   std::ostringstream out;
-  DialogAnswerer answerer(AnswerPlan::Answering(), out);
-  QMessageBox box(QMessageBox::Critical, "Export to Sendricor error", "No current document", QMessageBox::Ok);
+  HostRecord record;
+  DialogAnswerer answerer(AnswerPlan::Answering(), out, &record);
+  QMessageBox box(QMessageBox::Critical, "Export to Sendricor error", "No current document\nOpen one first.",
+                  QMessageBox::Ok);
   EXPECT_EQ(box.exec(), QMessageBox::Ok);
-  EXPECT_EQ(out.str(), "  message \"Export to Sendricor error\": No current document\n");
+  EXPECT_EQ(out.str(), "  message \"Export to Sendricor error\": No current document\nOpen one first.\n");
+  // The record keeps the text as it is, line break included.
+  EXPECT_EQ(Recorded(record, "messages"),
+            R"([{"text":"No current document\nOpen one first.","title":"Export to Sendricor error"}])");
 }
 
 // The plug-in's dialog accepts itself and exports inside its OK button's handler, so its error box opens while
@@ -189,10 +212,12 @@ TEST(DialogAnswerer, GivesUpOnAWindowWithoutButtonsAndClosesIt) {
   std::ostringstream out;
   AnswerPlan plan = AnswerPlan::Answering();
   plan.mGiveUpAfter = std::chrono::milliseconds(200);
-  DialogAnswerer answerer(plan, out);
+  HostRecord record;
+  DialogAnswerer answerer(plan, out, &record);
   EXPECT_EQ(lonely.exec(), QDialog::Rejected);
   EXPECT_EQ(answerer.GaveUpOn(), std::vector<std::string>{"Lonely"});
   EXPECT_EQ(out.str(), "  gave up on \"Lonely\" after 200 ms\n");
+  EXPECT_EQ(Recorded(record, "closed"), R"([{"title":"Lonely","why":"unanswered"}])");
 }
 
 // Without answering, the user's own answers are reported: the message box's text and how the dialog closed.
@@ -218,6 +243,24 @@ TEST(DialogAnswerer, WatchingReportsWhatTheUserSawAndChose) {
   EXPECT_EQ(out.str(),
             "  message \"Export as Vouchwell PDF Error\": PDF settings are missing for X\n  answered \"Export\" with "
             "Cancel\n");
+}
+
+// A user at the display chooses a range and types it: the record holds what was typed, whatever the host's
+// own command line asked for.
+TEST(DialogAnswerer, WatchingRecordsTheRangeTheUserTyped) {
+  HangGuard guard;
+  ExportLikeDialog form;
+  std::ostringstream out;
+  HostRecord record;
+  DialogAnswerer watcher(AnswerPlan(), out, &record);
+  QTimer::singleShot(50, &form.dialog, [&] {
+    form.group->button(1)->click();
+    form.pages->setText("5-9");
+    form.buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  EXPECT_EQ(form.dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(out.str(), "  answered \"Export\" with OK\n");
+  EXPECT_EQ(Recorded(record, "dialogs"), R"([{"answer":"ok","range":"5-9","title":"Export"}])");
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ TEST(HostOptions, ReadsEveryOption) {
   const HostOptions answers = Parse({"--answer-dialogs", "--cancel", "--hold-dialog", "/tmp/go", "X.aip"});
   EXPECT_TRUE(answers.mCancel);
   EXPECT_EQ(answers.mHoldFile, "/tmp/go");
+  EXPECT_EQ(Parse({"--record", "/tmp/host.json", "X.aip"}).mRecordPath, "/tmp/host.json");
+  EXPECT_FALSE(Parse({"X.aip"}).mHelp);
+}
+
+// Help needs nothing else, and what follows it is not looked at.
+TEST(HostOptions, HelpAloneIsEnough) {
+  EXPECT_TRUE(Parse({"--help"}).mHelp);
+  EXPECT_TRUE(Parse({"-h"}).mHelp);
+  EXPECT_TRUE(Parse({"--qt-app", "--help", "--fast"}).mHelp);
+  // As the value of an option it is that value.
+  EXPECT_EQ(Parse({"--document", "--help", "X.aip"}).mDocument, "--help");
 }
 
 struct BadLine {

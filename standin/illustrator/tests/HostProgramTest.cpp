@@ -2,6 +2,9 @@
 // Shutdown, unloads it and reports what was left behind.
 
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "support/Command.h"
 #include "support/HostTesting.h"
@@ -37,8 +40,10 @@ class HostProgramRuns : public HostProgramTest, public ::testing::WithParamInter
 
 TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft) {
   const std::string pdf = mOutput.File("Tiny.pdf");
+  const std::string record = mOutput.File("host.json");
   std::vector<std::string> arguments{
-      "--document", testing::SampleDocumentPath(), "--run-menu", "Tiny Command", "--no-window", TINY_PLUGIN_BUNDLE};
+      "--document",      testing::SampleDocumentPath(), "--run-menu", "Tiny Command", "--no-window", "--record", record,
+      TINY_PLUGIN_BUNDLE};
   if (*GetParam() != '\0')
     arguments.insert(arguments.begin(), GetParam());
   const CommandResult result = RunHost(arguments, {{"TINY_PLUGIN_OUTPUT", pdf}});
@@ -54,6 +59,17 @@ TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft) {
   std::string report;
   EXPECT_TRUE(testing::QpdfCheck(pdf, report)) << report;
   EXPECT_EQ(testing::PdfInfoBoxes(pdf).size(), 3u);
+  // The record says the same as data.
+  const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadText(record))).object();
+  EXPECT_EQ(written["document"].toObject()["pages"].toInt(), 3);
+  EXPECT_EQ(written["menu"].toArray(), (QJsonArray{QJsonObject{{"item", "TinyItem"}, {"result", 0}}}));
+  const QJsonArray saves = written["saves"].toArray();
+  ASSERT_EQ(saves.size(), 1);
+  EXPECT_EQ(saves[0].toObject()["result"].toInt(-1), 0);
+  EXPECT_EQ(saves[0].toObject()["path"].toString().toStdString(), pdf);
+  EXPECT_EQ(written["leaks"].toArray(), QJsonArray{"nothing"});
+  EXPECT_EQ(written["exit"].toObject(), (QJsonObject{{"status", 0}, {"reason", "clean"}, {"signal", 0}}));
+  EXPECT_FALSE(written.contains("errors"));
 }
 
 // Without a Qt application the PDF writer makes one for the save; with the host's own it draws in that one.
@@ -99,6 +115,14 @@ TEST_F(HostProgramTest, AnInterruptClosesTheMenuWindowAndStillShutsDown) {
   EXPECT_NE(report.find("Left acquired or allocated: nothing\n"), std::string::npos) << report;
 }
 
+TEST_F(HostProgramTest, HelpPrintsTheUsageAndEnds) {
+  const CommandResult result = RunHost({"--help"});
+  EXPECT_EQ(result.mExit, 0) << result.mErr;
+  EXPECT_EQ(result.mOut.rfind("usage: aihost ", 0), 0u) << result.mOut;
+  EXPECT_NE(result.mOut.find("Exit codes: 0 "), std::string::npos) << result.mOut;
+  EXPECT_EQ(result.mErr, "");
+}
+
 TEST_F(HostProgramTest, SendsNoCommandForADisabledItemButStillShutsDown) {
   const CommandResult result = RunHost({"--run-menu", "Tiny Command", "--no-window", TINY_PLUGIN_BUNDLE});
   EXPECT_EQ(result.mExit, 1) << result.mOut << result.mErr;
@@ -138,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnknownMenuItem",
                 {"--run-menu", "Nothing", "--no-window", TINY_PLUGIN_BUNDLE},
                 1,
-                "no menu item \"Nothing\""}),
+                "no menu item \"Nothing\""},
+        Failure{"RecordThatCannotBeWritten",
+                {"--record", "/nonexistent/host.json", "--no-window", TINY_PLUGIN_BUNDLE},
+                7,
+                "cannot write the record /nonexistent/host.json"}),
     [](const ::testing::TestParamInfo<Failure>& inInfo) { return inInfo.param.mName; });
 
 }  // namespace

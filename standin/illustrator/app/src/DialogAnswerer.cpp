@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include "HostInterrupt.h"
+#include "HostRecord.h"
 
 namespace aihost {
 
@@ -57,10 +58,20 @@ QList<QLineEdit*> RangeFields(QWidget* inWindow) {
   return fields;
 }
 
+// The page range that inWindow's choice stands at: the text of its range field while the range choice (button 1
+// of its button group) is checked; empty while it exports every page.
+std::string ChosenRange(QWidget* inWindow) {
+  auto* group = inWindow->findChild<QButtonGroup*>();
+  if (group == nullptr || group->button(1) == nullptr || !group->button(1)->isChecked())
+    return std::string();
+  const QList<QLineEdit*> fields = RangeFields(inWindow);
+  return fields.isEmpty() ? std::string() : Utf8(fields.first()->text());
+}
+
 }  // namespace
 
-DialogAnswerer::DialogAnswerer(AnswerPlan inPlan, std::ostream& ioOut)
-    : mPlan(std::move(inPlan)), mOut(ioOut), mTimer(startTimer(kLookEveryMilliseconds)) {}
+DialogAnswerer::DialogAnswerer(AnswerPlan inPlan, std::ostream& ioOut, HostRecord* ioRecord)
+    : mPlan(std::move(inPlan)), mOut(ioOut), mRecord(ioRecord), mTimer(startTimer(kLookEveryMilliseconds)) {}
 
 DialogAnswerer::~DialogAnswerer() { killTimer(mTimer); }
 
@@ -73,6 +84,8 @@ void DialogAnswerer::timerEvent(QTimerEvent*) {
     return;
   if (InterruptSignal() != 0) {
     Write("  closed " + Title(window) + ": the host was interrupted");
+    if (mRecord != nullptr)
+      mRecord->AddClosed(Utf8(window->windowTitle()), "interrupted");
     Close(seen);
     return;
   }
@@ -115,13 +128,18 @@ DialogAnswerer::Seen& DialogAnswerer::Look(QWidget* inWindow) {
 void DialogAnswerer::Report(QWidget* inWindow) {
   if (auto* box = qobject_cast<QMessageBox*>(inWindow)) {
     Write("  message " + Title(box) + ": " + Utf8(box->text()));
+    if (mRecord != nullptr)
+      mRecord->AddMessage(Utf8(box->windowTitle()), Utf8(box->text()));
     return;
   }
   auto* dialog = qobject_cast<QDialog*>(inWindow);
   if (mPlan.mAnswer || dialog == nullptr || dialog->findChild<QDialogButtonBox*>() == nullptr)
     return;
-  connect(dialog, &QDialog::finished, this, [this, title = Title(dialog)](int inResult) {
-    Write("  answered " + title + " with " + (inResult == QDialog::Accepted ? "OK" : "Cancel"));
+  connect(dialog, &QDialog::finished, this, [this, dialog = QPointer<QDialog>(dialog)](int inResult) {
+    const bool accepted = inResult == QDialog::Accepted;
+    Write("  answered " + Title(dialog) + " with " + (accepted ? "OK" : "Cancel"));
+    if (mRecord != nullptr)
+      mRecord->AddDialog(Utf8(dialog->windowTitle()), accepted ? "ok" : "cancel", ChosenRange(dialog));
   });
 }
 
@@ -158,6 +176,10 @@ bool DialogAnswerer::Answer(QWidget* inWindow) {
   if (refused)
     Write("  " + Title(inWindow) + " refused the page range \"" + mPlan.mPages + "\"");
   Write("  answered " + Title(inWindow) + " with " + (accept ? "OK" : okEnabled ? "Cancel" : "Cancel: OK is disabled"));
+  if (mRecord != nullptr) {
+    const char* answer = refused ? "range-refused" : accept ? "ok" : okEnabled ? "cancel" : "ok-disabled";
+    mRecord->AddDialog(Utf8(inWindow->windowTitle()), answer, refused ? mPlan.mPages : ChosenRange(inWindow));
+  }
   ClickLater(button);
   return true;
 }
@@ -166,6 +188,8 @@ void DialogAnswerer::GiveUp(Seen& ioSeen) {
   QWidget* window = ioSeen.mWindow.data();
   Write("  gave up on " + Title(window) + " after " + std::to_string(mPlan.mGiveUpAfter.count()) + " ms");
   mGaveUpOn.push_back(Utf8(window->windowTitle()));
+  if (mRecord != nullptr)
+    mRecord->AddClosed(Utf8(window->windowTitle()), "unanswered");
   Close(ioSeen);
 }
 

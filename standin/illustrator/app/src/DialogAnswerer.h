@@ -13,6 +13,8 @@
 
 namespace aihost {
 
+class HostRecord;
+
 // What the played user does.
 struct AnswerPlan {
   bool mAnswer = false;   // answer every modal window; false: only report what the windows showed
@@ -47,10 +49,12 @@ struct AnswerPlan {
 // Watching (no mAnswer): the user answers; a dialog with a button box is reported when it closes ("  answered
 // "TITLE" with OK" when accepted, else "... with Cancel").
 // Once the host is interrupted (HostInterrupt), every modal window is closed as a Cancel would close it.
+// With a record (HostRecord), each message box, each dialog's answer with the page range chosen in it and each
+// window closed by the answerer are recorded as well, as they are reported.
 // Needs a running QApplication; main thread only.
 class DialogAnswerer : public QObject {
 public:
-  DialogAnswerer(AnswerPlan inPlan, std::ostream& ioOut);
+  DialogAnswerer(AnswerPlan inPlan, std::ostream& ioOut, HostRecord* ioRecord = nullptr);
   ~DialogAnswerer() override;
   DialogAnswerer(const DialogAnswerer&) = delete;
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -82,6 +86,7 @@ private:
 
   AnswerPlan mPlan;
   std::ostream& mOut;
+  HostRecord* mRecord;
   int mTimer;
   std::vector<Seen> mSeen;
   std::vector<std::string> mGaveUpOn;

@@ -25,6 +25,8 @@ namespace aihost {
 //   --pages RANGE      with --answer-dialogs: choose the page range RANGE in the dialog before OK
 //   --cancel           with --answer-dialogs: answer the dialog with Cancel
 //   --hold-dialog FILE with --answer-dialogs: answer the dialog only once FILE exists (others may act meanwhile)
+//   --record FILE      at the end, write the record of the run to FILE (HostRecord.h), replacing it
+//   --help             print the usage and end (nothing else is looked at)
 struct HostOptions {
   std::string mBundle;
   std::string mDocument;
@@ -38,14 +40,18 @@ struct HostOptions {
   std::string mPages;
   bool mCancel = false;
   std::string mHoldFile;
+  std::string mRecordPath;
+  bool mHelp = false;
 };
 
 // The options of argv[1..argc-1]. A missing or bad value, an unknown option, a second bundle, no bundle,
 // --window with --no-window, or --pages, --cancel or --hold-dialog without --answer-dialogs throws HostFailure
-// kBadParameterErr naming the option.
+// kBadParameterErr naming the option. At --help (or -h), only mHelp is set and the rest is not looked at.
 HostOptions ParseHostOptions(int inArgc, const char* const* inArgv);
 
-// The usage text.
+// The usage text: the synopsis.
 const char* HostUsage();
+// The help text, printed after the usage: what the program does, each option and the exit codes.
+const char* HostHelp();
 
 }  // namespace aihost

@@ -9,6 +9,7 @@
 
 #include "DialogAnswerer.h"
 #include "HostInterrupt.h"
+#include "HostRecord.h"
 #include "MenuWindow.h"
 #include "aihost/HostFailure.h"
 #include "aihost/IllustratorHost.h"
@@ -53,7 +54,8 @@ public:
     try {
       bundle = std::make_unique<PluginBundle>(mOptions.mBundle);
     } catch (const HostFailure& failure) {
-      return Fail(kExitNotLoaded, failure.Code(), failure.what());
+      Fail(kExitNotLoaded, failure.Code(), failure.what());
+      return End();
     }
     const SPPluginRef plugin = mHost.AddPlugin(bundle->Name(), bundle->Entry());
     mOut << "Loaded " << bundle->Name() << ": " << bundle->LibraryPath() << "\n";
@@ -75,7 +77,7 @@ public:
     mHost.RemovePlugin(plugin);
     bundle.reset();
     Report();
-    return mExit;
+    return End();
   }
 
 private:
@@ -107,6 +109,7 @@ private:
       mHost.OpenDocument(mOptions.mDocument);
       mOut << "Document: " << mHost.Document()->Path() << " (" << mHost.Document()->Artboards().size()
            << " artboards)\n";
+      mRecord.SetDocument(mHost.Document()->Path(), PageCount());
     } catch (const HostFailure& failure) {
       Fail(kExitNotLoaded, failure.Code(), failure.what());
     }
@@ -153,9 +156,10 @@ private:
     const AnswerPlan plan{mOptions.mAnswerDialogs, mOptions.mPages, mOptions.mCancel, mOptions.mHoldFile};
     std::unique_ptr<DialogAnswerer> answerer;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-      answerer = std::make_unique<DialogAnswerer>(plan, mOut);
+      answerer = std::make_unique<DialogAnswerer>(plan, mOut, &mRecord);
     const ASErr result = mHost.MenuGo(item->mPlugin, item->mHandle);
     Message("Menu \"" + inText + "\"", result);
+    mRecord.AddMenu(item->mName, result);
     if (answerer != nullptr) {
       for (const std::string& title : answerer->GaveUpOn())
         Fail(kExitUnanswered, kHostInternalErr,
@@ -167,6 +171,7 @@ private:
       const PlayedAction& play = mHost.PlayedActions()[index];
       mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
       mOut << (play.mResult == kNoErr ? " wrote " + play.mOutputPath : " " + play.mFailure) << "\n";
+      mRecord.AddSave(play, PageCount());
     }
     mReportedPlays = mHost.PlayedActions().size();
   }
@@ -211,12 +216,31 @@ private:
     }
     const HostLeaks leaks = mHost.Leaks();
     mOut << "Left acquired or allocated: " << leaks.Describe();
+    mRecord.SetLeaks(leaks.Describe());
     if (!leaks.IsEmpty() && mExit == kExitClean)
       mExit = kExitLeaks;
   }
 
+  // The exit code, once the record is written.
+  int End() {
+    if (mOptions.mRecordPath.empty())
+      return mExit;
+    mRecord.SetExit(mExit, InterruptSignal());
+    std::string error;
+    if (mRecord.Write(mOptions.mRecordPath, error))
+      return mExit;
+    mErr << "aihost: error " << ai::Error::CodeText(kHostInternalErr) << ": cannot write the record "
+         << mOptions.mRecordPath << ": " << error << "\n";
+    return kExitNoRecord;
+  }
+
+  int PageCount() const {
+    return mHost.Document() == nullptr ? 0 : static_cast<int>(mHost.Document()->Artboards().size());
+  }
+
   int Fail(int inExit, ASErr inCode, const std::string& inText) {
     mErr << "aihost: error " << ai::Error::CodeText(inCode) << ": " << inText << "\n";
+    mRecord.AddError(inCode, inText);
     if (mExit == kExitClean)
       mExit = inExit;
     return mExit;
@@ -226,6 +250,7 @@ private:
   std::ostream& mOut;
   std::ostream& mErr;
   IllustratorHost mHost;
+  HostRecord mRecord;
   std::size_t mReportedPlays = 0;
   int mExit = kExitClean;
   bool mInterrupted = false;

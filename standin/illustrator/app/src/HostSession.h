@@ -18,10 +18,13 @@ enum HostExit : int {
   kExitUnanswered = 5,    // a modal window of the plug-in could not be answered in time and was closed
   kExitInterrupted = 6,   // SIGINT or SIGTERM came: the plug-in's windows were closed, the rest of the menu
                           // commands skipped, and Shutdown was still sent
+  kExitNoRecord = 7,      // the record (--record) could not be written
 };
 
-// Runs the host for the options, writing the report to ioOut and errors ("aihost: error 'PARM': ...") to ioErr;
-// gives the exit code. The first failure decides the code; leaks count only when nothing failed before.
+// Runs the host for the options, writing the report to ioOut and errors ("aihost: error 'PARM': ...") to ioErr,
+// and at the end the record of the run (HostRecord.h) to the file of --record; gives the exit code. The first
+// failure decides the code; leaks count only when nothing failed before. A record that cannot be written is
+// reported and ends the run with kExitNoRecord, whatever came before.
 int RunHostSession(const HostOptions& inOptions, std::ostream& ioOut, std::ostream& ioErr);
 
 }  // namespace aihost

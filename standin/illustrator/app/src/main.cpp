@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
               << aihost::HostUsage();
     return aihost::kExitUsage;
   }
+  if (options.mHelp) {
+    std::cout << aihost::HostUsage() << "\n" << aihost::HostHelp();
+    return aihost::kExitClean;
+  }
   aihost::CatchInterrupts();
   try {
     return aihost::RunHostSession(options, std::cout, std::cerr);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "aihost/HostFailure.h"
-
 namespace aihost {
 
 namespace {
@@ -64,10 +62,7 @@ private:
       ++mAt;
   }
 
-  [[noreturn]] void Fail(const std::string& inWhat) const {
-    throw HostFailure(kBadParameterErr,
-                      "page range \"" + mText + "\" at character " + std::to_string(mAt + 1) + ": " + inWhat);
-  }
+  [[noreturn]] void Fail(const std::string& inWhat) const { throw PageRangeFailure(mText, mAt + 1, inWhat); }
 
   const std::string& mText;
   int mPageCount;
@@ -75,6 +70,11 @@ private:
 };
 
 }  // namespace
+
+PageRangeFailure::PageRangeFailure(const std::string& inText, std::size_t inCharacter, const std::string& inProblem)
+    : HostFailure(kBadParameterErr,
+                  "page range \"" + inText + "\" at character " + std::to_string(inCharacter) + ": " + inProblem),
+      mProblem(inProblem) {}
 
 std::vector<int> ParsePageRange(const std::string& inText, int inPageCount) {
   return RangeParser(inText, inPageCount).Parse();
