@@ -218,6 +218,8 @@ StandinOptions ParseOptions(int inArgc, const char* const* inArgv) {
       options.mPackageDefaults = value();
       if (options.mPackageDefaults.empty())
         Fail("--package-defaults needs a file name");
+    } else if (option == "--remove-left-by") {
+      options.mRemoveLeftBy.push_back(static_cast<i32>(ParseNumber(option, value(), 1, 0x7FFFFFFF)));
     } else {
       Fail("unknown option \"" + option + "\"");
     }
@@ -232,8 +234,8 @@ StandinOptions ParseOptions(int inArgc, const char* const* inArgv) {
     if (entry.mPackage.mWanted && options.mPackageDefaults.empty())
       Fail("the package of \"" + entry.mID + "\" needs --package-defaults");
   }
-  if (!options.mRegistryOnly && options.mLogPath.empty())
-    Fail("--log is needed unless --registry-only is given");
+  if (!options.mRegistryOnly && options.mRemoveLeftBy.empty() && options.mLogPath.empty())
+    Fail("--log is needed unless --registry-only or --remove-left-by is given");
   return options;
 }
 

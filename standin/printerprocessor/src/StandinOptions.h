@@ -60,6 +60,10 @@ struct RegistryEntry {
 //   --registry-only        write the registry and end, without mailboxes
 //   --package-defaults FILE  the plug-in's defaults file, whose setting "Packages"/"PackageProtection" protects
 //                          the packages (needed when an entry describes a package)
+//   --remove-left-by PID   only remove what the process PID, which no longer runs, left of the link in /dev/shm
+//                          (LeftObjects.h) and end (repeatable): each object removed is printed as a line
+//                          "removed NAME", each one it left that could not be removed as "left NAME"; the exit
+//                          code is 3 when something is left
 //
 // Keys of an entry that begin with "Package." describe its package instead of setting entry keys:
 //   Package.PrinterFile = PATH     one more preset (repeatable; a relative path is taken from the folder of the
@@ -79,6 +83,7 @@ struct StandinOptions {
   bool mRegistryOnly = false;
   std::string mPackageDefaults;
   std::vector<RegistryEntry> mEntries;
+  std::vector<i32> mRemoveLeftBy;
 };
 
 // The options of argv[1..argc-1]. A missing or bad value, an unknown option, a configuration file that cannot

@@ -10,6 +10,7 @@
 
 #include "FrameworkStart.h"
 #include "JobLog.h"
+#include "LeftObjects.h"
 #include "MailboxHost.h"
 #include "PackageWriter.h"
 #include "RegistryWriter.h"
@@ -24,6 +25,7 @@ using namespace ppstandin;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitLeft = 3;
 // Well below the 100 ms by which a receiver must look at its mailboxes.
 constexpr long kPollNanoseconds = 20L * 1000 * 1000;
 
@@ -45,7 +47,18 @@ void Report(const GException& inError) {
                GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str());
 }
 
+int RemoveLeft(const std::vector<i32>& inPids) {
+  const LeftObjects objects = RemoveLeftObjects(inPids);
+  for (const std::string& name : objects.mRemoved)
+    std::printf("removed %s\n", name.c_str());
+  for (const std::string& name : objects.mLeft)
+    std::printf("left %s\n", name.c_str());
+  return objects.mLeft.empty() ? 0 : kExitLeft;
+}
+
 int Run(StandinOptions& ioOptions) {
+  if (!ioOptions.mRemoveLeftBy.empty())
+    return RemoveLeft(ioOptions.mRemoveLeftBy);
   if (!ioOptions.mPackageDefaults.empty())
     PackageWriter(ioOptions.mPackageDefaults).Build(ioOptions.mEntries);
   if (!ioOptions.mEntries.empty())

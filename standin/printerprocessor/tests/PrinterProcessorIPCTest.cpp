@@ -4,10 +4,14 @@
 // directory "GIPC_PP" and run one at a time.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include "pplink/GPPIPCManager.h"
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
+#include "pplink/testing/IPCTest.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
 #include "testing/TemporaryFolder.h"
@@ -302,6 +307,82 @@ TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDea
   // A message posted anyway is never taken out: the process is marked as gone and its records removed.
   EXPECT_FALSE(manager.SendToProcess(pid, kJobKind, BytesBuffer(kJobText)));
   EXPECT_TRUE(ListedMailboxes(pid).empty());
+}
+
+// A Printer Processor killed with SIGKILL leaves its mailboxes and its attachment to the directory behind; run
+// with --remove-left-by, the stand-in removes them, and the directory too once no running process is attached
+// to it. Nothing else here holds the directory open.
+class PrinterProcessorLeftObjects : public ipctest::ManagerTest {
+protected:
+  void TearDown() override {
+    for (pid_t pid : mKilled) {
+      for (i32 number = 0; number < kMostMailboxes; ++number)
+        ipctest::RemoveMailboxObjects(pid, number);
+    }
+    ManagerTest::TearDown();
+  }
+
+  // A stand-in with inMailboxes mailboxes, killed with SIGKILL once it has listed them.
+  pid_t StartAndKill(const std::string& inMailboxes) {
+    StandinProcess standin({"--log", mFolder.File("jobs.log"), "--mailboxes", inMailboxes});
+    EXPECT_TRUE(standin.WaitReady());
+    const pid_t pid = standin.GetPid();
+    mKilled.push_back(pid);
+    standin.Signal(SIGKILL);
+    standin.Wait();
+    return pid;
+  }
+
+  // The stand-in run with --remove-left-by for each pid: its exit code and its standard output.
+  static std::pair<int, std::string> RemoveLeftBy(const std::vector<pid_t>& inPids) {
+    std::string command = PRINTER_PROCESSOR_PATH;
+    for (pid_t pid : inPids)
+      command += " --remove-left-by " + std::to_string(pid);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+      return {-1, std::string()};
+    std::string output;
+    char chunk[4096];
+    for (size_t read; (read = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+      output.append(chunk, read);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  }
+
+  TemporaryFolder mFolder{"ppstandin"};
+  std::vector<pid_t> mKilled;
+};
+
+TEST_F(PrinterProcessorLeftObjects, AKilledOnesObjectsAndTheDirectoryAreRemoved) {
+  const pid_t pid = StartAndKill("2");
+  ASSERT_TRUE(ObjectExists(MailboxObjectName(pid, 1)));
+  ASSERT_TRUE(ObjectExists("/VorShLGIPC_PP"));
+  const auto [code, output] = RemoveLeftBy({pid});
+  EXPECT_EQ(code, 0) << output;
+  const std::string p = "P" + std::to_string(pid);
+  EXPECT_EQ(output, "removed VorShDGIPC_PP\nremoved VorShLGIPC_PP\nremoved VorShD" + p + "MQ0\nremoved VorShL" + p +
+                        "MQ0\nremoved VorShD" + p + "MQ1\nremoved VorShL" + p + "MQ1\n");
+  EXPECT_EQ(ipctest::LeftLinkObjects(), std::set<std::string>());
+  // Nothing is left to remove a second time.
+  EXPECT_EQ(RemoveLeftBy({pid}), std::make_pair(0, std::string()));
+}
+
+TEST_F(PrinterProcessorLeftObjects, WhatARunningPrinterProcessorUsesStays) {
+  StandinProcess running({"--log", mFolder.File("running.log")});
+  ASSERT_TRUE(running.WaitReady());
+  const pid_t killed = StartAndKill("1");
+  const auto [code, output] = RemoveLeftBy({killed, running.GetPid()});
+  EXPECT_EQ(code, 0) << output;
+  const std::string block = "P" + std::to_string(killed) + "MQ0";
+  EXPECT_EQ(output, "removed VorShD" + block + "\nremoved VorShL" + block + "\n");
+  // The running one keeps its mailbox and its record; the directory stays for it.
+  EXPECT_TRUE(ObjectExists(MailboxObjectName(running.GetPid(), 0)));
+  EXPECT_TRUE(ObjectExists("/VorShDGIPC_PP"));
+  EXPECT_TRUE(ObjectExists("/VorShLGIPC_PP"));
+  GIPCDirectory directory(false, 0);
+  EXPECT_TRUE(directory.HasProcess(running.GetPid()));
+  EXPECT_FALSE(directory.HasProcess(killed));
+  EXPECT_EQ(running.Stop(), 0);
 }
 
 }  // namespace
