@@ -1,15 +1,23 @@
 // The README's main job, scripts/run.sh, run as a user runs it, on the binaries of this build: every road ends in
-// time with its own exit code and one line saying why, leaves no process and nothing in /dev/shm, and two runs
-// at once each report their own PDF and job.
+// time with its own exit code and, as its last line, the line saying why; it leaves no process and nothing in
+// /dev/shm, and two runs at once each report their own PDF and job. Also the help and the refused command lines
+// of the main job.
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +29,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include "TestFiles.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
 #include "testing/RowName.h"
@@ -80,7 +93,7 @@ std::string Login() {
 }
 
 // The folder the PDFs go to: /tmp/<login>/<the demonstration Sendricor's name>.
-std::string OutputFolder() { return "/tmp/" + Login() + "/Proof"; }
+std::string OutputFolder(const std::string& inLogin = Login()) { return "/tmp/" + inLogin + "/Proof"; }
 
 // The empty sub-folders of the output folder.
 std::set<std::string> EmptyOutputFolders() {
@@ -92,13 +105,35 @@ std::set<std::string> EmptyOutputFolders() {
   });
 }
 
-// One run of scripts/run.sh in a session and process group of its own, its output (standard output and error)
-// in a file. The destructor kills whatever of the group still runs.
+// The fields of the job whose JobPath is inPdf in the job log of the run folder inRun.
+std::vector<std::pair<std::string, std::string>> JobFor(const std::string& inRun, const std::string& inPdf) {
+  for (const ppstandin_test::LogRecord& record : ppstandin_test::ReadLog(inRun + "/jobs.log")) {
+    for (const auto& [key, value] : record.mFields) {
+      if (key == "JobPath" && value == inPdf)
+        return record.mFields;
+    }
+  }
+  return {};
+}
+
+// Whether the process has ended: gone, or a zombie that its parent has not reaped yet.
+bool HasEnded(pid_t inPid) {
+  return kill(inPid, 0) != 0 || ReadFile("/proc/" + std::to_string(inPid) + "/stat").find(") Z ") != std::string::npos;
+}
+
+QJsonObject HostRecord(const std::string& inRun) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(inRun + "/host.json"))).object();
+}
+
+// One run of a script of scripts/ (run.sh unless told) in a session and process group of its own, its output
+// (standard output and error) in a file, started through inWrapper's words when they are given. The destructor
+// kills whatever of the group still runs.
 class ScriptRun {
 public:
   ScriptRun(const std::vector<std::string>& inArguments,
-            const std::vector<std::pair<std::string, std::string>>& inEnvironment, const std::string& inOutput)
-      : mOutput(inOutput), mChild([&] { return Exec(inArguments, inEnvironment); }) {}
+            const std::vector<std::pair<std::string, std::string>>& inEnvironment, const std::string& inOutput,
+            const std::vector<std::string>& inWrapper = {}, const std::string& inScript = SENDRIC_RUN_SCRIPT)
+      : mOutput(inOutput), mChild([&] { return Exec(inArguments, inEnvironment, inWrapper, inScript); }) {}
 
   ~ScriptRun() {
     if (mChild.GetPid() > 0)
@@ -114,8 +149,14 @@ public:
     return testsupport::WaitUntil([&] { return Output().find(inText) != std::string::npos; }, inLimit);
   }
 
-  // SIGINT to the whole group, as Ctrl-C in a terminal sends it.
-  void Interrupt() const { kill(-mChild.GetPid(), SIGINT); }
+  // SIGINT to the whole group, as Ctrl-C in a terminal sends it; any other signal to the script alone, as kill
+  // sends it.
+  void Interrupt(int inSignal = SIGINT) const {
+    if (inSignal == SIGINT)
+      kill(-mChild.GetPid(), SIGINT);
+    else
+      kill(mChild.GetPid(), inSignal);
+  }
 
   // The script's exit code; -1 when it did not end within inLimit (the group is killed then). Afterwards
   // mProcessesLeft tells whether any process of the group was still there.
@@ -131,7 +172,8 @@ public:
 
 private:
   int Exec(const std::vector<std::string>& inArguments,
-           const std::vector<std::pair<std::string, std::string>>& inEnvironment) const {
+           const std::vector<std::pair<std::string, std::string>>& inEnvironment,
+           const std::vector<std::string>& inWrapper, const std::string& inScript) const {
     setsid();
     for (const auto& [name, value] : inEnvironment) {
       if (value.empty())
@@ -144,13 +186,14 @@ private:
       return 97;
     dup2(fileno(output), 1);
     dup2(fileno(output), 2);
-    std::vector<std::string> words{"bash", SENDRIC_RUN_SCRIPT};
+    std::vector<std::string> words = inWrapper;
+    words.insert(words.end(), {"/bin/bash", inScript});
     words.insert(words.end(), inArguments.begin(), inArguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
       argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv("/bin/bash", argv.data());
+    execvp(argv[0], argv.data());
     return 96;
   }
 
@@ -186,9 +229,10 @@ protected:
   }
 
   // Starts run.sh with inArguments on this build's binaries, the host's extra options inHostOptions, no display
-  // (unless inDisplay names one) and English texts.
+  // (unless inDisplay names one) and English texts, through inWrapper's words when given.
   std::unique_ptr<ScriptRun> Start(const std::vector<std::string>& inArguments, const std::string& inHostOptions = "",
-                                   const std::string& inDisplay = "") {
+                                   const std::string& inDisplay = "", const std::vector<std::string>& inWrapper = {},
+                                   const std::string& inScript = SENDRIC_RUN_SCRIPT) {
     const std::string output = mFolder.File("run" + std::to_string(mOutputs.size()) + ".out");
     mOutputs.push_back(output);
     return std::make_unique<ScriptRun>(
@@ -198,7 +242,7 @@ protected:
                                                          {"DISPLAY", inDisplay},
                                                          {"WAYLAND_DISPLAY", ""},
                                                          {"LANGUAGE", "en_US"}},
-        output);
+        output, inWrapper, inScript);
   }
 
   std::string HoldFile() const { return mFolder.File("go"); }
@@ -241,14 +285,15 @@ TEST_F(MainJobTest, ExportsAndReportsItsOwnPDFAndJobWithoutAnXServer) {
   // The run's own folder holds what its host and its Printer Processor wrote.
   const std::string folder = After(out, "Run folder: ");
   ASSERT_EQ(folder.rfind(kJobsRoot + "/", 0), 0u) << out;
-  EXPECT_NE(ReadFile(folder + "/host.out").find("  played \"adobe_saveDocumentAs\": 0 wrote " + pdf + "\n"),
-            std::string::npos);
-  EXPECT_NE(ReadFile(folder + "/jobs.log").find("field JobPath=" + pdf + "\n"), std::string::npos);
+  const QJsonObject record = HostRecord(folder);
+  EXPECT_EQ(record["saves"].toArray().last().toObject()["path"].toString().toStdString(), pdf);
+  EXPECT_EQ(record["dialogs"].toArray().last().toObject()["range"].toString(), "1,3");
+  EXPECT_FALSE(JobFor(folder, pdf).empty());
   EXPECT_NE(ReadFile(folder + "/PrinterProcessor.out").find("ready "), std::string::npos);
 }
 
 // What is done to the run while its dialog is held, before the host answers it.
-enum class AtDialog { kNothing, kStopPrinterProcessor, kDamagePackage };
+enum class AtDialog { kNothing, kStopPrinterProcessor, kKillPrinterProcessor, kDamagePackage };
 
 struct Road {
   const char* mName;
@@ -302,17 +347,17 @@ TEST_P(MainJobFails, InTimeWithItsOwnCodeAndReason) {
   std::unique_ptr<UnwritableOutputFolder> unwritable;
   if (road.mUnwritableOutput)
     unwritable = std::make_unique<UnwritableOutputFolder>();
-  std::vector<std::string> arguments = road.mArguments;
   std::string hostOptions = road.mHostOptions;
   if (road.mAtDialog != AtDialog::kNothing)
     hostOptions += " --hold-dialog " + HoldFile();
-  auto run = Start(arguments, hostOptions);
+  auto run = Start(road.mArguments, hostOptions);
+  pid_t processor = 0;
   if (road.mAtDialog != AtDialog::kNothing) {
     ASSERT_TRUE(run->WaitForOutput("  holding \"Export to Sendricor\"")) << run->Output();
-    if (road.mAtDialog == AtDialog::kStopPrinterProcessor) {
-      const pid_t processor = std::stoi(After(run->Output(), "Printer Processor: process "));
-      ASSERT_EQ(kill(processor, SIGTERM), 0);
-      EXPECT_TRUE(testsupport::WaitUntil([&] { return kill(processor, 0) != 0; }, kRunLimit));
+    if (road.mAtDialog == AtDialog::kStopPrinterProcessor || road.mAtDialog == AtDialog::kKillPrinterProcessor) {
+      processor = std::stoi(After(run->Output(), "Printer Processor: process "));
+      ASSERT_EQ(kill(processor, road.mAtDialog == AtDialog::kStopPrinterProcessor ? SIGTERM : SIGKILL), 0);
+      EXPECT_TRUE(testsupport::WaitUntil([&] { return HasEnded(processor); }, kRunLimit));
     } else {
       const std::string package = PackagePath();
       ASSERT_FALSE(package.empty());
@@ -325,6 +370,14 @@ TEST_P(MainJobFails, InTimeWithItsOwnCodeAndReason) {
   EXPECT_EQ(exit, road.mExit) << out;
   EXPECT_FALSE(run->mProcessesLeft);
   EXPECT_EQ(LastLine(out).rfind("run.sh: " + road.mReason, 0), 0u) << out;
+  // A Printer Processor killed with SIGKILL closed nothing: the run removes its mailbox and, with no one else
+  // attached, the directory, and says so (the fixture checks that nothing is left).
+  if (road.mAtDialog == AtDialog::kKillPrinterProcessor) {
+    const std::string removed = After(out, "Removed from /dev/shm what processes of this run");
+    const std::string mailbox = "P" + std::to_string(processor) + "MQ0";
+    for (const std::string& name : {"VorShD" + mailbox, "VorShL" + mailbox, std::string("VorShDGIPC_PP")})
+      EXPECT_NE(removed.find(" " + name), std::string::npos) << name << " in " << out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,6 +390,14 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              3,
              "the page range \"2,5-9\" is not valid for the document, which has 3 pages (page beyond the last page 3)"},
+        // Typed into the dialog (as a user at the display does), not given on run.sh's command line.
+        Road{"RangeEnteredInTheDialogBeyondTheDocument",
+             {"--auto"},
+             "--pages 5-9",
+             AtDialog::kNothing,
+             false,
+             3,
+             "the page range \"5-9\" is not valid for the document, which has 3 pages (page beyond the last page 3)"},
         Road{"InvalidRangeText",
              {"--auto", "--pages", "abc"},
              "",
@@ -359,6 +420,14 @@ INSTANTIATE_TEST_SUITE_P(
              4,
              "no Printer Processor took the job: Unable to automatically launch Sendricor. Launch the Sendricor "
              "manually and try again. (the Printer Processor, process "},
+        Road{"PrinterProcessorKilledBeforeOK",
+             {"--auto"},
+             "",
+             AtDialog::kKillPrinterProcessor,
+             false,
+             4,
+             "no Printer Processor took the job: Unable to automatically launch Sendricor. Launch the Sendricor "
+             "manually and try again. (the Printer Processor, process "},
         Road{"DamagedPackage",
              {"--auto"},
              "",
@@ -367,7 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              "the export failed: Unable to retrieve PDF setting: Proof"},
         Road{"UnwritableOutputFolder", {"--auto"}, "", AtDialog::kNothing, true, 1, "the export failed: "},
-        Road{"UnknownArgument", {"--fast"}, "", AtDialog::kNothing, false, 5, "unknown argument \"--fast\""}),
+        Road{"UnknownArgument", {"--fast"}, "", AtDialog::kNothing, false, 5, "unknown argument \"--fast\""},
+        Road{"EmptyPageRange",
+             {"--auto", "--pages", ""},
+             "",
+             AtDialog::kNothing,
+             false,
+             5,
+             "--pages needs a page range, such as 1-5,8,11-13"},
+        Road{"PageRangeWithoutAValue", {"--auto", "--pages"}, "", AtDialog::kNothing, false, 5, "--pages needs a "}),
     testsupport::RowName());
 
 // Both Printer Processors may receive both jobs (the plug-in sends to every one that runs); each run reports the
@@ -388,22 +465,201 @@ TEST_F(MainJobTest, TwoRunsAtOnceEachReportTheirOwnPDFAndJob) {
     SCOPED_TRACE(index);
     EXPECT_NE(outs[index].find(pages[index]), std::string::npos) << outs[index];
     EXPECT_EQ(After(outs[index], "  JobPath="), pdfs[index]) << outs[index];
-    const std::string log = ReadFile(After(outs[index], "Run folder: ") + "/jobs.log");
-    EXPECT_NE(log.find("field JobPath=" + pdfs[index] + "\n"), std::string::npos) << log;
+    EXPECT_FALSE(JobFor(After(outs[index], "Run folder: "), pdfs[index]).empty()) << outs[index];
   }
 }
 
-TEST_F(MainJobTest, AnInterruptInTheMiddleStopsEverythingAndLeavesNothing) {
-  auto run = Start({"--auto"}, "--hold-dialog " + HoldFile());
-  ASSERT_TRUE(run->WaitForOutput("  holding \"Export to Sendricor\"")) << run->Output();
-  run->Interrupt();
-  EXPECT_EQ(run->Wait(), 130) << run->Output();
-  EXPECT_FALSE(run->mProcessesLeft);
+// A listening socket in the place of an X server's that accepts connections and never answers, so that a run
+// asking whether an X server answers waits there (xdpyinfo, at most 5 s).
+class SilentXServer {
+public:
+  SilentXServer() {
+    mkdir("/tmp/.X11-unix", 01777);
+    mDisplay = DeadDisplay();
+    mPath = "/tmp/.X11-unix/X" + mDisplay.substr(1);
+    mSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    mPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << mPath;
+    EXPECT_EQ(listen(mSocket, 4), 0);
+  }
+  ~SilentXServer() {
+    close(mSocket);
+    unlink(mPath.c_str());
+  }
+  SilentXServer(const SilentXServer&) = delete;
+  SilentXServer& operator=(const SilentXServer&) = delete;
+
+  const std::string& Display() const { return mDisplay; }
+  // Whether a client connected within inLimit.
+  bool WaitForClient(milliseconds inLimit = kRunLimit) const {
+    pollfd waiting{mSocket, POLLIN, 0};
+    return poll(&waiting, 1, static_cast<int>(inLimit.count())) == 1;
+  }
+
+private:
+  std::string mDisplay;
+  std::string mPath;
+  int mSocket = -1;
+};
+
+// The moment of an interrupt.
+enum class Moment { kAskingTheXServer, kWaitingForTheHostLock, kDialogHeld };
+
+struct Interruption {
+  const char* mName;
+  Moment mMoment;
+  int mSignal;
+  std::string mLastLine;
+};
+
+void PrintTo(const Interruption& inRow, std::ostream* ioOut) { *ioOut << inRow.mName; }
+
+class MainJobInterrupted : public MainJobTest, public ::testing::WithParamInterface<Interruption> {};
+
+// Ctrl-C (SIGINT to the group) or SIGTERM to the script, at any moment: the run stops what it started, leaves
+// nothing, and its last line says so.
+TEST_P(MainJobInterrupted, StopsWhatItStartedAndSaysSoLast) {
+  const Interruption& row = GetParam();
+  std::unique_ptr<ScriptRun> run;
+  std::unique_ptr<SilentXServer> server;
+  int lock = -1;
+  switch (row.mMoment) {
+    case Moment::kAskingTheXServer:
+      server = std::make_unique<SilentXServer>();
+      run = Start({}, "", server->Display());
+      ASSERT_TRUE(server->WaitForClient()) << run->Output();
+      break;
+    case Moment::kWaitingForTheHostLock:
+      std::filesystem::create_directories(kJobsRoot);
+      lock = open((kJobsRoot + "/host.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      ASSERT_EQ(flock(lock, LOCK_EX), 0);
+      run = Start({"--auto"});
+      ASSERT_TRUE(run->WaitForOutput("Waiting for the host of another run")) << run->Output();
+      break;
+    case Moment::kDialogHeld:
+      run = Start({"--auto"}, "--hold-dialog " + HoldFile());
+      ASSERT_TRUE(run->WaitForOutput("  holding \"Export to Sendricor\"")) << run->Output();
+      break;
+  }
+  run->Interrupt(row.mSignal);
+  const int exit = run->Wait();
+  if (lock >= 0)
+    close(lock);
   const std::string out = run->Output();
-  EXPECT_NE(out.find("run.sh: interrupted by SIGINT; stopping the host and the Printer Processor\n"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("  closed \"Export to Sendricor\": the host was interrupted\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Shutdown: 0\n"), std::string::npos) << out;
+  EXPECT_EQ(exit, row.mSignal == SIGINT ? 130 : 143) << out;
+  EXPECT_FALSE(run->mProcessesLeft);
+  EXPECT_EQ(LastLine(out), row.mLastLine) << out;
+  if (row.mMoment == Moment::kDialogHeld) {
+    EXPECT_NE(out.find("  closed \"Export to Sendricor\": the host was interrupted\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Shutdown: 0\n"), std::string::npos) << out;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, MainJobInterrupted,
+    ::testing::Values(
+        Interruption{"CtrlCWhileAskingTheXServer", Moment::kAskingTheXServer, SIGINT,
+                     "run.sh: interrupted by SIGINT while asking the X server; nothing was running"},
+        Interruption{"TermWhileAskingTheXServer", Moment::kAskingTheXServer, SIGTERM,
+                     "run.sh: interrupted by SIGTERM while asking the X server; nothing was running"},
+        Interruption{"CtrlCWhileWaitingForTheHostLock", Moment::kWaitingForTheHostLock, SIGINT,
+                     "run.sh: interrupted by SIGINT while waiting for the host of another run; the Printer "
+                     "Processor was stopped"},
+        Interruption{"TermWhileWaitingForTheHostLock", Moment::kWaitingForTheHostLock, SIGTERM,
+                     "run.sh: interrupted by SIGTERM while waiting for the host of another run; the Printer "
+                     "Processor was stopped"},
+        Interruption{"CtrlCWhileTheDialogIsOpen", Moment::kDialogHeld, SIGINT,
+                     "run.sh: interrupted by SIGINT while running the host; the host and the Printer Processor "
+                     "were stopped"},
+        Interruption{"TermWhileTheDialogIsOpen", Moment::kDialogHeld, SIGTERM,
+                     "run.sh: interrupted by SIGTERM while running the host; the host and the Printer Processor "
+                     "were stopped"}),
+    testsupport::RowName());
+
+// The login as the system gives it (getpwuid), with characters that a script must not take for anything else.
+struct Account {
+  const char* mName;
+  std::string mLogin;
+};
+
+void PrintTo(const Account& inRow, std::ostream* ioOut) { *ioOut << inRow.mName; }
+
+class MainJobLogin : public MainJobTest, public ::testing::WithParamInterface<Account> {};
+
+// The run's user is renamed inside a private mount namespace, where a copy of /etc/passwd with another name for
+// this uid is mounted over the real one: the plug-in, the host and the script all find the login the usual way.
+TEST_P(MainJobLogin, ExportsAndFindsItsJobForALoginOfAnyCharacters) {
+  if (std::system("unshare --mount true > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "this machine refuses a private mount namespace (unshare --mount), so no login can be renamed";
+  const std::string login = GetParam().mLogin;
+  const std::string passwd = mFolder.File("passwd");
+  std::ifstream real("/etc/passwd");
+  std::ofstream renamed(passwd);
+  for (std::string line; std::getline(real, line);) {
+    // name:password:uid:...
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    const size_t third = second == std::string::npos ? second : line.find(':', second + 1);
+    if (third != std::string::npos && line.substr(second + 1, third - second - 1) == std::to_string(getuid()))
+      line = login + line.substr(first);
+    renamed << line << "\n";
+  }
+  renamed.close();
+  std::filesystem::remove_all("/tmp/" + login);
+  auto run =
+      Start({"--auto"}, "", "",
+            {"unshare", "--mount", "--", "/bin/bash", "-c", "mount --bind \"$0\" /etc/passwd && exec \"$@\"", passwd});
+  const int exit = run->Wait();
+  const std::string out = run->Output();
+  const std::string pdf = After(out, "\nPDF: ");
+  std::filesystem::remove_all("/tmp/" + login);
+  ASSERT_EQ(exit, 0) << out;
+  EXPECT_EQ(pdf.rfind(OutputFolder(login) + "/", 0), 0u) << out;
+  const auto job = JobFor(After(out, "Run folder: "), pdf);
+  EXPECT_NE(std::find(job.begin(), job.end(), std::make_pair(std::string("UserName"), login)), job.end()) << out;
+  EXPECT_EQ(LastLine(out), "Left in /dev/shm: nothing") << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, MainJobLogin,
+                         ::testing::Values(Account{"WithABackslash", "CORP\\tina"},
+                                           Account{"WithASpace", "tina maria"}),
+                         testsupport::RowName());
+
+// The main job answers --help with its usage before it installs, builds or starts anything.
+struct CommandLine {
+  const char* mName;
+  const char* mScript;
+  std::vector<std::string> mArguments;
+  int mExit;
+  std::string mFirstLine;
+  std::string mLastLine;  // its start
+};
+
+void PrintTo(const CommandLine& inRow, std::ostream* ioOut) { *ioOut << inRow.mName; }
+
+class ReadmeCommands : public MainJobTest, public ::testing::WithParamInterface<CommandLine> {};
+
+TEST_P(ReadmeCommands, AnswerHelpAndRefuseUnknownArguments) {
+  const CommandLine& row = GetParam();
+  auto run = Start(row.mArguments, "", "", {}, std::string(SENDRIC_SCRIPTS_DIR) + "/" + row.mScript);
+  const int exit = run->Wait();
+  const std::string out = run->Output();
+  EXPECT_EQ(exit, row.mExit) << out;
+  EXPECT_EQ(out.substr(0, out.find('\n')), row.mFirstLine) << out;
+  EXPECT_EQ(LastLine(out).rfind(row.mLastLine, 0), 0u) << out;
+  EXPECT_EQ(out.find("Run folder: "), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReadmeCommands,
+                         ::testing::Values(CommandLine{
+                             "MainJobHelp",
+                             "run.sh",
+                             {"--help"},
+                             0,
+                             "usage: scripts/run.sh [--auto [--pages RANGE]]",
+                             "SIGTERM stopped it. A run that fails ends with one line \"run.sh: <why>\"."}),
+                         testsupport::RowName());
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QString>
+
 #include "core/GBin2TextStream.h"
 #include "core/GDictText.h"
 #include "core/GErrorCodes.h"
@@ -21,27 +24,31 @@ namespace ppstandin {
 
 namespace {
 
-std::string Escape(const std::string& inText) {
-  std::string out;
-  for (char c : inText) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
+// inText (UTF-8) as a JSON string; bytes that are no UTF-8 become U+FFFD.
+std::string JsonString(const std::string& inText) {
+  const QByteArray text = QString::fromUtf8(inText.data(), static_cast<int>(inText.size())).toUtf8();
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    } else {
+      out += c;
     }
   }
-  return out;
+  return out + "\"";
 }
 
 std::string Hex(const GBuffer& inBytes) {
@@ -82,21 +89,24 @@ void JobLog::Write(i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPay
 }
 
 std::string JobLog::FormatRecord(u32 inNumber, i32 inMailbox, u32 inSender, u32 inKind, const GBuffer& inPayload) {
-  std::string out = "message " + std::to_string(inNumber) + "\nmailbox " + std::to_string(inMailbox) + "\nsender " +
-                    std::to_string(inSender) + "\nkind " + std::to_string(inKind) + "\nlength " +
-                    std::to_string(inPayload.mLength) + "\nbytes " + Hex(inPayload) + "\n";
+  std::string out = "{\"message\":" + std::to_string(inNumber) + ",\"mailbox\":" + std::to_string(inMailbox) +
+                    ",\"sender\":" + std::to_string(inSender) + ",\"kind\":" + std::to_string(inKind) +
+                    ",\"length\":" + std::to_string(inPayload.mLength) + ",\"bytes\":\"" + Hex(inPayload) + "\"";
   if (inKind == kJobKind) {
     std::vector<std::pair<std::string, std::string>> fields;
     if (DecodeJob(inPayload, fields)) {
-      for (const auto& [key, value] : fields)
-        out += "field " + Escape(key) + "=" + Escape(value) + "\n";
+      out += ",\"fields\":[";
+      for (size_t index = 0; index < fields.size(); ++index)
+        out +=
+            (index == 0 ? "[" : ",[") + JsonString(fields[index].first) + "," + JsonString(fields[index].second) + "]";
+      out += "]";
     } else {
       const GSimpleException error(GError::kInvalidDataToDecode);
-      out += "error " + std::to_string(GError::kInvalidDataToDecode) + " " + GUTF8Text::ToUtf8(error.GetMessageText()) +
-             "\n";
+      out += ",\"error\":{\"code\":" + std::to_string(GError::kInvalidDataToDecode) +
+             ",\"text\":" + JsonString(GUTF8Text::ToUtf8(error.GetMessageText())) + "}";
     }
   }
-  return out + "end\n";
+  return out + "}\n";
 }
 
 bool JobLog::DecodeJob(const GBuffer& inPayload, std::vector<std::pair<std::string, std::string>>& outFields) {

@@ -13,19 +13,23 @@ namespace ppstandin {
 // The message kind of a job record.
 constexpr u32 kJobKind = 145;
 
-// An append-only text file (UTF-8, LF line ends) with one record per message, in the order taken out:
+// An append-only file of JSON Lines (UTF-8, LF line ends): one JSON object per message, on one line, in the
+// order taken out, so that a reader takes every value as it is, without unescaping of its own:
 //
-//   message 3                 the record's number, counted from 1 in this log by this process
-//   mailbox 0                 the mailbox it came from
-//   sender 4242               the sender's process id as the message gives it
-//   kind 145                  the message kind
-//   length 139                the payload's length in bytes
-//   bytes 23424547...         the payload, every byte as two lower-case hex digits (the exact bytes)
-//   field UserName=designer   for a job (kind 145): one line per key of its dictionary text, in the order of
-//                             the dictionary read from it; backslash, CR, LF and tab in keys and values
-//                             written as \\ \r \n \t
-//   error 2452 Invalid ...    for a job whose text does not decode: the numbered error instead of fields
-//   end
+//   {"message":3,"mailbox":0,"sender":4242,"kind":145,"length":139,"bytes":"23424547...",
+//    "fields":[["UserName","designer"],["CopyCount","1"],...]}
+//
+//   message  the record's number, counted from 1 in this log by this process
+//   mailbox  the mailbox it came from
+//   sender   the sender's process id as the message gives it
+//   kind     the message kind
+//   length   the payload's length in bytes
+//   bytes    the payload, every byte as two lower-case hex digits (the exact bytes)
+//   fields   for a job (kind 145): its dictionary text's keys and values, each pair [KEY, VALUE] in the order of
+//            the dictionary read from it (JSON strings: a quote, backslash or control character escaped as JSON
+//            escapes it)
+//   error    for a job whose text does not decode, in place of fields: {"code":2452,"text":"Invalid data to
+//            decode"}, the numbered error
 //
 // Each record is written with one append, so a reader never sees half a record. One thread at a time.
 class JobLog {

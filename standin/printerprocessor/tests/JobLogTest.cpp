@@ -23,12 +23,21 @@ TEST(JobLog, RecordOfAJobHoldsItsExactBytesAndItsFields) {
   ASSERT_EQ(kJobText.size(), 139u);
   const std::string record = JobLog::FormatRecord(3, 1, 4242, kJobKind, Bytes(kJobText));
   EXPECT_EQ(record,
-            "message 3\nmailbox 1\nsender 4242\nkind 145\nlength 139\n"
-            "bytes 23424547494e444943540d22557365724e616d6522202264657369676e6572220d22436f7079436f756e742220223122"
+            "{\"message\":3,\"mailbox\":1,\"sender\":4242,\"kind\":145,\"length\":139,\"bytes\":\""
+            "23424547494e444943540d22557365724e616d6522202264657369676e6572220d22436f7079436f756e742220223122"
             "0d225072696e7465724e616d6522202250726f6f66220d225072696e7465724944222022220d224a6f62506174682220"
-            "222f746d702f446f632e706466220d22506f72744e616d652220223130393837220d23454e44444943540d\n"
-            "field UserName=designer\nfield CopyCount=1\nfield PrinterName=Proof\nfield PrinterID=\n"
-            "field JobPath=/tmp/Doc.pdf\nfield PortName=10987\nend\n");
+            "222f746d702f446f632e706466220d22506f72744e616d652220223130393837220d23454e44444943540d\","
+            "\"fields\":[[\"UserName\",\"designer\"],[\"CopyCount\",\"1\"],[\"PrinterName\",\"Proof\"],"
+            "[\"PrinterID\",\"\"],[\"JobPath\",\"/tmp/Doc.pdf\"],[\"PortName\",\"10987\"]]}\n");
+}
+
+// A record is one line of JSON whatever its values hold: quotes, backslashes and control characters are JSON
+// escapes, which every JSON reader takes back exactly.
+TEST(JobLog, ValuesAreJSONStringsOnOneLine) {
+  const std::string text = "#BEGINDICT\r\"JobPath\" \"/tmp/CORP\\\\tina/a \\\"b\\\"\x01\tc.pdf\"\r#ENDDICT\r";
+  const std::string record = JobLog::FormatRecord(1, 0, 7, kJobKind, Bytes(text));
+  EXPECT_EQ(record.find('\n'), record.size() - 1) << record;
+  EXPECT_NE(record.find(R"(["JobPath","/tmp/CORP\\tina/a \"b\"\u0001\tc.pdf"])"), std::string::npos) << record;
 }
 
 struct DecodeRow {
@@ -62,6 +71,11 @@ const DecodeRow kDecodeRows[] = {
      kJobKind,
      "#BEGINDICT\r\"UserName\" \"a\\\"b\\nc\\\\\"\r#ENDDICT\r",
      {{"UserName", "a\"b\rc\\"}},
+     nullptr},
+    {"BackslashInAPath",
+     kJobKind,
+     "#BEGINDICT\r\"JobPath\" \"/tmp/CORP\\\\tina/Proof/Sample.pdf\"\r#ENDDICT\r",
+     {{"JobPath", "/tmp/CORP\\tina/Proof/Sample.pdf"}},
      nullptr},
     {"NonASCIIValue",
      kJobKind,

@@ -194,7 +194,7 @@ TEST_F(PrinterProcessorIPC, RecordsTheLogRefusesGoToStandardError) {
   ASSERT_TRUE(Deliver(standin.GetPid(), 0, 7, "abc"));
   ASSERT_EQ(standin.Stop(), 0);
   const std::string text = ReadFile(errors);
-  EXPECT_NE(text.find("bytes 616263\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"bytes\":\"616263\"}\n"), std::string::npos) << text;
   EXPECT_NE(text.find("error 40074"), std::string::npos) << text;
 }
 

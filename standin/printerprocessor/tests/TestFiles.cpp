@@ -4,6 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "core/GDecryptInStream.h"
 #include "testing/WaitUntil.h"
 
@@ -16,19 +21,6 @@ std::string Unhex(const std::string& inHex) {
   for (size_t i = 0; i + 1 < inHex.size(); i += 2)
     bytes.push_back(static_cast<char>(std::stoi(inHex.substr(i, 2), nullptr, 16)));
   return bytes;
-}
-
-std::string Unescape(const std::string& inText) {
-  std::string out;
-  for (size_t i = 0; i < inText.size(); ++i) {
-    if (inText[i] != '\\' || i + 1 == inText.size()) {
-      out += inText[i];
-      continue;
-    }
-    const char next = inText[++i];
-    out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
-  }
-  return out;
 }
 
 }  // namespace
@@ -58,32 +50,28 @@ void WritePackageDefaults(const std::string& inPath, const std::string& inProtec
 
 std::vector<LogRecord> ReadLog(const std::string& inPath) {
   std::vector<LogRecord> records;
-  std::ifstream file(inPath);
-  LogRecord record;
-  std::string line;
-  while (std::getline(file, line)) {
-    const size_t blank = line.find(' ');
-    const std::string name = line.substr(0, blank);
-    const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-    if (name == "end" && file) {
-      records.push_back(record);
-      record = LogRecord();
-    } else if (name == "message") {
-      record.mNumber = static_cast<u32>(std::stoul(value));
-    } else if (name == "mailbox") {
-      record.mMailbox = std::stoi(value);
-    } else if (name == "sender") {
-      record.mSender = static_cast<u32>(std::stoul(value));
-    } else if (name == "kind") {
-      record.mKind = static_cast<u32>(std::stoul(value));
-    } else if (name == "bytes") {
-      record.mBytes = Unhex(value);
-    } else if (name == "field") {
-      const size_t equals = value.find('=');
-      record.mFields.emplace_back(Unescape(value.substr(0, equals)), Unescape(value.substr(equals + 1)));
-    } else if (name == "error") {
-      record.mError = value;
+  const std::string text = ReadFile(inPath);
+  // A line without its line end is still being written.
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const QJsonDocument line = QJsonDocument::fromJson(QByteArray::fromStdString(text.substr(start, end - start)));
+    if (!line.isObject())
+      continue;
+    const QJsonObject object = line.object();
+    LogRecord record;
+    record.mNumber = static_cast<u32>(object["message"].toDouble());
+    record.mMailbox = object["mailbox"].toInt(-1);
+    record.mSender = static_cast<u32>(object["sender"].toDouble());
+    record.mKind = static_cast<u32>(object["kind"].toDouble());
+    record.mBytes = Unhex(object["bytes"].toString().toStdString());
+    for (const QJsonValue field : object["fields"].toArray()) {
+      const QJsonArray pair = field.toArray();
+      record.mFields.emplace_back(pair[0].toString().toStdString(), pair[1].toString().toStdString());
     }
+    if (object.contains("error")) {
+      const QJsonObject error = object["error"].toObject();
+      record.mError = std::to_string(error["code"].toInt()) + " " + error["text"].toString().toStdString();
+    }
+    records.push_back(record);
   }
   return records;
 }

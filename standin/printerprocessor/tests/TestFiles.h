@@ -12,7 +12,7 @@ namespace ppstandin_test {
 
 using std::chrono::milliseconds;
 
-// One record of the job log.
+// One record of the job log (JobLog.h): mError is the error's code and text, "2452 Invalid data to decode".
 struct LogRecord {
   u32 mNumber = 0;
   i32 mMailbox = -1;
@@ -23,7 +23,8 @@ struct LogRecord {
   std::string mError;
 };
 
-// The whole records of the log at inPath, in file order (empty when there is no file).
+// The whole records of the log at inPath, in file order (empty when there is no file); a line that is not yet
+// whole, or not a record, is left out.
 std::vector<LogRecord> ReadLog(const std::string& inPath);
 // Waits in 1 ms steps until the log holds at least inCount records; false when it did not within inLimit.
 bool WaitForRecords(const std::string& inPath, size_t inCount, milliseconds inLimit = milliseconds(20000));
