@@ -1,7 +1,7 @@
 // The README's main job, scripts/run.sh, run as a user runs it, on the binaries of this build: every road ends in
 // time with its own exit code and, as its last line, the line saying why; it leaves no process and nothing in
 // /dev/shm, and two runs at once each report their own PDF and job. Also the help and the refused command lines
-// of the main job.
+// of the README's two commands.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -504,8 +504,8 @@ private:
   int mSocket = -1;
 };
 
-// The moment of an interrupt.
-enum class Moment { kAskingTheXServer, kWaitingForTheHostLock, kDialogHeld };
+// The moment of an interrupt (kPaneAskingTheXServer: of scripts/pane.sh's run).
+enum class Moment { kAskingTheXServer, kWaitingForTheHostLock, kDialogHeld, kPaneAskingTheXServer };
 
 struct Interruption {
   const char* mName;
@@ -542,6 +542,11 @@ TEST_P(MainJobInterrupted, StopsWhatItStartedAndSaysSoLast) {
       run = Start({"--auto"}, "--hold-dialog " + HoldFile());
       ASSERT_TRUE(run->WaitForOutput("  holding \"Export to Sendricor\"")) << run->Output();
       break;
+    case Moment::kPaneAskingTheXServer:
+      server = std::make_unique<SilentXServer>();
+      run = Start({}, "", server->Display(), {}, std::string(SENDRIC_SCRIPTS_DIR) + "/pane.sh");
+      ASSERT_TRUE(server->WaitForClient()) << run->Output();
+      break;
   }
   run->Interrupt(row.mSignal);
   const int exit = run->Wait();
@@ -575,7 +580,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "were stopped"},
         Interruption{"TermWhileTheDialogIsOpen", Moment::kDialogHeld, SIGTERM,
                      "run.sh: interrupted by SIGTERM while running the host; the host and the Printer Processor "
-                     "were stopped"}),
+                     "were stopped"},
+        Interruption{"PaneTermWhileAskingTheXServer", Moment::kPaneAskingTheXServer, SIGTERM,
+                     "pane.sh: interrupted by SIGTERM while asking the X server; nothing was running"}),
     testsupport::RowName());
 
 // The login as the system gives it (getpwuid), with characters that a script must not take for anything else.
@@ -627,7 +634,8 @@ INSTANTIATE_TEST_SUITE_P(Logins, MainJobLogin,
                                            Account{"WithASpace", "tina maria"}),
                          testsupport::RowName());
 
-// The main job answers --help with its usage before it installs, builds or starts anything.
+// The README's two commands answer --help with their usage and refuse what they do not know, in one scheme of
+// exit codes, before they install, build or start anything.
 struct CommandLine {
   const char* mName;
   const char* mScript;
@@ -652,14 +660,28 @@ TEST_P(ReadmeCommands, AnswerHelpAndRefuseUnknownArguments) {
   EXPECT_EQ(out.find("Run folder: "), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ReadmeCommands,
-                         ::testing::Values(CommandLine{
-                             "MainJobHelp",
-                             "run.sh",
-                             {"--help"},
-                             0,
-                             "usage: scripts/run.sh [--auto [--pages RANGE]]",
-                             "SIGTERM stopped it. A run that fails ends with one line \"run.sh: <why>\"."}),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadmeCommands,
+    ::testing::Values(CommandLine{"MainJobHelp",
+                                  "run.sh",
+                                  {"--help"},
+                                  0,
+                                  "usage: scripts/run.sh [--auto [--pages RANGE]]",
+                                  "SIGTERM stopped it. A run that fails ends with one line \"run.sh: <why>\"."},
+                      CommandLine{
+                          "PaneHelp",
+                          "pane.sh",
+                          {"--help"},
+                          0,
+                          "usage: scripts/pane.sh [--auto]",
+                          "failed; 130 and 143 SIGINT and SIGTERM stopped it. A run that fails ends with one line "
+                          "\"pane.sh: <why>\"."},
+                      CommandLine{"PaneUnknownArgument",
+                                  "pane.sh",
+                                  {"--fast"},
+                                  5,
+                                  "pane.sh: unknown argument \"--fast\"; usage: scripts/pane.sh [--auto]",
+                                  "pane.sh: unknown argument \"--fast\""}),
+    testsupport::RowName());
 
 }  // namespace
