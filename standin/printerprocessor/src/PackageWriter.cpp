@@ -158,7 +158,8 @@ PackageWriter::PackageWriter(const std::string& inDefaultsFile) {
     Fail(GError::kInvalidParameter, "cannot read the plug-in's defaults file \"" + inDefaultsFile + "\"");
   auto* defaults = new GPrefMemoryModule();
   {
-    GPrefFileModule file(PathOf(inDefaultsFile), GMacRomanEncoding::GetInstance());
+    // The framework's paths are absolute: a name relative to the working folder is made one.
+    GPrefFileModule file(PathOf(std::filesystem::absolute(inDefaultsFile).string()), GMacRomanEncoding::GetInstance());
     defaults->CopyFrom(file);
   }
   GPrefs::RegisterModule(kDefaultsLevel, defaults, true);

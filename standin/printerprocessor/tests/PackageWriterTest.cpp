@@ -194,8 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, PackageWriterRefuses, ::testing::ValuesIn(kRefusa
 TEST_F(PackageWriterTest, ExecutableBuildsThePackagesItListsInTheRegistry) {
   const std::string config = Native("standin.conf");
   std::ofstream(config) << "[Proof]\nIsPlugin = true\nPackage.PrinterFile = Proof.joboptions\n";
-  const auto [code, error] =
-      RunStandin({"--registry-only", "--config", config, "--package-defaults", mDefaults}, mRoot);
+  // Its files named relative to the working folder, as a user types them.
+  const auto [code, error] = RunStandin({"--registry-only", "--config", std::filesystem::relative(config).string(),
+                                         "--package-defaults", std::filesystem::relative(mDefaults).string()},
+                                        mRoot);
   ASSERT_EQ(code, 0) << error;
   GPPRegistry registry;
   GPPRegistryEntry entry;
