@@ -67,7 +67,7 @@ TEST_P(HostProgramRuns, ThePluginFromStartupToShutdownWithNothingLeft) {
   ASSERT_EQ(saves.size(), 1);
   EXPECT_EQ(saves[0].toObject()["result"].toInt(-1), 0);
   EXPECT_EQ(saves[0].toObject()["path"].toString().toStdString(), pdf);
-  EXPECT_EQ(written["leaks"].toArray(), QJsonArray{"nothing"});
+  EXPECT_EQ(written["leaks"].toArray(), QJsonArray());
   EXPECT_EQ(written["exit"].toObject(), (QJsonObject{{"status", 0}, {"reason", "clean"}, {"signal", 0}}));
   EXPECT_FALSE(written.contains("errors"));
 }
@@ -87,11 +87,16 @@ TEST_F(HostProgramTest, PluginLibraryExportsPluginMainAlone) {
 }
 
 TEST_F(HostProgramTest, ReportsWhatALeakyPluginLeftBehind) {
-  const CommandResult result = RunHost({"--no-window", TINY_PLUGIN_BUNDLE}, {{"TINY_PLUGIN_LEAK", "1"}});
+  const std::string record = mOutput.File("host.json");
+  const CommandResult result =
+      RunHost({"--no-window", "--record", record, TINY_PLUGIN_BUNDLE}, {{"TINY_PLUGIN_LEAK", "1"}});
   EXPECT_EQ(result.mExit, 4) << result.mOut << result.mErr;
   EXPECT_NE(result.mOut.find("Left acquired or allocated: \"SP Blocks Suite\" 2 held 1\n1 memory block\n"),
             std::string::npos)
       << result.mOut;
+  const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadText(record))).object();
+  EXPECT_EQ(written["leaks"].toArray(), (QJsonArray{"\"SP Blocks Suite\" 2 held 1", "1 memory block"}));
+  EXPECT_EQ(written["exit"].toObject()["reason"].toString().toStdString(), "leaks");
 }
 
 // SIGINT while the menu window is shown closes it: the host still sends Shutdown and ends as interrupted.

@@ -36,7 +36,7 @@ struct PlayedAction;
 //               document (left out when it is valid)
 //   "errors"    [{"code": CODE, "text": TEXT}]               each failure the host reported, in order
 //   "leaks"     [TEXT]                                       what was left acquired or allocated, a line each
-//                                                            (["nothing"] when nothing was)
+//                                                            (empty when nothing was)
 //   "exit"      {"status": N, "reason": REASON, "signal": N} the exit status (HostSession.h), its name
 //               ("clean", "plugin-failed", "usage", "not-loaded", "leaks", "unanswered", "interrupted",
 //               "no-record") and the signal that interrupted the run (0: none)

@@ -216,7 +216,7 @@ private:
     }
     const HostLeaks leaks = mHost.Leaks();
     mOut << "Left acquired or allocated: " << leaks.Describe();
-    mRecord.SetLeaks(leaks.Describe());
+    mRecord.SetLeaks(leaks.IsEmpty() ? std::string() : leaks.Describe());
     if (!leaks.IsEmpty() && mExit == kExitClean)
       mExit = kExitLeaks;
   }
