@@ -130,10 +130,10 @@ void PUNIXIPMutexImp::Detach() {
 
 bool PUNIXIPMutexImp::OpenSegment() {
   const char* name = mName.GetCString();
-  mDescriptor = shm_open(name, O_RDWR, 0);
+  mDescriptor = PUNIXSharedObject::OpenOwn(name);
   if (mDescriptor >= 0)
     return false;
-  mDescriptor = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0777);
+  mDescriptor = PUNIXSharedObject::CreateOwn(name);
   if (mDescriptor >= 0) {
     if (ftruncate(mDescriptor, kSegmentSize) != 0) {
       shm_unlink(name);
@@ -143,7 +143,7 @@ bool PUNIXIPMutexImp::OpenSegment() {
   }
   if (errno != EEXIST)
     Fail(GError::kMutexNotCreated);
-  mDescriptor = shm_open(name, O_RDWR, 0);
+  mDescriptor = PUNIXSharedObject::OpenOwn(name);
   if (mDescriptor < 0)
     Fail(GError::kMutexNotCreated);
   return false;

@@ -68,7 +68,7 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
       mAttached(false),
       mOwnerPid(inOwnerPid) {
   Prepare(inIdentifier);
-  mDescriptor = shm_open(mName.GetCString(), O_RDWR, 0);
+  mDescriptor = PUNIXSharedObject::OpenOwn(mName.GetCString());
   if (mDescriptor < 0)
     Fail(GIPCError::kOpenFailed);
   AttachExisting(0);
@@ -88,12 +88,12 @@ PUNIXIPSharedMemoryImp::PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, con
   const u32 totalSize = inUserSize + kHeaderSize;
   Prepare(inIdentifier);
   const char* name = mName.GetCString();
-  mDescriptor = shm_open(name, O_RDWR, 0);
+  mDescriptor = PUNIXSharedObject::OpenOwn(name);
   if (mDescriptor >= 0) {
     AttachExisting(totalSize);
     return;
   }
-  mDescriptor = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0777);
+  mDescriptor = PUNIXSharedObject::CreateOwn(name);
   if (mDescriptor < 0)
     Fail(GIPCError::kCreateFailed);
   InitializeNew(totalSize);
@@ -154,7 +154,7 @@ bool PUNIXIPSharedMemoryImp::Exists(const GBuffer& inSessionName, const GIPCIden
 
 bool PUNIXIPSharedMemoryImp::SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid) {
   const char* name = inName.GetCString();
-  const int descriptor = shm_open(name, O_RDWR, 0);
+  const int descriptor = PUNIXSharedObject::OpenOwn(name);
   if (descriptor < 0)
     return true;
   u8* header = nullptr;

@@ -1,13 +1,19 @@
 // The process queries, the wait step and the removal of names shared by the segment classes.
 #include "PUNIXSharedObject.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/GException.h"
+#include "core/GIPCErrorCodes.h"
 #include "core/GPlatform.h"
 #include "core/GProcessInfo.h"
+#include "core/GString.h"
+#include "core/GStringID.h"
 
 namespace PUNIXSharedObject {
 
@@ -16,6 +22,44 @@ i32 GetOwnProcessID() { return GProcessInfo::GetInstance()->GetCurrentProcessID(
 bool IsProcessRunning(i32 inPid) { return GProcessInfo::GetInstance()->IsProcessRunning(inPid); }
 
 void SleepStep() { GPlatform::Sleep(1); }
+
+int OpenOwn(const char* inName) {
+  const int descriptor = shm_open(inName, O_RDWR, 0);
+  if (descriptor < 0) {
+    if (errno == EACCES)
+      ThrowNamed(GIPCError::kOtherUsersObject, inName);
+    return -1;
+  }
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || info.st_uid != geteuid()) {
+    close(descriptor);
+    ThrowNamed(GIPCError::kOtherUsersObject, inName);
+  }
+  return descriptor;
+}
+
+int CreateOwn(const char* inName) {
+  const int descriptor = shm_open(inName, O_RDWR | O_CREAT | O_EXCL, kObjectMode);
+  if (descriptor < 0)
+    return -1;
+  // The umask may have taken bits the owner needs; the object gets exactly its mode.
+  if (fchmod(descriptor, kObjectMode) != 0) {
+    const int error = errno;
+    shm_unlink(inName);
+    close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
+
+void ThrowNamed(u32 inCode, const char* inName, u32 inPid) {
+  GStringID text(inCode);
+  text.AddStringArg(GString(inName));
+  if (inPid != 0)
+    text.AddUIntArg(static_cast<i32>(inPid));
+  throw GCustomException(inCode, text.ToString());
+}
 
 void UnlinkIfSame(const char* inName, int inDescriptor) {
   struct stat own;

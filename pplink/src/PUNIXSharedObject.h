@@ -1,4 +1,5 @@
-// What the lock and data segments share: the process queries, the 1 ms wait step and safe removal of names.
+// What the lock and data segments share: the process queries, the 1 ms wait step, opening and creating objects of
+// the own user only, and safe removal of names.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,9 @@ namespace PUNIXSharedObject {
 
 // How long an opener waits for a segment to be finished by its creator before treating it as left behind.
 constexpr std::chrono::milliseconds kReadyTimeout{2000};
+// The mode of every object this process creates: owner-only, whatever the umask. The Printer Processor runs as
+// the user who exports, so it opens them all the same.
+constexpr u32 kObjectMode = 0600;
 
 // The calling process's id.
 i32 GetOwnProcessID();
@@ -16,6 +20,16 @@ i32 GetOwnProcessID();
 bool IsProcessRunning(i32 inPid);
 // One step of every wait of the segments: 1 ms.
 void SleepStep();
+
+// Opens the existing object inName for reading and writing: its descriptor, or -1 (errno set) when it cannot be
+// opened for a reason other than access. An object that this user may not open, or that another user owns, is
+// refused at once with 40173 naming it: nothing of it is read, waited for or removed.
+int OpenOwn(const char* inName);
+// Creates the object inName (it must not exist) with kObjectMode: its descriptor, or -1 (errno set).
+int CreateOwn(const char* inName);
+// Throws GCustomException inCode with the code's text, its "%1" the object inName and its "%2" (when inPid is not
+// 0) the process inPid.
+[[noreturn]] void ThrowNamed(u32 inCode, const char* inName, u32 inPid = 0);
 
 // Removes the object name inName when it still names the object open on inDescriptor, so that a segment
 // made anew by another process under the same name survives.

@@ -1,11 +1,13 @@
 // Tests of shared blocks: the data segment's bytes, the attach list and its sweep, size and list checks,
-// corrupt headers, and the cursor with its typed reads and writes.
+// corrupt headers, the cursor with its typed reads and writes, the objects' modes and objects of another user.
 #include "pplink/GIPSharedMemory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
-
-#include <unistd.h>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,10 @@
 #include "pplink/PUNIXIPSharedMemoryImp.h"
 #include "pplink/testing/IPCTest.h"
 #include "pplink/testing/Notice.h"
+#include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
+#include "testing/TestText.h"
 #include "testing/ThrowsCode.h"
 
 namespace {
@@ -233,6 +237,113 @@ const CorruptHeaderRow kCorruptHeaderRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GIPSharedMemoryCorruptHeader, ::testing::ValuesIn(kCorruptHeaderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every object the link creates is owner-only, whatever the umask: no other user reads a job out of a mailbox
+// or writes into it, and the owner keeps reading and writing.
+struct UmaskRow {
+  const char* name;
+  mode_t umask;
+};
+
+class GIPSharedMemoryUmask : public GIPSharedMemoryTest, public ::testing::WithParamInterface<UmaskRow> {};
+
+TEST_P(GIPSharedMemoryUmask, ObjectsAreCreatedOwnerOnly) {
+  const mode_t was = umask(GetParam().umask);
+  bool created = false;
+  auto block = Create(16, &created);
+  umask(was);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(ObjectMode(DataName()), 0600u) << "mode " << std::oct << ObjectMode(DataName());
+  EXPECT_EQ(ObjectMode(LockName()), 0600u) << "mode " << std::oct << ObjectMode(LockName());
+}
+
+const UmaskRow kUmaskRows[] = {
+    {"UsualUmask", 022},
+    {"NoUmask", 0},
+    {"UmaskTakingOwnerWrite", 0277},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPSharedMemoryUmask, ::testing::ValuesIn(kUmaskRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An object of the block's name that another user owns, or that this user may not open, is refused at once with
+// 40173 naming it, and left exactly as it was: nothing of it is read, waited for, changed or removed. Root plays
+// this user or the other one, "nobody" the other side.
+struct OtherUserRow {
+  const char* name;
+  bool lockObject;    // the lock object is there (else only the data object)
+  bool lockFinished;  // the lock object has its magic and version
+  uid_t owner;        // who owns the objects that are there: root or the other user
+  u32 mode;
+  bool refusedIsLock;  // the error names the lock object (else the data object)
+};
+
+class GIPSharedMemoryOtherUser : public GIPSharedMemoryTest, public ::testing::WithParamInterface<OtherUserRow> {};
+
+TEST_P(GIPSharedMemoryOtherUser, ObjectIsRefusedAtOnceAndLeftAsItIs) {
+  if (!CanActAsOtherUser())
+    GTEST_SKIP() << kNeedsRoot;
+  const OtherUserRow& row = GetParam();
+  std::vector<u8> lock(80, 0);
+  if (row.lockFinished)
+    lock = Join({Bytes(0x4D555458), Bytes(1), Bytes(1), Bytes(0), Bytes(0)});
+  lock.resize(80, 0);
+  // The data object lists this (running) process, so that no sweep would take it away.
+  const std::vector<u8> data = DataSegment(16, {OwnPid()});
+  std::vector<std::string> objects{DataName()};
+  WriteObject(DataName(), data);
+  if (row.lockObject) {
+    WriteObject(LockName(), lock);
+    objects.push_back(LockName());
+  }
+  for (const std::string& object : objects)
+    GiveObject(object, row.owner, row.mode);
+  std::vector<u64> inodes;
+  for (const std::string& object : objects)
+    inodes.push_back(ObjectInode(object));
+
+  const std::string refused = row.refusedIsLock ? LockName() : DataName();
+  const auto open = [&] {
+    try {
+      GIPSharedMemory block(GBuffer(), Block());
+      return 1;
+    } catch (const GException& e) {
+      if (e.GetCode() != 40173)
+        return 2;
+      return Utf8(e.GetMessageText()).find(refused) != std::string::npos ? 0 : 3;
+    }
+  };
+  // The other user opens what root owns; root opens what the other user owns.
+  const int result = row.owner == 0 ? RunAsOtherUser(open) : ChildProcess(open).Wait(std::chrono::milliseconds(20000));
+  EXPECT_EQ(result, 0) << "1: opened; 2: another error; 3: the text does not name " << refused
+                       << "; -1: still waiting after 20 s";
+
+  EXPECT_EQ(ReadObject(DataName()), data);
+  if (row.lockObject) {
+    EXPECT_EQ(ReadObject(LockName()), lock);
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(ObjectInode(objects[i]), inodes[i]) << objects[i];
+    EXPECT_EQ(ObjectOwner(objects[i]), row.owner) << objects[i];
+  }
+  if (!row.lockObject) {
+    // The lock object that the opener made for itself went with it.
+    EXPECT_FALSE(ObjectExists(LockName()));
+  }
+}
+
+const OtherUserRow kOtherUserRows[] = {
+    // Root may open anything: ownership alone refuses it.
+    {"WholeBlockOfTheOtherUser", true, true, kOtherUser, 0600, true},
+    {"DataObjectOfTheOtherUser", false, true, kOtherUser, 0600, false},
+    // The other user may not open what root made owner-only.
+    {"OwnerOnlyBlockOfRoot", true, true, 0, 0600, true},
+    // Open to everyone but unfinished: once waited for, then removed (which the sticky /dev/shm refuses).
+    {"UnfinishedLockOfRootOpenToAll", true, false, 0, 0666, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPSharedMemoryOtherUser, ::testing::ValuesIn(kOtherUserRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GIPSharedMemoryTest, NestedHoldsTakeTheMutexOnce) {

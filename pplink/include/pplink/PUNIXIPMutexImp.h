@@ -23,6 +23,10 @@ class GIPCIdentifier;
 // are released by storing 0. The header-lock word guards the attach count, the lock word the block's data.
 // The first attach creates the segment, the detach that brings the count to 0 removes its name.
 //
+// The segment belongs to one user: it is created owner-only (0600, whatever the umask), and a segment that
+// another user owns, or that this user may not open, is refused at once with 40173 (nothing of it is read,
+// waited for or removed).
+//
 // An opener never reads past the object's end: an object shorter than 80 bytes, without the magic or with a
 // version of 0 is not ready yet and is waited for; one that stays so for about two seconds was left behind by
 // a creator that died and is removed and made anew, unless the block has an owner (a receiver, for its
@@ -43,8 +47,9 @@ public:
 
   // Attaches to the lock segment of inIdentifier, creating it when there is none; inOwnerPid names the block's
   // owner (0: none). Fails, having detached what it had, with 40201 (empty identifier or one of 30 characters
-  // or more), 40200 (neither opened nor created), 40170 (a new segment could not be sized), 40167 (not mapped,
-  // cut down, or left unfinished while its owner runs) or 40154 (a version other than 1).
+  // or more), 40173 (a segment of another user), 40200 (neither opened nor created), 40170 (a new segment could
+  // not be sized), 40167 (not mapped, cut down, or left unfinished while its owner runs) or 40154 (a version
+  // other than 1).
   explicit PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwnerPid = 0);
   // Detaches.
   virtual ~PUNIXIPMutexImp();

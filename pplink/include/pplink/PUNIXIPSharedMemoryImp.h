@@ -27,6 +27,10 @@ class GIPCIdentifier;
 // makes the segment corrupt (40167); nothing is ever read or written past the mapping. A name is removed only
 // while it still names the object this process opened.
 //
+// A segment belongs to one user: it is created owner-only (0600, whatever the umask), and one that another user
+// owns, or that this user may not open, is refused at once with 40173 by every open and by the sweep (nothing of
+// it is read, changed or removed).
+//
 // Another process can cut the object down while it is mapped, and touching a byte past its end would end this
 // process with a bus error. IsWhole tells whether the object still holds what is mapped; the block checks it
 // each time it takes its lock, and Detach checks it before it edits the attach list. A process that holds the
@@ -40,8 +44,8 @@ public:
   static constexpr u32 kVersion = 1;
 
   // Opens an existing segment. Fails, having closed what it had opened, with 40162 (empty identifier or a POSIX
-  // name of 30 characters or more), 40165 (no such segment), 40167 (not mapped, or a corrupt header), 40154
-  // (a version other than 1) or 40171 (the attach list is full).
+  // name of 30 characters or more), 40173 (a segment of another user), 40165 (no such segment), 40167 (not
+  // mapped, or a corrupt header), 40154 (a version other than 1) or 40171 (the attach list is full).
   // inOwnerPid names the block's owner (0: none).
   PUNIXIPSharedMemoryImp(const GBuffer& inSessionName, const GIPCIdentifier& inIdentifier, i32 inOwnerPid = 0);
   // Opens the segment, or creates it with inUserSize zero bytes when there is none; outCreated tells which.
@@ -70,7 +74,8 @@ public:
   // Takes every process that is no longer running out of the attach list of the segment named inName (a
   // POSIX name) and removes the segment when its list ends up empty; a segment that stays unfinished is
   // removed too, unless inOwnerPid names another process that still runs: then it is left as it is and the
-  // result is false. Nothing happens (true) when there is no such segment or its header is corrupt.
+  // result is false. Nothing happens (true) when there is no such segment or its header is corrupt; a segment
+  // of another user fails with 40173.
   static bool SweepDeadProcesses(const GBuffer& inName, i32 inOwnerPid = 0);
 
 private:

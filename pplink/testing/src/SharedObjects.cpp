@@ -100,6 +100,28 @@ u64 ObjectInode(const std::string& inName) {
   return info.st_ino;
 }
 
+u32 ObjectMode(const std::string& inName) {
+  struct stat info;
+  if (stat(("/dev/shm" + inName).c_str(), &info) != 0)
+    return 0;
+  return info.st_mode & 07777;
+}
+
+uid_t ObjectOwner(const std::string& inName) {
+  struct stat info;
+  if (stat(("/dev/shm" + inName).c_str(), &info) != 0)
+    return static_cast<uid_t>(-1);
+  return info.st_uid;
+}
+
+void GiveObject(const std::string& inName, uid_t inUid, u32 inMode) {
+  const int fd = shm_open(inName.c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << inName;
+  EXPECT_EQ(fchown(fd, inUid, inUid), 0) << inName << ": " << std::strerror(errno);
+  EXPECT_EQ(fchmod(fd, inMode), 0) << inName << ": " << std::strerror(errno);
+  close(fd);
+}
+
 std::vector<u8> Bytes(u32 inValue) {
   std::vector<u8> bytes(4);
   std::memcpy(bytes.data(), &inValue, 4);

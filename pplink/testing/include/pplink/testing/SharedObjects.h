@@ -31,6 +31,12 @@ u32 ReadObjectWord(const std::string& inName, u32 inOffset);
 void WriteObjectWord(const std::string& inName, u32 inOffset, u32 inValue);
 // The object's inode, to tell a re-created object from the old one; 0 when it does not exist.
 u64 ObjectInode(const std::string& inName);
+// The object's permission bits (mode & 07777); 0 when it does not exist.
+u32 ObjectMode(const std::string& inName);
+// The object's owner; -1 when it does not exist.
+uid_t ObjectOwner(const std::string& inName);
+// Gives the object to the user inUid (which needs root) and sets its permission bits to inMode.
+void GiveObject(const std::string& inName, uid_t inUid, u32 inMode);
 
 // The u32 as its four bytes in host (little-endian) order.
 std::vector<u8> Bytes(u32 inValue);
