@@ -2,6 +2,8 @@
 #include "pplink/GPPClientModule.h"
 
 #include "core/GBuffer.h"
+#include "core/GConsumeError.h"
+#include "core/GException.h"
 #include "core/GFramework.h"
 #include "core/GStringTables.h"
 #include "core/GTypes.h"
@@ -28,7 +30,8 @@ bool GPPClientModule::Init() {
   try {
     GIPCModule::Init();
     try {
-      GPPIPCManager::CreateInstance();
+      GConsumeError("a link that cannot start leaves the plug-in without it: its submissions then fail",
+                    [] { GPPIPCManager::CreateInstance(); });
       try {
         GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
                                        false);

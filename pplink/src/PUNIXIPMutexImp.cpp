@@ -54,9 +54,11 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
     }
     if (*Field(kVersionOffset) != kVersion)
       Fail(GIPCError::kUnknownVersion);
-    if (!AcquireWord(kHeaderLockOffset)) {
+    u32 holder = 0;
+    const WordResult header = AcquireWord(kHeaderLockOffset, holder);
+    if (header != WordResult::kTaken) {
       Close();
-      throw GSimpleException(GIPCError::kMapFailed);
+      FailToTake(header, holder);
     }
     u32* count = Field(kCountOffset);
     if (*count > 0) {
@@ -73,24 +75,27 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
 }
 
 // The holder is looked at each time the whole number of seconds waited changes, so first about one second after
-// the first try failed.
+// the first try failed; a holder that still runs is waited for up to the hold limit.
 // The object's size is looked at before every touch of the word, since another process may cut it down.
-bool PUNIXIPMutexImp::AcquireWord(u32 inOffset) {
+PUNIXIPMutexImp::WordResult PUNIXIPMutexImp::AcquireWord(u32 inOffset, u32& outHolder) {
   u32* word = Field(inOffset);
   const u32 own = static_cast<u32>(PUNIXSharedObject::GetOwnProcessID());
+  outHolder = 0;
   if (!IsWhole())
-    return false;
+    return WordResult::kCut;
   if (CompareAndSwap(0, own, word))
-    return true;
+    return WordResult::kTaken;
   // Held: the wait is timed from here.
+  const double limit = std::chrono::duration<double>(PUNIXSharedObject::kHoldLimit).count();
   GStopwatch stopwatch;
   stopwatch.Start();
   i64 lastSecond = 0;
   for (;;) {
     u32 expected = 0;
-    const i64 second = static_cast<i64>(std::floor(stopwatch.GetElapsed()));
+    const double elapsed = stopwatch.GetElapsed();
+    const i64 second = static_cast<i64>(std::floor(elapsed));
     if (!IsWhole())
-      return false;
+      return WordResult::kCut;
     if (second != lastSecond) {
       lastSecond = second;
       const u32 holder = __atomic_load_n(word, __ATOMIC_ACQUIRE);
@@ -98,9 +103,21 @@ bool PUNIXIPMutexImp::AcquireWord(u32 inOffset) {
         expected = holder;
     }
     if (CompareAndSwap(expected, own, word))
-      return true;
+      return WordResult::kTaken;
+    if (elapsed >= limit) {
+      // A word freed just now is tried again on the next pass.
+      outHolder = __atomic_load_n(word, __ATOMIC_ACQUIRE);
+      if (outHolder != 0)
+        return WordResult::kHeld;
+    }
     PUNIXSharedObject::SleepStep();
   }
+}
+
+void PUNIXIPMutexImp::FailToTake(WordResult inResult, u32 inHolder) const {
+  if (inResult == WordResult::kHeld)
+    PUNIXSharedObject::ThrowNamed(GIPCError::kLockNotReleased, mName.GetCString(), inHolder);
+  throw GSimpleException(GIPCError::kMapFailed);
 }
 
 bool PUNIXIPMutexImp::IsWhole() const { return PUNIXSharedObject::HoldsAtLeast(mDescriptor, kSegmentSize); }
@@ -108,14 +125,18 @@ bool PUNIXIPMutexImp::IsWhole() const { return PUNIXSharedObject::HoldsAtLeast(m
 PUNIXIPMutexImp::~PUNIXIPMutexImp() { Detach(); }
 
 void PUNIXIPMutexImp::Lock() {
-  if (!AcquireWord(kLockOffset))
-    throw GSimpleException(GIPCError::kMapFailed);
+  u32 holder = 0;
+  const WordResult result = AcquireWord(kLockOffset, holder);
+  if (result != WordResult::kTaken)
+    FailToTake(result, holder);
 }
 
 void PUNIXIPMutexImp::Unlock() { Release(Field(kLockOffset)); }
 
 void PUNIXIPMutexImp::Detach() {
-  if (mSegment != nullptr && IsWhole() && *Field(kVersionOffset) == kVersion && AcquireWord(kHeaderLockOffset)) {
+  u32 holder = 0;
+  if (mSegment != nullptr && IsWhole() && *Field(kVersionOffset) == kVersion &&
+      AcquireWord(kHeaderLockOffset, holder) == WordResult::kTaken) {
     u32* count = Field(kCountOffset);
     if (*count >= 2) {
       --*count;

@@ -1,11 +1,12 @@
 // Tests of the inter-process mutex: the lock segment's bytes, attach and detach, mutual exclusion between
-// processes and take-over from dead holders.
+// processes, take-over from dead holders and the limit on waiting for a holder that runs.
 #include "pplink/GIPMutexBase.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 #include "pplink/testing/Notice.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
+#include "testing/HelperProcess.h"
+#include "testing/TestText.h"
 #include "testing/ThrowsCode.h"
 #include "testing/WaitUntil.h"
 
@@ -212,6 +215,58 @@ TEST_F(GIPMutexBaseTest, HeaderLockIsTakenOverFromADeadHolder) {
   EXPECT_EQ(ReadObjectWord(LockName(), kHeaderLockOffset), 0u);
   EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u);
 }
+
+// A word that names a process which runs but never releases it (a holder killed while holding, whose pid the
+// system gave to an unrelated process): the waiter gives up after the limit with 40172, naming the lock object
+// and that process, and holds nothing.
+struct RunningHolderRow {
+  const char* name;
+  u32 offset;
+};
+
+class GIPMutexBaseRunningHolder : public GIPMutexBaseTest, public ::testing::WithParamInterface<RunningHolderRow> {};
+
+TEST_P(GIPMutexBaseRunningHolder, WaitEndsAfterTheLimitWith40172NamingTheHolder) {
+  HelperProcess unrelated(LongNameHelperPath());
+  ASSERT_TRUE(unrelated.Ready());
+  const u32 holder = static_cast<u32>(unrelated.Pid());
+  Mutex keeper(kLockPrefix, Block());
+  WriteObjectWord(LockName(), GetParam().offset, holder);
+
+  double* waited = MapShared<double>();
+  ChildProcess waiter([&] {
+    const Clock::time_point start = Clock::now();
+    try {
+      Mutex mutex(kLockPrefix, Block());
+      mutex.Lock();
+      return 1;
+    } catch (const GException& e) {
+      *waited = SecondsSince(start);
+      const std::string text = Utf8(e.GetMessageText());
+      if (e.GetCode() != 40172)
+        return 2;
+      if (text.find(LockName()) == std::string::npos || text.find(std::to_string(holder)) == std::string::npos)
+        return 3;
+    }
+    return ReadObjectWord(LockName(), GetParam().offset) == holder ? 0 : 4;
+  });
+  EXPECT_EQ(waiter.Wait(std::chrono::milliseconds(20000)), 0)
+      << "1: the lock was taken; 2: another error; 3: the text does not name the object and the holder; 4: the "
+         "word changed; -1: still waiting";
+  // The limit is far beyond a real hold: the waiter did not give up early.
+  EXPECT_GE(*waited, 4.9);
+  EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u) << "the waiter's attach was undone";
+  WriteObjectWord(LockName(), GetParam().offset, 0);
+  munmap(waited, sizeof(double));
+}
+
+const RunningHolderRow kRunningHolderRows[] = {
+    {"LockWord", kLockOffset},
+    {"HeaderLockWord", kHeaderLockOffset},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GIPMutexBaseRunningHolder, ::testing::ValuesIn(kRunningHolderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A test clock that moves on one second at every reading.
 int sClockReadings = 0;

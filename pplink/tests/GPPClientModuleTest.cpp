@@ -2,6 +2,7 @@
 // the use counts it changes there leave the test program as it was.
 #include "pplink/GPPClientModule.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@
 #include "pplink/GPPIPCManager.h"
 #include "pplink/testing/IPCTest.h"
 #include "pplink/testing/MailboxReceiver.h"
+#include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
-#include "testing/ThrowsCode.h"
+#include "testing/HelperProcess.h"
 
 namespace {
 
@@ -61,27 +63,83 @@ TEST_F(GPPClientModuleTest, TheFirstStartMakesTheManagerAndTheLastStopReleasesIt
   EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST_F(GPPClientModuleTest, AStartWhoseManagerFailsUndoesTheFrameworkStartAndKeepsTheCountAtZero) {
-  // A directory of an unknown format, held by this (running) process so that it is not swept away.
+// A directory that the manager cannot use: the module starts without a manager (every submission then fails),
+// at once or, for a lock that is not released, after the lock's limit, and its last stop stops what it started.
+struct UnusableDirectoryRow {
+  const char* name;
+  void (*make)(pid_t inUnrelated);
+  bool needsOtherUser;
+  bool leftAsItWas;  // nothing of the directory changes (else the failed open only undoes its attach)
+};
+
+// A directory of an unknown format, held by this (running) process so that it is not swept away.
+void MakeUnknownFormat(pid_t) {
   const u32 userSize = 3084;
   std::vector<u8> segment = Join({Bytes(4108 + userSize), Bytes(1), Bytes(4), Bytes(static_cast<u32>(getpid()))});
   segment.resize(4108, 0);
   segment = Join({segment, Bytes(2), Bytes(0), Bytes(12)});
   segment.resize(4108 + userSize, 0);
   WriteObject("/VorShDGIPC_PP", segment);
+}
+
+// A directory lock whose word names a process that runs and never releases it.
+void MakeLockNotReleased(pid_t inUnrelated) {
+  std::vector<u8> lock = Join({Bytes(0x4D555458), Bytes(1), Bytes(1), Bytes(static_cast<u32>(inUnrelated)), Bytes(0)});
+  lock.resize(80, 0);
+  WriteObject("/VorShLGIPC_PP", lock);
+}
+
+// A whole directory that another user made.
+void MakeDirectoryOfOtherUser(pid_t) {
+  std::vector<u8> lock = Join({Bytes(0x4D555458), Bytes(1), Bytes(1), Bytes(0), Bytes(0)});
+  lock.resize(80, 0);
+  WriteObject("/VorShLGIPC_PP", lock);
+  MakeUnknownFormat(0);
+  WriteObjectWord("/VorShDGIPC_PP", 4108, 1);
+  GiveObject("/VorShLGIPC_PP", kOtherUser, 0600);
+  GiveObject("/VorShDGIPC_PP", kOtherUser, 0600);
+}
+
+class GPPClientModuleUnusableDirectory : public GPPClientModuleTest,
+                                         public ::testing::WithParamInterface<UnusableDirectoryRow> {};
+
+TEST_P(GPPClientModuleUnusableDirectory, StartGoesOnWithoutAManager) {
+  const UnusableDirectoryRow& row = GetParam();
+  if (row.needsOtherUser && !CanActAsOtherUser())
+    GTEST_SKIP() << kNeedsRoot;
+  HelperProcess unrelated(LongNameHelperPath());
+  ASSERT_TRUE(unrelated.Ready());
+  row.make(unrelated.Pid());
+  const std::vector<u8> data = ReadObject("/VorShDGIPC_PP");
+  const std::vector<u8> lock = ReadObject("/VorShLGIPC_PP");
 
   ChildProcess child([] {
     const i32 frameworkStarts = GFramework::GetUseCountForTesting();
-    if (!ThrowsCode([] { GPPClientModule::Init(); }, 40154))
+    if (!GPPClientModule::Init())
       return 1;
-    if (GPPIPCManager::GetInstance() != nullptr || GFramework::GetUseCountForTesting() != frameworkStarts)
+    if (GPPIPCManager::GetInstance() != nullptr || GFramework::GetUseCountForTesting() <= frameworkStarts)
       return 2;
-    GPPClientModule::Terminate();  // the failed start left nothing to stop
+    GPPClientModule::Terminate();
     if (GFramework::GetUseCountForTesting() != frameworkStarts)
       return 3;
     return 0;
   });
-  EXPECT_EQ(child.Wait(), 0) << "1: the start did not fail with 40154; 2: it left a manager or a framework start";
+  EXPECT_EQ(child.Wait(std::chrono::milliseconds(20000)), 0)
+      << "1: the start failed; 2: it made a manager or no framework start; 3: the stop left a framework start; "
+         "-1: still starting after 20 s";
+  if (row.leftAsItWas) {
+    EXPECT_EQ(ReadObject("/VorShDGIPC_PP"), data) << "the directory is left as it was";
+    EXPECT_EQ(ReadObject("/VorShLGIPC_PP"), lock);
+  }
 }
+
+const UnusableDirectoryRow kUnusableDirectoryRows[] = {
+    {"UnknownFormat", &MakeUnknownFormat, false, false},
+    {"LockNotReleased", &MakeLockNotReleased, false, true},
+    {"DirectoryOfAnotherUser", &MakeDirectoryOfOtherUser, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GPPClientModuleUnusableDirectory, ::testing::ValuesIn(kUnusableDirectoryRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,8 +6,10 @@
 class GPPClientModule {
 public:
   // Use count + 1; the call that raises it from 0 starts the framework, the IPC module and the manager and
-  // registers the texts. Returns true. When a step of that start fails, the steps before it are undone, the
-  // count stays at 0 and the exception passes on.
+  // registers the texts. Returns true. A manager that cannot be made (its directory refused or its lock not
+  // released: a GException of the link) leaves the module started without one, so that GPPIPCManager::
+  // GetInstance gives null and every submission fails until the next first start. When another step of that
+  // start fails, the steps before it are undone, the count stays at 0 and the exception passes on.
   static bool Init();
   // Use count - 1 (never below 0); the call that brings it to 0 releases the manager, which posts the messages
   // still queued for full mailboxes, then stops the IPC module and the framework.

@@ -19,9 +19,11 @@ class GIPCIdentifier;
 //   20-79   unused            zero
 //
 // Both words are taken by an atomic compare-and-swap from 0 (or from the pid of a holder that is no longer
-// running, checked about once a second) to the own pid, with 1 ms sleeps between tries and no time-out; they
-// are released by storing 0. The header-lock word guards the attach count, the lock word the block's data.
-// The first attach creates the segment, the detach that brings the count to 0 removes its name.
+// running, checked about once a second) to the own pid, with 1 ms sleeps between tries; they are released by
+// storing 0. A word that a running process holds for five seconds, far longer than any real hold, names a
+// process that will not release it (a holder that died and whose pid went to another process): the try fails
+// with 40172, naming the object and that process. The header-lock word guards the attach count, the lock word
+// the block's data. The first attach creates the segment, the detach that brings the count to 0 removes its name.
 //
 // The segment belongs to one user: it is created owner-only (0600, whatever the umask), and a segment that
 // another user owns, or that this user may not open, is refused at once with 40173 (nothing of it is read,
@@ -48,16 +50,16 @@ public:
   // Attaches to the lock segment of inIdentifier, creating it when there is none; inOwnerPid names the block's
   // owner (0: none). Fails, having detached what it had, with 40201 (empty identifier or one of 30 characters
   // or more), 40173 (a segment of another user), 40200 (neither opened nor created), 40170 (a new segment could
-  // not be sized), 40167 (not mapped, cut down, or left unfinished while its owner runs) or 40154 (a version
-  // other than 1).
+  // not be sized), 40167 (not mapped, cut down, or left unfinished while its owner runs), 40154 (a version other
+  // than 1) or 40172 (the header-lock word held past the limit).
   explicit PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwnerPid = 0);
   // Detaches.
   virtual ~PUNIXIPMutexImp();
   PUNIXIPMutexImp(const PUNIXIPMutexImp&) = delete;
   PUNIXIPMutexImp& operator=(const PUNIXIPMutexImp&) = delete;
 
-  // Takes the lock word; returns only when this process holds it. Fails with 40167, holding nothing, when the
-  // object no longer holds its 80 bytes.
+  // Takes the lock word; returns only when this process holds it. Fails, holding nothing, with 40172 when a
+  // running process holds it past the limit, or 40167 when the object no longer holds its 80 bytes.
   void Lock();
   // Frees the lock word, whoever holds it.
   void Unlock();
@@ -68,6 +70,8 @@ protected:
   void Detach();
 
 private:
+  enum class WordResult { kTaken, kCut, kHeld };
+
   // Opens the segment, or creates it when it does not exist; true when this call created it.
   bool OpenSegment();
   void MapSegment();
@@ -75,9 +79,12 @@ private:
   void InitializeSegment();
   // Waits until the segment is whole (size, magic, version); false when it stays unfinished.
   bool WaitUntilReady() const;
-  // Takes the word at inOffset from 0, or from a holder that is no longer running, to the own pid; waits
-  // without limit. False, taking nothing, once the object no longer holds its 80 bytes.
-  bool AcquireWord(u32 inOffset);
+  // Takes the word at inOffset from 0, or from a holder that is no longer running, to the own pid. kCut, taking
+  // nothing, once the object no longer holds its 80 bytes; kHeld, with the holder in outHolder, when a running
+  // process still holds it after the hold limit.
+  WordResult AcquireWord(u32 inOffset, u32& outHolder);
+  // Throws what a word that was not taken means: 40172 naming the holder, or 40167.
+  [[noreturn]] void FailToTake(WordResult inResult, u32 inHolder) const;
   // Whether the object still holds the mapped 80 bytes.
   bool IsWhole() const;
   // Unmaps and closes without touching the segment's fields.

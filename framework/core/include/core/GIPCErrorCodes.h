@@ -15,7 +15,7 @@ constexpr u32 kMessageTooLarge = 40153;
 constexpr u32 kUnknownVersion = 40154;
 constexpr u32 kNoMessageData = 40155;
 
-// Shared memory (40160-40171, 40173).
+// Shared memory (40160-40173).
 constexpr u32 kNoSpaceToWrite = 40160;
 constexpr u32 kNoDataToRead = 40161;
 constexpr u32 kInvalidIdentifier = 40162;
@@ -28,6 +28,8 @@ constexpr u32 kOtherSize = 40168;
 constexpr u32 kLayerNotInitialised = 40169;
 constexpr u32 kResizeFailed = 40170;
 constexpr u32 kTooManyInstances = 40171;
+// A lock word that a running process has held past the waiters' limit: %1 the lock object, %2 the holder's pid.
+constexpr u32 kLockNotReleased = 40172;
 // An object that another user owns or that this user may not open: %1 the object.
 constexpr u32 kOtherUsersObject = 40173;
 

@@ -146,6 +146,7 @@ const GStringTableItem kErrorStrings[] = {
     {GIPCError::kLayerNotInitialised, "Could not initialize the shared memory layer"},
     {GIPCError::kResizeFailed, "Could not resize the shared memory"},
     {GIPCError::kTooManyInstances, "Too many instances to the same shared memory object opened"},
+    {GIPCError::kLockNotReleased, "The shared memory lock %1 is held by the process %2, which does not release it"},
     {GIPCError::kOtherUsersObject,
      "The shared memory object %1 belongs to another user or may not be opened by this user"},
     {kMutexNotCreated, "The specified mutex could not be created"},

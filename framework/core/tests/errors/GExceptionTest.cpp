@@ -177,7 +177,7 @@ TEST_F(GExceptionTest, SystemErrorTextIsUTF8) {
 }
 
 TEST_F(GExceptionTest, ErrorTableHoldsEveryText) {
-  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 149);
+  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 150);
   struct Row {
     u32 mID;
     const char* mText;
@@ -194,6 +194,7 @@ TEST_F(GExceptionTest, ErrorTableHoldsEveryText) {
       {40094,
        "The application could not open %1 because the file was created by another user. Please ask your "
        "Administrator to change the permissions for this file."},
+      {40172, "The shared memory lock %1 is held by the process %2, which does not release it"},
       {40173, "The shared memory object %1 belongs to another user or may not be opened by this user"},
       {40253,
        "System error, contact your System Administrator: \"The system lacked the necessary resources to create "
