@@ -15,8 +15,6 @@
 
 namespace {
 
-// "The message you tried to send was too large".
-
 GPPIPCManager* sInstance = nullptr;
 i32 sUseCount = 0;
 
@@ -111,26 +109,27 @@ bool GPPIPCManager::SendJob(i32 inPid, u32 inKind, const GPPJob& inJob) {
 
 bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload) {
   bool tooLarge = false;
-  bool delivered = true;
+  Outcome outcome = Outcome::kNotPosted;
   try {
     bool created = false;
     GIPCMessageQueue queue(static_cast<i32>(inSession), inPid, inQueue, created);
     PendingFlag pending(*mSessionDirectory, inPid, inQueue);
-    if (queue.PostIfAbsent(inKind, inPayload))
-      delivered = WaitForReceiver(queue, inPid, inKind, inPayload);
-    else if (GIPCMessageQueue::Fits(inPayload))
-      mPendingMessages.Append(PendingRef(new PendingMessage{inSession, inPid, inQueue, inKind, inPayload, true}));
-    else
+    if (!GIPCMessageQueue::Fits(inPayload)) {
       tooLarge = true;
+    } else {
+      outcome = PostAndWait(queue, inPid, inKind, inPayload);
+      if (outcome == Outcome::kNotPosted)
+        mPendingMessages.Append(PendingRef(new PendingMessage{inSession, inPid, inQueue, inKind, inPayload, true}));
+    }
   } catch (const GException&) {
     MarkGone(inPid);
     throw;
   }
   if (tooLarge)
     throw GSimpleException(GIPCError::kMessageTooLarge);
-  if (!delivered)
+  if (outcome == Outcome::kReceiverGone)
     MarkGone(inPid);
-  return delivered;
+  return outcome == Outcome::kTaken;
 }
 
 void GPPIPCManager::PurgeDeadProcesses() {
@@ -156,7 +155,7 @@ void GPPIPCManager::FlushPendingMessages() {
       const bool posted = message->mOnlyIfAbsent ? queue.PostIfAbsent(message->mKind, message->mPayload)
                                                  : queue.Post(message->mKind, message->mPayload);
       if (posted)
-        WaitForReceiver(queue, message->mPid, message->mKind, message->mPayload);
+        WaitForReceiver(queue, message->mKind, message->mPayload);
       else
         mPendingMessages.Append(message);
     });
@@ -196,13 +195,32 @@ void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler) {
   handlers->Append(inHandler);
 }
 
-bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload) {
+GPPIPCManager::Outcome GPPIPCManager::PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind,
+                                                  const GBuffer& inPayload) {
+  bool posted = false;
+  for (i32 check = 0; check < kWaitChecks; ++check) {
+    // A full mailbox is tried again at every check, so that a receiver that empties it in time gets the message.
+    if (!posted)
+      posted = inQueue.PostIfAbsent(inKind, inPayload);
+    if (posted && !inQueue.Contains(inKind, inPayload))
+      return Outcome::kTaken;
+    GPlatform::Sleep(kWaitStepMilliseconds);
+  }
+  // Taken during the last sleep.
+  if (posted && !inQueue.Contains(inKind, inPayload))
+    return Outcome::kTaken;
+  if (!GProcessInfo::GetInstance()->IsProcessRunning(inPid))
+    return Outcome::kReceiverGone;
+  return posted ? Outcome::kLeftUnread : Outcome::kNotPosted;
+}
+
+bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, u32 inKind, const GBuffer& inPayload) {
   for (i32 check = 0; check < kWaitChecks; ++check) {
     if (!inQueue.Contains(inKind, inPayload))
       return true;
     GPlatform::Sleep(kWaitStepMilliseconds);
   }
-  return GProcessInfo::GetInstance()->IsProcessRunning(inPid);
+  return false;
 }
 
 void GPPIPCManager::MarkGone(i32 inPid) {

@@ -1,10 +1,11 @@
 // Tests of the IPC manager against receiving child processes in the system's own directory "GIPC_PP": the
-// pending flag and the bounded wait, receivers that never read or die during the wait, full mailboxes, messages
-// that can never fit, the probe and the receive path.
+// pending flag and the bounded wait, receivers that never read or die during the wait, full mailboxes (emptied
+// in time or not), messages that can never fit, the probe and the receive path.
 #include "pplink/GPPIPCManager.h"
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -37,6 +38,14 @@ i32 Session() { return GSessionInfo::GetInstance()->GetSessionID(); }
 // The end offset of a mailbox, read from its data segment.
 u32 MailboxEnd(pid_t inPid) {
   return ReadObjectWord("/VorShDP" + std::to_string(inPid) + "MQ0", 4108 + GIPCMessageQueue::kEndOffset);
+}
+
+// A receiver whose mailbox is filled so far that a 200-byte message does not fit (140 bytes are left).
+ReceiverOptions FullMailbox(Reading inReading) {
+  ReceiverOptions options;
+  options.mReading = inReading;
+  options.mPrefillBytes = 32600;
+  return options;
 }
 
 class GPPIPCManagerTest : public ManagerTest {
@@ -91,9 +100,10 @@ TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWai
   const u32 endWithOne = MailboxEnd(receiver.GetPid());
 
   const auto start = Clock::now();
-  EXPECT_TRUE(mManager->PostMessage(static_cast<u32>(Session()), receiver.GetPid(), 0, kKind, payload))
-      << "a running receiver that does not read still counts as having got the message";
+  EXPECT_FALSE(mManager->PostMessage(static_cast<u32>(Session()), receiver.GetPid(), 0, kKind, payload))
+      << "a message the receiver did not take within the wait is not delivered";
   EXPECT_GE(Clock::now() - start, kFullWait);
+  EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), endWithOne);
   bool created = false;
@@ -114,19 +124,18 @@ TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingThe
   EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
 }
 
-TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenTheManagerGoes) {
-  ReceiverOptions options;
-  options.mReading = Reading::kAfterGo;
-  options.mPrefillBytes = 32600;  // leaves 140 bytes: a 200-byte message does not fit
-  MailboxReceiver receiver(options);
+TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredButQueuedForTheManagersEnd) {
+  MailboxReceiver receiver(FullMailbox(Reading::kAfterGo));
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const GBuffer payload(std::string(200, 'q').c_str());
   const u32 fullEnd = MailboxEnd(receiver.GetPid());
 
   const auto start = Clock::now();
-  EXPECT_TRUE(mManager->SendToProcess(receiver.GetPid(), kKind, payload)) << "a queued message counts as sent";
-  EXPECT_LT(Clock::now() - start, kFullWait) << "nothing was posted, so nothing is waited for";
+  EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, payload))
+      << "a message that never got into the mailbox is not delivered";
+  EXPECT_GE(Clock::now() - start, kFullWait) << "the full mailbox is tried again for the whole wait";
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), fullEnd);
+  EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 
   receiver.Go();
   ASSERT_TRUE(WaitUntil([&] { return MailboxEnd(receiver.GetPid()) == GIPCMessageQueue::kFirstRecord; }));
@@ -137,6 +146,40 @@ TEST_F(GPPIPCManagerTest, AMessageForAFullMailboxIsQueuedAndDeliveredOnceWhenThe
   ASSERT_TRUE(WaitUntil([&] { return receiver.GetMessageCount() > 0; }, std::chrono::milliseconds(1000)));
   EXPECT_EQ(receiver.GetMessageCount(), 1u);
   EXPECT_EQ(receiver.GetLastPayload(), std::string(200, 'q'));
+}
+
+TEST_F(GPPIPCManagerTest, AFullMailboxThatTheReceiverEmptiesDuringTheWaitGetsTheMessageOnce) {
+  MailboxReceiver receiver(FullMailbox(Reading::kAfterGo));
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const GBuffer payload(std::string(200, 'r').c_str());
+  // The receiver starts reading once the send has begun (its mailbox shows as pending).
+  std::thread reader([&] {
+    if (WaitUntil([&] { return receiver.SawPending(); }))
+      receiver.Go();
+  });
+
+  EXPECT_TRUE(mManager->SendToProcess(receiver.GetPid(), kKind, payload));
+  reader.join();
+  ASSERT_TRUE(WaitUntil([&] { return receiver.GetMessageCount() > 0; }, std::chrono::milliseconds(1000)));
+  EXPECT_EQ(receiver.GetMessageCount(), 1u);
+  EXPECT_EQ(receiver.GetLastPayload(), std::string(200, 'r'));
+
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_EQ(receiver.GetMessageCount(), 1u) << "a delivered message is not queued as well";
+}
+
+TEST_F(GPPIPCManagerTest, AReceiverThatDiesWithItsMailboxFullIsPurgedAndNothingIsQueuedForIt) {
+  MailboxReceiver receiver(FullMailbox(Reading::kDieWhenPending));
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const pid_t pid = receiver.GetPid();
+
+  EXPECT_FALSE(mManager->SendToProcess(pid, kKind, GBuffer(std::string(200, 'd').c_str())));
+  EXPECT_TRUE(receiver.HasEnded());
+  EXPECT_FALSE(IsListed(pid)) << "the gone process's records go at the end of the send";
+  // Nothing is left to flush for it: the manager's end opens no mailbox of the dead receiver.
+  RemoveMailboxObjects(pid, 0);
+  GPPIPCManager::ReleaseInstance();
+  EXPECT_FALSE(ObjectExists(MailboxObjectName(pid, 0)));
 }
 
 TEST_F(GPPIPCManagerTest, AMessageThatCanNeverFitFailsWith40153AndIsNotQueued) {

@@ -25,10 +25,12 @@ public:
 // Given a process, a message kind and a payload, the manager finds the process's mailboxes in the mailbox
 // directory of the own session ("GIPC_PP"), posts the message into each of them unless an equal message is
 // already there, and waits for the receiver to take it out: at most 11 checks, 300 ms apart, during which the
-// directory shows the mailbox as pending. A message that finds a mailbox full is kept and posted again by
-// FlushPendingMessages, which the destructor runs; what is still pending after that is dropped. A process whose
-// mailbox fails, or that died while its message sat in its mailbox, is marked as gone and its directory records
-// are removed at the end of the send.
+// directory shows the mailbox as pending. A mailbox that is full is tried again at each check; a message that
+// found it full to the end is kept and posted again by FlushPendingMessages, which the destructor runs; what is
+// still pending after that is dropped. A message counts as delivered only when the receiver took it out within
+// the wait: one left unread, or one that never got in, does not. A process whose mailbox fails, or that died
+// while its message sat in its mailbox, is marked as gone and its directory records are removed at the end of
+// the send.
 //
 // This platform has one login session, so there is no directory of all sessions beside the own one.
 //
@@ -62,19 +64,21 @@ public:
   i32 ProbeProcess(i32 inPid);
 
   // Posts the message into every mailbox of inPid in directory order, then purges the gone processes (a
-  // failure of the purge is swallowed). True when at least one mailbox took the message in or had it queued;
-  // false when the directory lists no mailbox or every receiver died with the message unread. A failure of
-  // a post (40153 among them) ends the send and passes on, without the purge.
+  // failure of the purge is swallowed). True when the receiver took the message out of at least one mailbox
+  // within the wait; false when the directory lists no mailbox or no mailbox's message was taken (left unread,
+  // queued because the mailbox stayed full, or its receiver died). A failure of a post (40153 among them) ends
+  // the send and passes on, without the purge.
   bool SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload);
   // The job's text in UTF-8, sent to inPid with SendToProcess; the result and errors are SendToProcess's.
   bool SendJob(i32 inPid, u32 inKind, const GPPJob& inJob);
 
   // Posts into mailbox inQueue of inPid in session inSession (created when missing) with its pending flag
-  // raised, and waits for the receiver (see the class comment). True when the receiver took the message out,
-  // when it is still running with the message unread after the wait, or when the mailbox was full and the
-  // message is queued; false, with inPid marked as gone, when inPid is no longer running and its message is
-  // still in the mailbox. A message that cannot fit even into an empty mailbox fails with 40153 and is not
-  // queued; any other GException marks inPid as gone and passes on.
+  // raised, and waits for the receiver (see the class comment). True when the receiver took the message out
+  // within the wait. False when it did not: the message is left in the mailbox, or queued when the mailbox
+  // stayed full, while inPid runs; inPid is marked as gone when it no longer does. A message that cannot
+  // fit even into an empty mailbox fails with 40153 and is not queued; any other GException (40172 for a
+  // mailbox lock that is not released, 40173 for a mailbox of another user among them) marks inPid as gone and
+  // passes on.
   bool PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload);
 
   // Removes the directory records of every gone process and drops the messages queued for them; the list of
@@ -106,9 +110,19 @@ private:
   using PendingRef = std::shared_ptr<PendingMessage>;
   using HandlerList = GArray<GPPIPCMessageHandler*>;
 
-  // Checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether the message has left inQueue; true
-  // when it did or inPid still runs, false when the message is still there and inPid has ended.
-  static bool WaitForReceiver(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
+  // How a post into one mailbox ended.
+  enum class Outcome {
+    kTaken,         // the receiver took the message out within the wait
+    kLeftUnread,    // posted, still in the mailbox after the wait, the receiver still runs
+    kNotPosted,     // the mailbox stayed full for the whole wait, the receiver still runs
+    kReceiverGone,  // not taken within the wait, and the receiver has ended
+  };
+
+  // Posts the message into inQueue unless it is there, trying again at each check while the mailbox is full,
+  // and checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether it has left the mailbox.
+  static Outcome PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
+  // Checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether the message has left inQueue.
+  static bool WaitForReceiver(GIPCMessageQueue& inQueue, u32 inKind, const GBuffer& inPayload);
   void MarkGone(i32 inPid);
 
   std::unique_ptr<GIPCDirectory> mSessionDirectory;

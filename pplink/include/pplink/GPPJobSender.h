@@ -11,9 +11,10 @@ public:
 
   // Sends the job (message kind 145) through the IPC manager to every process named "PrinterProcessor", of
   // any user, other than this one, that the mailbox directory lists and that runs. True when at least one
-  // took the job into a mailbox or had it queued for a full one. False when none runs or lists a mailbox,
-  // when every receiver died with the job unread, when there is no manager, or when a failure came before
-  // any send completed; a failure ends the submission and is not passed on.
+  // took the job out of its mailbox within the manager's wait. False when none runs or lists a mailbox, when
+  // none took the job in time (it left it unread, its mailbox stayed full, or it died), when there is no
+  // manager (the link could not start), or when a failure came before any send completed; a failure ends the
+  // submission and is not passed on.
   bool Send();
 
 private:

@@ -275,16 +275,16 @@ TEST_F(PrinterProcessorSend, PrinterProcessorListingNoMailboxGetsNothing) {
 
 TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox) {
   const pid_t pid = Start({"--never-read"}).GetPid();
-  // The link counts a job left unread by a running receiver as sent.
-  EXPECT_TRUE(Send());
+  // A job left unread after the link's wait is not delivered, and stays in the mailbox.
+  EXPECT_FALSE(Send());
   GIPCMessageQueue mailbox(-1, pid, 0);
   EXPECT_TRUE(mailbox.Contains(kJobKind, BytesBuffer(kJobText)));
 }
 
 TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes) {
   StandinProcess& standin = Start({"--prefill", "32700", "--read-on-signal"});
-  // Queued for the full mailbox: counted as sent, nothing posted yet.
-  ASSERT_TRUE(Send());
+  // Queued for the mailbox that stayed full for the whole wait: not delivered, nothing posted yet.
+  ASSERT_FALSE(Send());
   standin.Signal(SIGUSR1);
   ASSERT_TRUE(WaitForRecords(mLog, 1));
   GPPIPCManager::ReleaseInstance();
