@@ -1,7 +1,8 @@
 // The plug-in deliverable in real processes: the built bundle Sendric_RU2021.aip, loaded by the stand-in host
 // program from start-up to shutdown, with the stand-in Printer Processor running for the export; what the
 // package extractions leave in /tmp after exports that succeed, fail or are cancelled, after a stop, and after a
-// host killed in the middle of an export.
+// host killed in the middle of an export; and the link under faults: a full mailbox, a lock that is never
+// released, a directory of another user, the objects' modes.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include <filesystem>
@@ -24,10 +26,12 @@
 
 #include "StandinProcess.h"
 #include "TestFiles.h"
+#include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "support/Command.h"
 #include "support/PdfTools.h"
 #include "testing/ChildProcess.h"
+#include "testing/HelperProcess.h"
 #include "testing/RowName.h"
 #include "testing/TemporaryFolder.h"
 #include "testing/WaitUntil.h"
@@ -43,6 +47,11 @@ constexpr char kPrefsFolder[] = "/Library/Preferences/Vorlund Prefs Folder/Sendr
 constexpr char kMenuItemLine[] =
     "  \"SaveAsVouchwellPDF\" in \"Save For\": \"Export to Sendricor...\", options 0, updated 1 (0 0 0 0, 0x40, "
     "0x0), key 'E' modifiers 6\n";
+// What the command shows for a PDF that no Printer Processor took.
+constexpr char kNotDeliveredLine[] =
+    "  message \"Export to Sendricor error\": Unable to automatically launch Sendricor. Launch the Sendricor manually "
+    "and try again.\n";
+using std::chrono::milliseconds;
 
 bool IsFile(const std::string& inPath) {
   struct stat info {};
@@ -65,6 +74,39 @@ protected:
     inEnvironment.emplace_back("TMPDIR", mHome.GetPath());
     inEnvironment.emplace_back("QT_QPA_PLATFORM", "offscreen");
     return RunCommand(inArguments, inEnvironment);
+  }
+
+  // Starts the host program as RunHost runs it, its output and errors going to the file inReport; as the other
+  // user when inAsOtherUser.
+  testsupport::ChildProcess StartHost(std::vector<std::string> inArguments, const std::string& inReport,
+                                      bool inAsOtherUser = false) const {
+    inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
+    inArguments.push_back(kBundle);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text = *variable;
+      if (text.rfind("HOME=", 0) != 0 && text.rfind("TMPDIR=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        environment.push_back(text);
+    }
+    environment.insert(environment.end(),
+                       {"HOME=" + mHome.GetPath(), "TMPDIR=" + mHome.GetPath(), "QT_QPA_PLATFORM=offscreen"});
+    std::vector<char*> argv;
+    for (std::string& argument : inArguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+      envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    return testsupport::ChildProcess([&] {
+      const int report = open(inReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (report < 0 || dup2(report, 1) < 0 || dup2(report, 2) < 0)
+        return 126;
+      if (inAsOtherUser && !ipctest::BecomeOtherUser())
+        return 126;
+      execve(argv[0], argv.data(), envp.data());
+      return 127;
+    });
   }
 
   testsupport::TemporaryFolder mHome{"plugin-bundle"};
@@ -151,10 +193,11 @@ protected:
     ASSERT_NE(config.find(line), std::string::npos);
     config.replace(config.find(line), line.size(), "Package.PrinterFile = " + mLogFolder.File(mPresetName));
     std::ofstream(mLogFolder.File("Sendricors.conf"), std::ios::binary) << config;
-    mProcessor = std::make_unique<ppstandin_test::StandinProcess>(
-        std::vector<std::string>{"--config", mLogFolder.File("Sendricors.conf"), "--package-defaults",
-                                 SENDRIC_PLUGIN_DEFAULTS, "--log", mLog},
-        mHome.GetPath());
+    std::vector<std::string> arguments{
+        "--config", mLogFolder.File("Sendricors.conf"), "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--log", mLog};
+    for (const std::string& option : ProcessorOptions())
+      arguments.push_back(option);
+    mProcessor = std::make_unique<ppstandin_test::StandinProcess>(arguments, mHome.GetPath());
     ASSERT_TRUE(mProcessor->WaitReady());
   }
 
@@ -171,6 +214,9 @@ protected:
     for (const std::string& folder : extractions)
       std::filesystem::remove_all(folder);
   }
+
+  // Options of the stand-in Printer Processor besides its Sendricor and its log.
+  virtual std::vector<std::string> ProcessorOptions() const { return {}; }
 
   CommandResult Export(const std::string& inPages,
                        std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
@@ -202,35 +248,6 @@ protected:
   // The plug-in's preferences file as it stands.
   std::string Prefs() const {
     return ppstandin_test::ReadFile(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref");
-  }
-
-  // Starts the host program as RunHost runs it, its output and errors going to the file inReport.
-  testsupport::ChildProcess StartHost(std::vector<std::string> inArguments, const std::string& inReport) const {
-    inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
-    inArguments.push_back(kBundle);
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-      const std::string text = *variable;
-      if (text.rfind("HOME=", 0) != 0 && text.rfind("TMPDIR=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
-        environment.push_back(text);
-    }
-    environment.insert(environment.end(),
-                       {"HOME=" + mHome.GetPath(), "TMPDIR=" + mHome.GetPath(), "QT_QPA_PLATFORM=offscreen"});
-    std::vector<char*> argv;
-    for (std::string& argument : inArguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-      envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    return testsupport::ChildProcess([&] {
-      const int report = open(inReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (report < 0 || dup2(report, 1) < 0 || dup2(report, 2) < 0)
-        return 126;
-      execve(argv[0], argv.data(), envp.data());
-      return 127;
-    });
   }
 
   std::map<std::string, std::string> JobFields(size_t inIndex) const {
@@ -402,6 +419,182 @@ TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {
   std::remove(pdf.c_str());
   if (pdf.find("/Proof/Sample.pdf") == std::string::npos)
     rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
+}
+
+// The PDF a host reported, and the unique sub-folder it went into when an earlier PDF was there.
+void RemoveWrittenPDF(const std::string& inPDF) {
+  std::remove(inPDF.c_str());
+  if (inPDF.find("/Proof/Sample.pdf") == std::string::npos)
+    rmdir(inPDF.substr(0, inPDF.rfind('/')).c_str());
+}
+
+// The Printer Processor's mailbox is full and it reads it only a minute later: the job cannot get in during the
+// link's wait, so the export says that no Printer Processor took it.
+class PluginFullMailboxTest : public PluginExportTest {
+protected:
+  std::vector<std::string> ProcessorOptions() const override { return {"--prefill", "32760", "--read-late", "60000"}; }
+};
+
+TEST_F(PluginFullMailboxTest, AJobThatFindsTheMailboxFullIsReportedAsNotDelivered) {
+  const std::string report = mLogFolder.File("host.out");
+  testsupport::ChildProcess host = StartHost(ExportArguments(), report);
+  // The link's wait is 3.3 s; the host is given far more, so that only a hang fails here.
+  const int exit = host.Wait(milliseconds(60000));
+  const std::string output = ppstandin_test::ReadFile(report);
+  ASSERT_EQ(exit, 0) << output;
+  // The host's errors go to the same file, so a line of Qt's may stand between the answer and the message.
+  const size_t answered = output.find("  answered \"Export to Sendricor\" with OK\n");
+  ASSERT_NE(answered, std::string::npos) << output;
+  EXPECT_NE(output.find(kNotDeliveredLine, answered), std::string::npos) << output;
+  EXPECT_NE(output.find("Shutdown: 0\n"), std::string::npos) << output;
+  const std::string pdf = WrittenPDF(output);
+  EXPECT_FALSE(pdf.empty()) << "the PDF is written all the same";
+
+  // The job never got in (nor at the host's quit): once the Printer Processor has read and stopped, its log holds
+  // the filler alone.
+  ASSERT_EQ(mProcessor->Stop(), 0);
+  mProcessor.reset();
+  const std::vector<ppstandin_test::LogRecord> records = ppstandin_test::ReadLog(mLog);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].mKind, 1u);
+  RemoveWrittenPDF(pdf);
+}
+
+// The host and the link's objects without a Printer Processor at first: the system's directory is cleared before
+// and after each test, and the demonstration Sendricor can be put in the registry.
+class PluginLinkTest : public PluginBundleTest {
+protected:
+  void SetUp() override { ipctest::RemoveDirectoryObjects(); }
+  void TearDown() override {
+    // A test that failed on the way killed its Printer Processor, whose mailbox would stay.
+    if (mProcessorPid > 0)
+      ipctest::RemoveMailboxObjects(mProcessorPid, 0);
+    ipctest::RemoveDirectoryObjects();
+  }
+
+  // The registry with the demonstration Sendricor and its package, written by the stand-in, which then ends.
+  void WriteRegistry() const {
+    const auto [code, errors] = ppstandin_test::RunStandin(
+        {"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--registry-only"},
+        mHome.GetPath());
+    ASSERT_EQ(code, 0) << errors;
+  }
+
+  // The host started as StartHost starts it, waited for with inLimit (killed when it did not end by then): its
+  // exit, -1 then, and what it printed.
+  CommandResult RunHostBeside(std::vector<std::string> inArguments, milliseconds inLimit, bool inAsOtherUser) {
+    const std::string report = mReports.File("host.out");
+    testsupport::ChildProcess host = StartHost(std::move(inArguments), report, inAsOtherUser);
+    CommandResult result;
+    result.mExit = host.Wait(inLimit);
+    result.mOut = ppstandin_test::ReadFile(report);
+    return result;
+  }
+
+  testsupport::TemporaryFolder mReports{"plugin-bundle-host"};
+  pid_t mProcessorPid = -1;
+
+  static std::vector<std::string> ExportArguments() {
+    return {"--document",         AIHOST_SAMPLE_DOCUMENT, "--run-menu",
+            "SaveAsVouchwellPDF", "--no-window",          "--answer-dialogs"};
+  }
+};
+
+// The 80 bytes of a finished lock object whose lock word is inHolder.
+std::vector<u8> LockObject(u32 inHolder) {
+  std::vector<u8> lock = ipctest::Join(
+      {ipctest::Bytes(0x4D555458), ipctest::Bytes(1), ipctest::Bytes(1), ipctest::Bytes(inHolder), ipctest::Bytes(0)});
+  lock.resize(80, 0);
+  return lock;
+}
+
+// The directory's lock word names a process that runs but never releases it (a holder killed while holding,
+// whose pid went to an unrelated process): the plug-in's start gives up on the link after the lock's limit and
+// goes on, and the command says that no Printer Processor took the PDF.
+TEST_F(PluginLinkTest, ALockThatIsNeverReleasedLeavesTheHostWithoutTheLinkAndTheCommandSaysSo) {
+  WriteRegistry();
+  testsupport::HelperProcess unrelated(testsupport::LongNameHelperPath());
+  ASSERT_TRUE(unrelated.Ready());
+  const std::vector<u8> lock = LockObject(static_cast<u32>(unrelated.Pid()));
+  ipctest::WriteObject("/VorShLGIPC_PP", lock);
+
+  // The unrelated process ends by itself after a minute: a host that waits for it is killed before then.
+  const CommandResult result = RunHostBeside(ExportArguments(), milliseconds(40000), false);
+  ASSERT_EQ(result.mExit, 0) << result.mOut;
+  EXPECT_NE(result.mOut.find("Startup: 0\nMenu items:\n" + std::string(kMenuItemLine)), std::string::npos)
+      << result.mOut;
+  EXPECT_NE(result.mOut.find(kNotDeliveredLine), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_EQ(ipctest::ReadObject("/VorShLGIPC_PP"), lock) << "the lock is left as it was";
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
+
+// The directory of the same fixed name belongs to another user (here root's, made owner-only, and the host runs as
+// the other user): the plug-in refuses it at once and starts without the link, and the objects stay as they were.
+TEST_F(PluginLinkTest, ADirectoryOfAnotherUserIsLeftAloneAndTheHostStartsWithoutTheLink) {
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << ipctest::kNeedsRoot;
+  // A whole, empty directory (format 1, end 12) listing this running process.
+  std::vector<u8> data = ipctest::Join(
+      {ipctest::Bytes(4108 + 3084), ipctest::Bytes(1), ipctest::Bytes(4), ipctest::Bytes(static_cast<u32>(getpid()))});
+  data.resize(4108, 0);
+  data = ipctest::Join({data, ipctest::Bytes(1), ipctest::Bytes(0), ipctest::Bytes(12)});
+  data.resize(4108 + 3084, 0);
+  const std::vector<u8> lock = LockObject(0);
+  ipctest::WriteObject("/VorShDGIPC_PP", data);
+  ipctest::WriteObject("/VorShLGIPC_PP", lock);
+  const u64 dataInode = ipctest::ObjectInode("/VorShDGIPC_PP");
+  const u64 lockInode = ipctest::ObjectInode("/VorShLGIPC_PP");
+  ASSERT_EQ(chown(mHome.GetPath().c_str(), ipctest::kOtherUser, ipctest::kOtherUser), 0);
+
+  const CommandResult result = RunHostBeside({"--no-window"}, milliseconds(40000), true);
+  ASSERT_EQ(result.mExit, 0) << result.mOut;
+  EXPECT_NE(result.mOut.find("Startup: 0\nMenu items:\n" + std::string(kMenuItemLine)), std::string::npos)
+      << result.mOut;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_EQ(ipctest::ReadObject("/VorShDGIPC_PP"), data);
+  EXPECT_EQ(ipctest::ReadObject("/VorShLGIPC_PP"), lock);
+  EXPECT_EQ(ipctest::ObjectInode("/VorShDGIPC_PP"), dataInode);
+  EXPECT_EQ(ipctest::ObjectInode("/VorShLGIPC_PP"), lockInode);
+  EXPECT_EQ(ipctest::ObjectOwner("/VorShDGIPC_PP"), 0u);
+}
+
+// Under the usual umask, every object of an export is owner-only: the directory that the plug-in's start makes and
+// the mailbox of the Printer Processor that starts after it.
+TEST_F(PluginLinkTest, EveryObjectOfAnExportIsOwnerOnly) {
+  WriteRegistry();
+  testsupport::TemporaryFolder logFolder{"plugin-bundle-jobs"};
+  const std::string log = logFolder.File("jobs.log");
+  const std::string hold = logFolder.File("hold");
+  const mode_t was = umask(022);
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.insert(arguments.end(), {"--hold-dialog", hold});
+  const std::string report = logFolder.File("host.out");
+  testsupport::ChildProcess host = StartHost(arguments, report);
+  ASSERT_TRUE(testsupport::WaitUntil(
+      [&] { return ppstandin_test::ReadFile(report).find("  holding ") != std::string::npos; }, milliseconds(60000)))
+      << ppstandin_test::ReadFile(report);
+  ASSERT_TRUE(ipctest::ObjectExists("/VorShDGIPC_PP"));
+  ppstandin_test::StandinProcess processor(
+      {"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--log", log},
+      mHome.GetPath());
+  umask(was);
+  mProcessorPid = processor.GetPid();
+  ASSERT_TRUE(processor.WaitReady());
+  std::fclose(std::fopen(hold.c_str(), "w"));
+
+  const int exit = host.Wait(milliseconds(60000));
+  const std::string output = ppstandin_test::ReadFile(report);
+  ASSERT_EQ(exit, 0) << output;
+  EXPECT_EQ(output.find("  message "), std::string::npos) << output;
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(log, 1));
+  const std::string mailbox = ipctest::MailboxObjectName(processor.GetPid(), 0);
+  std::string mailboxLock = mailbox;
+  mailboxLock.replace(0, 7, "/VorShL");
+  for (const std::string& object : {std::string("/VorShDGIPC_PP"), std::string("/VorShLGIPC_PP"), mailbox, mailboxLock})
+    EXPECT_EQ(ipctest::ObjectMode(object), 0600u) << object << ": mode " << std::oct << ipctest::ObjectMode(object);
+  EXPECT_EQ(processor.Stop(), 0);
+  RemoveWrittenPDF(WrittenPDF(output));
 }
 
 }  // namespace
