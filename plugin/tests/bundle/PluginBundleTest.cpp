@@ -597,4 +597,32 @@ TEST_F(PluginLinkTest, EveryObjectOfAnExportIsOwnerOnly) {
   RemoveWrittenPDF(WrittenPDF(output));
 }
 
+// Pages the document does not have: the host's save refuses them ('PARM'), and the message in the user's language
+// keeps its reason, the framework's text, which exists in English alone.
+struct ReasonRow {
+  const char* name;
+  const char* language;
+  const char* message;
+};
+
+class PluginExportReasonTest : public PluginExportTest, public ::testing::WithParamInterface<ReasonRow> {};
+
+TEST_P(PluginExportReasonTest, AFailedSaveKeepsItsReasonInTheUsersLanguage) {
+  const CommandResult result = Export("5-9", {{"LANGUAGE", GetParam().language}});
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find(std::string("  message ") + GetParam().message + "\n"), std::string::npos) << result.mOut;
+  EXPECT_NE(result.mOut.find("Left acquired or allocated: nothing\n"), std::string::npos) << result.mOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PluginExportReasonTest,
+    ::testing::Values(
+        ReasonRow{"English", "en_US", "\"Export to Sendricor error\": Plug-in Error: Invalid value passed a parameter"},
+        ReasonRow{"German", "de_DE",
+                  "\"Fehler beim Export an Sendricor\": Plug-in-Fehler: Invalid value passed a parameter"},
+        ReasonRow{"French", "fr_FR",
+                  "\"Erreur d'exportation vers Sendricor\": Erreur du module externe : Invalid value passed a "
+                  "parameter"}),
+    testsupport::RowName());
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/GErrorCodes.h"
 #include "core/GObserverT.h"
 #include "core/GStringID.h"
+#include "core/GStringTables.h"
 #include "core/GUTF8Text.h"
 #include "illustrator/AIActionManagerSuite.h"
 #include "illustrator/AIDocumentSuite.h"
@@ -432,6 +433,69 @@ TEST_F(GAICSSaveAsActionTest, TheCodesReadInEnglish) {
   EXPECT_TRUE(Save(*Request())) << LastError();
   EXPECT_TRUE(LastError().empty());
 }
+
+// The codes in each of the plug-in's languages, from the string files that the bundle carries: the frame of the
+// message is the language's, and a reason that exists in English alone (the framework's texts) is given in English
+// rather than left out.
+struct LanguageRow {
+  const char* name;  // the language
+  const char* badParameter;
+  const char* noDocument;
+};
+
+class GAICSSaveAsActionLanguages : public GAICSSaveAsActionTest, public ::testing::WithParamInterface<LanguageRow> {
+protected:
+  void SetUp() override {
+    GAICSSaveAsActionTest::SetUp();
+    GStringTables::ConfigureStringFiles(GPathName(SENDRIC_PLUGIN_STRINGS_DIR), GString("CSP"), 0, 0, 0);
+    ASSERT_TRUE(GStringTables::SetCurrentLanguage(GString(GetParam().name)));
+  }
+  void TearDown() override {
+    GStringTables::SetCurrentLanguage(GString("enUS"));
+    GStringTables::ConfigureStringFiles(GPathName(), GString(), 0, 0, 0);
+    GAICSSaveAsActionTest::TearDown();
+  }
+
+  // The last error of a save that the host answers with inCode.
+  std::string TextOf(ASErr inCode) {
+    mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {inCode, 0, 1});
+    EXPECT_FALSE(Save(*Request()));
+    return LastError();
+  }
+};
+
+TEST_P(GAICSSaveAsActionLanguages, EveryCodeKeepsItsReason) {
+  EXPECT_EQ(TextOf(kBadParameterErr), GetParam().badParameter);
+  EXPECT_EQ(TextOf(kNoDocumentErr), GetParam().noDocument);
+  GString frame;
+  ASSERT_TRUE(GStringTables::LookupStringForLanguage(GString(GetParam().name), GCSPUStringID::kPluginError, frame));
+  const std::string before = Utf8(frame).substr(0, Utf8(frame).find("%1"));
+  for (const ASErr code : {FourCharCode("!Acq"), FourCharCode("DOC?"), FourCharCode("!MEM"), FourCharCode("!IMP"),
+                           FourCharCode("PARM"), FourCharCode("EN?P"), FourCharCode("qqqq")}) {
+    const std::string text = TextOf(code);
+    EXPECT_EQ(text.rfind(before, 0), 0u) << text;
+    EXPECT_GT(text.size(), before.size()) << "the reason of " << code << " is missing: " << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GAICSSaveAsActionLanguages,
+    ::testing::Values(
+        LanguageRow{"enUS", "Plug-in Error: Invalid value passed a parameter", "Plug-in Error: No current document"},
+        LanguageRow{"deDE", "Plug-in-Fehler: Invalid value passed a parameter",
+                    "Plug-in-Fehler: Kein aktuelles Dokument"},
+        LanguageRow{"esES", "Error del plugin: Invalid value passed a parameter",
+                    "Error del plugin: No hay ningún documento actual"},
+        LanguageRow{"frFR", "Erreur du module externe : Invalid value passed a parameter",
+                    "Erreur du module externe : Aucun document actif"},
+        LanguageRow{"itIT", "Errore del plug-in: Invalid value passed a parameter",
+                    "Errore del plug-in: Nessun documento corrente"},
+        LanguageRow{"nlNL", "Plug-infout: Invalid value passed a parameter", "Plug-infout: Geen huidig document"},
+        LanguageRow{"jaJA", "プラグインエラー：Invalid value passed a parameter",
+                    "プラグインエラー：現在のドキュメントがありません"},
+        LanguageRow{"plPL", "Błąd wtyczki: Invalid value passed a parameter", "Błąd wtyczki: Brak bieżącego dokumentu"},
+        LanguageRow{"zhCN", "插件错误：Invalid value passed a parameter", "插件错误：没有当前文档"}),
+    testsupport::RowName());
 
 TEST_F(GAICSSaveAsActionTest, APresetTheHostCannotFindGivesTheInstallersText) {
   // An installer whose install failed has a text and no preset name: the host finds no preset "" and says so.

@@ -14,7 +14,7 @@ class GStringIDArg : public GFastAllocatable {
 public:
   // The argument kinds.
   enum Kind : u32 {
-    kStringID = 1,  // the text of a string id in the language being resolved; empty when missing there
+    kStringID = 1,  // the text of a string id in the language being resolved, else in "enUS"; else empty
     kInteger = 2,   // a 32-bit integer printed as signed decimal
     kString = 3,    // a text, unchanged
     kPathName = 4,  // a path in its generic "/"-separated form

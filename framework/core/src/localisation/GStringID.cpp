@@ -5,14 +5,16 @@
 
 namespace {
 
-// Kind 1: the text of a string id in the language being resolved; a missing id gives an empty text.
+// Kind 1: the text of a string id in the language being resolved, else in "enUS" (the framework's own texts
+// exist in English alone, and a message must not lose its reason); an id missing in both gives an empty text.
 class GStringIDArgID final : public GStringIDArg {
 public:
   explicit GStringIDArgID(u32 inID) : mID(inID) {}
   u32 GetKind() const override { return kStringID; }
   GStringIDArg* Clone() const override { return new GStringIDArgID(mID); }
   bool GetText(const GString& inLanguage, GString& outText) const override {
-    outText = GStringTables::GetStringForLanguage(inLanguage, mID);
+    if (!GStringTables::LookupStringForLanguage(inLanguage, mID, outText))
+      GStringTables::LookupStringForLanguage(GString("enUS"), mID, outText);
     return true;
   }
 

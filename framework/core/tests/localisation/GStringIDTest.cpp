@@ -131,9 +131,19 @@ TEST_F(GStringIDLanguageTest, NestedIdsResolveInTheSameLanguage) {
   EXPECT_EQ(Text(id), "F100 F102");
 }
 
-TEST_F(GStringIDLanguageTest, MissingStringIDArgDoesNotFailTheLanguage) {
+// A reason that exists in English alone is given in English; the rest stays in the user's language.
+TEST_F(GStringIDLanguageTest, StringIDArgMissingInTheLanguageIsTakenFromEnglish) {
   GStringID id(100);
   id.AddStringIDArg(101);
+  EXPECT_EQ(Text(id), "F100 E101");
+  id.ClearArgs();
+  id.AddStringIDArg(102);
+  EXPECT_EQ(Text(id), "F100 F102");
+}
+
+TEST_F(GStringIDLanguageTest, StringIDArgMissingEverywhereDoesNotFailTheLanguage) {
+  GStringID id(100);
+  id.AddStringIDArg(555);
   EXPECT_EQ(Text(id), "F100 ");
 }
 
