@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -624,5 +625,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"Erreur d'exportation vers Sendricor\": Erreur du module externe : Invalid value passed a "
                   "parameter"}),
     testsupport::RowName());
+
+// The plug-in's preferences file damaged by a blank line inside its first block, so that the sections after it
+// (a leftover preset listed for the purge among them) are not read: the save at shutdown (the command's ruler
+// unit changed the store) keeps the old file beside the new one, byte for byte, and the host ends as always.
+TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
+  const std::string folder = mHome.GetPath() + kPrefsFolder;
+  const std::string file = folder + "/SendricPlugins.pref";
+  std::string damaged("\xFF\xFE");
+  for (const char c : std::string("#BEGINPREFS\r\r\"DIRoziveUI\"\r#BEGINDICT\r\"LastSelectedPDFSetting\" \"Proof\"\r\r"
+                                  "\"IncludeFilePackageChecked\" \"true\"\r#ENDDICT\r\r\"SmartFileList\"\r#BEGINDICT\r"
+                                  "\"MaxCount\" \"1\"\r\"FilePathName_1\" \"/nowhere/Vorlund_Sendricor_PDF_left\"\r"
+                                  "#ENDDICT\r\r#ENDPREFS\r"))
+    damaged += std::string{c, '\0'};
+  std::filesystem::create_directories(folder);
+  {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(damaged.data(), 1, damaged.size(), out);
+    std::fclose(out);
+  }
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  const CommandResult result = RunHost(
+      {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"});
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  EXPECT_EQ(ppstandin_test::ReadFile(file + ".unread"), damaged);
+  EXPECT_EQ(ModeOf(file + ".unread"), 0600u);
+  EXPECT_EQ(ModeOf(file), 0600u);
+  const std::string saved = ppstandin_test::ReadFile(file);
+  EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
+  std::string unit;
+  for (const char c : std::string("\"UnitV3\""))
+    unit += std::string{c, '\0'};
+  EXPECT_NE(saved.find(unit), std::string::npos) << "the session's change is saved";
+  std::vector<std::string> files = FilesStartingWith(folder, "SendricPlugins.pref");
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"SendricPlugins.pref", "SendricPlugins.pref.unread"}));
+}
 
 }  // namespace

@@ -143,7 +143,7 @@ constexpr u32 kThreadAttributes = 40254;
 constexpr u32 kThreadPermission = 40255;
 constexpr u32 kThreadNotCreated = 40256;
 
-// Other (40270-40281).
+// Other (40270-40282).
 constexpr u32 kRandomGeneratorInitialised = 40270;
 constexpr u32 kCocoa = 40275;
 constexpr u32 kBadSearchDomain = 40276;
@@ -152,5 +152,7 @@ constexpr u32 kNoDate = 40278;
 constexpr u32 kNoAttributes = 40279;
 constexpr u32 kCannotCreate = 40280;
 constexpr u32 kNoSuchFile = 40281;
+// The notice that a preferences file that could not be read whole was kept beside the new one.
+constexpr u32 kPrefsFileKept = 40282;
 
 }  // namespace GError

@@ -177,6 +177,9 @@ const GStringTableItem kErrorStrings[] = {
     {kNoAttributes, "Cannot read file attributes: Permissions not available"},
     {kCannotCreate, "Cannot create the file: Unable to write to location or operation cannot overwrite existing item"},
     {kNoSuchFile, "Cannot find the file: Read permissions unavailable or the file may not exist"},
+    {kPrefsFileKept,
+     "The preferences file %1 could not be read whole. It is kept as %2, and a new file with the "
+     "current preferences takes its place."},
 };
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(GExceptionTest, SystemErrorTextIsUTF8) {
 }
 
 TEST_F(GExceptionTest, ErrorTableHoldsEveryText) {
-  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 150);
+  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 151);
   struct Row {
     u32 mID;
     const char* mText;

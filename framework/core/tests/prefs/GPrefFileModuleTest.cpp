@@ -6,19 +6,29 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PrefsTestSupport.h"
+#include "core/GDictBufferReader.h"
+#include "core/GException.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPrefSharedFileModule.h"
+#include "core/GStringTables.h"
+#include "core/GUserMessage.h"
 #include "files/FileTestSupport.h"
+#include "testing/RowName.h"
 
 namespace {
 
@@ -89,12 +99,48 @@ private:
 
 class GPrefFileTest : public PlatformSuite<TemporaryFolderTest> {
 protected:
+  // In a child process: makes the items (relative paths; "" is the folder) a user's without privileges and
+  // becomes that user, when the test runs as root, for whom no right is ever refused. False when it cannot.
+  bool BecomeOwnerWithoutPrivileges(std::initializer_list<const char*> inItems) const {
+    if (geteuid() != 0)
+      return true;
+    constexpr uid_t kNobody = 65534;
+    for (const char* item : inItems) {
+      if (chown(*item == '\0' ? mRoot.c_str() : Native(item).c_str(), kNobody, kNobody) != 0)
+        return false;
+    }
+    return setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  }
   ino_t InodeOf(const std::string& inRelative) const {
     struct stat info {};
     EXPECT_EQ(0, stat(Native(inRelative).c_str(), &info)) << inRelative;
     return info.st_ino;
   }
+  // Every item inside the folder, as paths relative to it (links are not followed).
+  std::set<std::string> Items(const std::string& inFolder = std::string()) const {
+    std::set<std::string> items;
+    for (const auto& entry : std::filesystem::directory_iterator(Native(inFolder))) {
+      const std::string item =
+          inFolder.empty() ? entry.path().filename().string() : inFolder + "/" + entry.path().filename().string();
+      items.insert(item);
+      if (entry.symlink_status().type() == std::filesystem::file_type::directory)
+        items.merge(Items(item));
+    }
+    return items;
+  }
 };
+
+// Whether inPath (given as the system reaches it) holds a preferences text that reads to its end.
+bool ReadsWhole(const std::string& inPath, GEncoding* inEncoding) {
+  GHashMap<GBuffer, GHashMap<GBuffer, GString>> sections;
+  GDictBufferReader<GBuffer, GString> reader(sections);
+  try {
+    reader.ParseFile(GPathName(inPath.c_str()), inEncoding);
+  } catch (const GException&) {
+    return false;
+  }
+  return reader.IsWhole() && sections.mCount > 0;
+}
 
 struct SavedFileRow {
   const char* name;
@@ -189,24 +235,33 @@ TEST_F(GPrefFileTest, SaveReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(ModeOf("x.prefs"), 0640u);
   GPrefFileModule back(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   EXPECT_EQ(Value(back), "new");
-  EXPECT_FALSE(std::filesystem::exists(Native("x.prefs.tmp")));
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"}) << "no temporary file is left";
 }
 
-// The temporary file cannot be made: the save fails with the file layer's error, the old file stays whole and
-// the store stays dirty, so that the next flush tries again and succeeds.
+// The temporary file cannot be made (a folder that its owner made read-only): the save fails with the file
+// layer's error, the old file stays whole and the store stays dirty, so that the next flush, once the folder may
+// be written again, succeeds.
 TEST_F(GPrefFileTest, SaveThatCannotStartKeepsTheOldFileAndTheDirtyFlag) {
   WriteFile("x.prefs", OneValueText("old"));
-  std::filesystem::create_directory(Native("x.prefs.tmp"));
-  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
-  module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
-  EXPECT_THROWS_CODE(module.Flush(), 40015u);
-  EXPECT_TRUE(module.IsDirty());
-  EXPECT_EQ(ReadFile("x.prefs"), OneValueText("old"));
-  std::filesystem::remove(Native("x.prefs.tmp"));
-  module.Flush();
-  EXPECT_EQ(Value(module), "new");
+  ChildProcess child([&] {
+    if (!BecomeOwnerWithoutPrivileges({"", "x.prefs"}))
+      return 3;
+    GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+    module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+    chmod(mRoot.c_str(), 0555);
+    const bool refused = ThrowsCode([&] { module.Flush(); }, 40074) && module.IsDirty();
+    chmod(mRoot.c_str(), 0755);
+    if (!refused || ReadFile("x.prefs") != OneValueText("old"))
+      return 1;
+    module.Flush();
+    return module.IsDirty() ? 2 : 0;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(), 0)
+      << "1: the save did not fail with 40074, dirty, the old file whole; 2: no retry; 3: no user";
   GPrefFileModule back(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   EXPECT_EQ(Value(back), "new");
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"});
 }
 
 // A write that fails part-way (the file size limit of a child process stands in for a full disk): the old file
@@ -224,7 +279,7 @@ TEST_F(GPrefFileTest, SaveThatFailsWhileWritingKeepsTheOldFile) {
   ASSERT_GT(child.GetPid(), 0);
   EXPECT_EQ(child.Wait(), 0) << "the save must fail with 40074 and stay dirty";
   EXPECT_EQ(ReadFile("x.prefs"), OneValueText("old"));
-  EXPECT_FALSE(std::filesystem::exists(Native("x.prefs.tmp")));
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"}) << "no temporary file is left";
 }
 
 struct LockPathRow {
@@ -383,5 +438,283 @@ INSTANTIATE_TEST_SUITE_P(
                                      "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\nstray\n#ENDPREFS\n"},
                       DamagedFileRow{"WrongFirstWord", "#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// Two processes save one file, each 400 times, each from its own store: every save succeeds, and whatever a save
+// reads between its own saves, as at the end, is a whole file.
+TEST_F(GPrefFileTest, TwoProcessesSavingOneFileNeverFailEachOther) {
+  constexpr int kSaves = 400;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const auto saver = [&](const char* inKey) {
+    return [&, inKey] {
+      close(gate[1]);
+      GPrefFileModule module(Path("x.prefs"), GUnicodeEncoding::GetInstance());
+      char byte;
+      // Both start at once: the gate opens (end of file) when the test closes its end.
+      while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      int failed = 0;
+      for (int save = 0; save < kSaves; ++save) {
+        module.SetValue(GBuffer("S"), GBuffer(inKey), GString(std::to_string(save).c_str()));
+        if (!ThrowsCode([&] { module.Flush(); }, 0) || !ReadsWhole(Native("x.prefs"), GUnicodeEncoding::GetInstance()))
+          ++failed;
+      }
+      return failed > 250 ? 250 : failed;
+    };
+  };
+  ChildProcess first(saver("first"));
+  ChildProcess second(saver("second"));
+  close(gate[0]);
+  close(gate[1]);
+  ASSERT_GT(first.GetPid(), 0);
+  ASSERT_GT(second.GetPid(), 0);
+  EXPECT_EQ(first.Wait(std::chrono::milliseconds(120000)), 0) << "failed saves or cut files of the first";
+  EXPECT_EQ(second.Wait(std::chrono::milliseconds(120000)), 0) << "failed saves or cut files of the second";
+  EXPECT_TRUE(ReadsWhole(Native("x.prefs"), GUnicodeEncoding::GetInstance()));
+  GPrefFileModule back(Path("x.prefs"), GUnicodeEncoding::GetInstance());
+  const std::string last = Value(back, "S", "first") + Value(back, "S", "second");
+  EXPECT_EQ(last, std::to_string(kSaves - 1)) << "the file is the last save of one of them";
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"}) << "no temporary file is left";
+}
+
+// Records what the user is told.
+class RecordingSink : public GUserMessage {
+public:
+  void ShowInformation(const GString& inTitle, const GString& inText) override {
+    mTold.push_back(Utf8(inTitle) + "|" + Utf8(inText));
+  }
+  std::vector<std::string> mTold;
+};
+
+// The framework's texts and a sink that records, for the tests of what the user is told.
+class GPrefToldTest : public GPrefFileTest {
+protected:
+  void SetUp() override {
+    GPrefFileTest::SetUp();
+    GStringTables::Initialize();
+    GException::RegisterErrorStrings();
+    mSink = new RecordingSink;
+    GUserMessage::SetInstance(mSink);
+  }
+  void TearDown() override {
+    GUserMessage::SetInstance(nullptr);
+    GStringTables::Terminate();
+    GPrefFileTest::TearDown();
+  }
+  // The notice that inFile was kept as inKept.
+  std::string KeptNotice(const std::string& inFile, const std::string& inKept) const {
+    return "|The preferences file " + Native(inFile) + " could not be read whole. It is kept as " + Native(inKept) +
+           ", and a new file with the current preferences takes its place.";
+  }
+
+  RecordingSink* mSink = nullptr;
+};
+
+struct DamagedSaveRow {
+  const char* name;
+  std::string text;
+  const char* readValue;  // what the load read of S/k
+};
+
+// The plug-in's own kind of file with its damage: a blank line inside the first block.
+const std::string kBlankLineInTheFirstBlock =
+    "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n\n\"j\" \"lost\"\n#ENDDICT\n\"SmartFileList\"\n#BEGINDICT\n"
+    "\"MaxCount\" \"1\"\n\"FilePathName_1\" \"/tmp/leftover\"\n#ENDDICT\n#ENDPREFS\n";
+
+class GPrefDamagedSaveTest : public GPrefToldTest, public ::testing::WithParamInterface<DamagedSaveRow> {};
+
+// A save after a load that stopped early keeps the old file beside the new one, byte for byte, and says so once.
+TEST_P(GPrefDamagedSaveTest, KeepsWhatCouldNotBeReadBesideTheNewFile) {
+  WriteFile("x.prefs", GetParam().text);
+  ASSERT_EQ(0, chmod(Native("x.prefs").c_str(), 0600));
+  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  EXPECT_EQ(Value(module), GetParam().readValue);
+  module.SetValue(GBuffer("T"), GBuffer("t"), GString("this session"));
+  module.Flush();
+  EXPECT_EQ(ReadFile("x.prefs.unread"), GetParam().text) << "the old file, byte for byte";
+  EXPECT_EQ(ModeOf("x.prefs.unread"), 0600u);
+  EXPECT_TRUE(ReadsWhole(Native("x.prefs"), GMacRomanEncoding::GetInstance()));
+  GPrefFileModule back(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  EXPECT_EQ(Value(back, "T", "t"), "this session");
+  EXPECT_EQ(mSink->mTold, std::vector<std::string>{KeptNotice("x.prefs", "x.prefs.unread")});
+  // The file is whole now: later saves keep nothing more and say nothing.
+  module.SetValue(GBuffer("T"), GBuffer("t"), GString("later"));
+  module.Flush();
+  EXPECT_EQ(Items(), (std::set<std::string>{"x.prefs", "x.prefs.unread"}));
+  EXPECT_EQ(mSink->mTold.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GPrefDamagedSaveTest,
+    ::testing::Values(DamagedSaveRow{"BlankLineInTheFirstBlock", kBlankLineInTheFirstBlock, ""},
+                      DamagedSaveRow{"BlockLacksAValue",
+                                     "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n\"P\"\n"
+                                     "#BEGINDICT\n\"p\"\n#ENDDICT\n#ENDPREFS\n",
+                                     "old"},
+                      DamagedSaveRow{"StrayWord",
+                                     "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\nstray\n\"P\"\n"
+                                     "#BEGINDICT\n\"p\" \"q\"\n#ENDDICT\n#ENDPREFS\n",
+                                     "old"},
+                      DamagedSaveRow{"CutInsideABlock", "#BEGINPREFS\n\"S\"\n#BEGINDICT\n\"k\" \"old\"\n\"j\" \"cu",
+                                     ""},
+                      // A file of another encoding, or of another program, reads as nothing at all.
+                      DamagedSaveRow{"WrongFirstWord", "#BEGINDICT\n\"k\" \"old\"\n#ENDDICT\n", ""}),
+    testsupport::RowName());
+
+// A name already taken by an earlier kept file is left alone; the next free one is used.
+TEST_F(GPrefToldTest, AKeptFileOfEarlierIsNotReplaced) {
+  WriteFile("x.prefs", kBlankLineInTheFirstBlock);
+  WriteFile("x.prefs.unread", "earlier");
+  MakeLink("x.prefs.unread-2", "nowhere");
+  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  module.SetValue(GBuffer("T"), GBuffer("t"), GString("now"));
+  module.Flush();
+  EXPECT_EQ(ReadFile("x.prefs.unread"), "earlier");
+  EXPECT_EQ(ReadFile("x.prefs.unread-3"), kBlankLineInTheFirstBlock);
+  EXPECT_EQ(mSink->mTold, std::vector<std::string>{KeptNotice("x.prefs", "x.prefs.unread-3")});
+}
+
+// A file that cannot be read at all (its owner, not the test's root, may not read it) is kept the same way.
+TEST_F(GPrefToldTest, AFileThatCannotBeReadIsKept) {
+  WriteFile("x.prefs", OneValueText("unreadable"));
+  ChildProcess child([&] {
+    if (!BecomeOwnerWithoutPrivileges({"", "x.prefs"}))
+      return 3;
+    chmod(Native("x.prefs").c_str(), 0);
+    GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+    module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+    if (!ThrowsCode([&] { module.Flush(); }, 0))
+      return 1;
+    return mSink->mTold == std::vector<std::string>{KeptNotice("x.prefs", "x.prefs.unread")} ? 0 : 2;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(), 0) << "1: the save failed; 2: the user was not told; 3: no user without rights";
+  ASSERT_EQ(0, chmod(Native("x.prefs.unread").c_str(), 0600));
+  EXPECT_EQ(ReadFile("x.prefs.unread"), OneValueText("unreadable"));
+  EXPECT_TRUE(ReadsWhole(Native("x.prefs"), GMacRomanEncoding::GetInstance()));
+}
+
+TEST_F(GPrefToldTest, AWholeFileIsReplacedWithoutACopyOrANotice) {
+  WriteFile("x.prefs", OneValueText("old"));
+  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+  module.Flush();
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"});
+  EXPECT_TRUE(mSink->mTold.empty());
+}
+
+struct LinkedSaveRow {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // made in order: where, its text
+  const char* path;                                        // the module's path
+  const char* file;                                        // the file the links lead to
+  bool fileExists;
+};
+
+class GPrefLinkedSaveTest : public GPrefFileTest, public ::testing::WithParamInterface<LinkedSaveRow> {};
+
+// A save through a link writes the file the link leads to, beside which its temporary file was; every link stays
+// as it was.
+TEST_P(GPrefLinkedSaveTest, WritesTheFileTheLinkLeadsToAndKeepsTheLink) {
+  const LinkedSaveRow& row = GetParam();
+  MakeFolder("a/b");
+  if (row.fileExists)
+    WriteFile(row.file, OneValueText("old"));
+  for (const auto& [where, text] : row.links)
+    MakeLink(where, text == "ROOT" ? mRoot + "/a/real.prefs" : text);
+  const std::set<std::string> before = Items();
+  GPrefFileModule module(Path(row.path), GMacRomanEncoding::GetInstance());
+  EXPECT_EQ(Value(module), row.fileExists ? "old" : "");
+  module.SetValue(GBuffer("T"), GBuffer("t"), GString("new"));
+  module.Flush();
+  for (const auto& [where, text] : row.links) {
+    EXPECT_TRUE(std::filesystem::is_symlink(Native(where))) << where;
+    EXPECT_EQ(std::filesystem::read_symlink(Native(where)).string(), text == "ROOT" ? mRoot + "/a/real.prefs" : text);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Native(row.file))));
+  GPrefFileModule back(Path(row.file), GMacRomanEncoding::GetInstance());
+  EXPECT_EQ(Value(back), row.fileExists ? "old" : "") << "what the file held before is still there";
+  EXPECT_EQ(Value(back, "T", "t"), "new");
+  std::set<std::string> expected = before;
+  expected.insert(row.file);
+  EXPECT_EQ(Items(), expected) << "nothing but the file is new";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GPrefLinkedSaveTest,
+    ::testing::Values(LinkedSaveRow{"RelativeLink", {{"a/x.prefs", "real.prefs"}}, "a/x.prefs", "a/real.prefs", true},
+                      LinkedSaveRow{"AbsoluteLink", {{"x.prefs", "ROOT"}}, "x.prefs", "a/real.prefs", true},
+                      LinkedSaveRow{
+                          "LinkIntoAnotherFolder", {{"x.prefs", "a/b/real.prefs"}}, "x.prefs", "a/b/real.prefs", true},
+                      LinkedSaveRow{"LinkToALink",
+                                    {{"a/b/mid.prefs", "../real.prefs"}, {"x.prefs", "a/b/mid.prefs"}},
+                                    "x.prefs",
+                                    "a/real.prefs",
+                                    true},
+                      // "c" leads to a/b, so ".." from inside it is a, not the folder that holds c.
+                      LinkedSaveRow{"DotDotBehindAFolderLink",
+                                    {{"c", "a/b"}, {"a/b/x.prefs", "../real.prefs"}},
+                                    "c/x.prefs",
+                                    "a/real.prefs",
+                                    true},
+                      LinkedSaveRow{"DanglingLink", {{"x.prefs", "a/real.prefs"}}, "x.prefs", "a/real.prefs", false}),
+    testsupport::RowName());
+
+// Links in a circle lead to no file: the save fails with the system's error and changes none of them.
+TEST_F(GPrefFileTest, LinksInACircleFailTheSaveAndStay) {
+  MakeLink("x.prefs", "y.prefs");
+  MakeLink("y.prefs", "x.prefs");
+  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+  EXPECT_THROWS_CODE(module.Flush(), 40074u);
+  EXPECT_TRUE(module.IsDirty());
+  EXPECT_EQ(std::filesystem::read_symlink(Native("x.prefs")).string(), "y.prefs");
+  EXPECT_EQ(Items(), (std::set<std::string>{"x.prefs", "y.prefs"}));
+}
+
+struct OddItemRow {
+  const char* name;
+  void (*make)(const std::string& inPath);
+};
+
+class GPrefOddItemTest : public GPrefFileTest, public ::testing::WithParamInterface<OddItemRow> {};
+
+// Something that is no file where the file should be is left as it is: the load (bounded, a FIFO must not hang
+// it) gives an empty store, the save fails with 40280 and stays dirty, and nothing is left beside it.
+TEST_P(GPrefOddItemTest, IsLeftAsItIsAndTheSaveFails) {
+  GetParam().make(Native("x.prefs"));
+  const std::filesystem::file_type type = std::filesystem::symlink_status(Native("x.prefs")).type();
+  ChildProcess child([&] {
+    GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+    GArray<GBuffer> sections;
+    module.GetSections(sections);
+    module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+    return sections.mCount == 0 && ThrowsCode([&] { module.Flush(); }, 40280) && module.IsDirty() ? 0 : 1;
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  EXPECT_EQ(child.Wait(std::chrono::milliseconds(20000)), 0);
+  EXPECT_EQ(std::filesystem::symlink_status(Native("x.prefs")).type(), type);
+  EXPECT_EQ(Items(), std::set<std::string>{"x.prefs"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GPrefOddItemTest,
+    ::testing::Values(
+        OddItemRow{"Folder", [](const std::string& inPath) { std::filesystem::create_directory(inPath); }},
+        OddItemRow{"FIFO", [](const std::string& inPath) { ASSERT_EQ(mkfifo(inPath.c_str(), 0600), 0); }}),
+    testsupport::RowName());
+
+// A save takes away the temporary files that saves of processes that have ended left beside the file (killed in
+// the middle of a save); those of a running process and other files stay.
+TEST_F(GPrefFileTest, SaveRemovesTheTemporaryFilesOfEndedProcesses) {
+  const std::string dead = "x.prefs." + std::to_string(MakeDeadPid()) + "-a1B2c3.tmp";
+  const std::string running = "x.prefs." + std::to_string(getppid()) + "-a1B2c3.tmp";
+  for (const std::string& name : {dead, running, std::string("x.prefs.notes.tmp"), std::string("y.prefs.1-a1B2c3.tmp")})
+    WriteFile(name, "left");
+  GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
+  module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
+  module.Flush();
+  EXPECT_EQ(Items(), (std::set<std::string>{"x.prefs", running, "x.prefs.notes.tmp", "y.prefs.1-a1B2c3.tmp"}));
+}
 
 }  // namespace

@@ -82,8 +82,29 @@ public:
   // inWritable false: the owner's write right goes and the item becomes user-immutable; true undoes both.
   static void SetWritable(const GPathName& inPath, bool inWritable);
 
+  // The steps of a save that replaces a file (PMacFileSystemSave.cpp).
+  //
+  // The file that a save of inPath writes: the item at the end of the chain of symbolic links that inPath is (a
+  // link's relative text read from the link's own folder), inPath itself when it is no link, in a folder of its
+  // canonical form. A link that leads nowhere gives the missing item it names. More links than the system
+  // follows throw PUNIXSystemException (ELOOP).
+  static GPathName GetLinkedFile(const GPathName& inPath);
+  // Makes a new empty file beside inFile that only its owner may read and write, named after inFile, this
+  // process's id and a unique ending ("<name>.<pid>-XXXXXX.tmp"), atomically and never through a link; outPath
+  // names it. A failure throws PUNIXSystemException.
+  static void CreateTemporaryFileBeside(const GPathName& inFile, GPathName& outPath);
+  // Removes the temporary files that CreateTemporaryFileBeside made beside inFile for processes that no longer
+  // run; those of a running process, whoever it is, and of this one stay. Failures leave the files.
+  static void RemoveStaleTemporaryFiles(const GPathName& inFile);
+  // Gives the file inFile a second name beside it before a save replaces it, "<name>.unread", else
+  // "<name>.unread-2" and on to "-99", as a hard link (moved there where the file system has none); outKept
+  // names it. False, with outKept cleared, when there is no file. An item that is no regular file throws
+  // 40280, no free name 40063, another failure PUNIXSystemException.
+  static bool KeepFileBeside(const GPathName& inFile, GPathName& outKept);
   // Puts inReplacement in the place of inTarget in one step (a rename), giving it inTarget's permissions when
-  // inTarget exists; a failing call throws PUNIXSystemException and leaves inTarget as it was.
+  // inTarget exists, with read and write for the owner added. An inTarget that is no regular file (a folder, a FIFO, a
+  // device, a link) is left as it is: GCustomException 40280; a failing call throws PUNIXSystemException and leaves
+  // inTarget as it was.
   static void ReplaceItem(const GPathName& inTarget, const GPathName& inReplacement);
 
   // Nothing for kNoErr; the statuses of the status table throw GSimpleException with their message id, any

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -388,15 +387,6 @@ void PMacFileSystem::SetWritable(const GPathName& inPath, bool inWritable) {
     SetUserImmutable(item, false);
   if (!ownerMayWrite)
     SetPOSIXPermissions(item, 1, read, true, execute);
-}
-
-void PMacFileSystem::ReplaceItem(const GPathName& inTarget, const GPathName& inReplacement) {
-  const std::string target = MakeNativeString(inTarget);
-  const std::string replacement = MakeNativeString(inReplacement);
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0)
-    PUNIXSystemException::ThrowIfFailed(::chmod(replacement.c_str(), old.st_mode & 07777) == 0);
-  PUNIXSystemException::ThrowIfFailed(std::rename(replacement.c_str(), target.c_str()) == 0);
 }
 
 bool pmacfs::RemoveUnlocked(const GPathName& inPath) {
