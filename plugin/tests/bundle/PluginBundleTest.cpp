@@ -177,6 +177,22 @@ std::string Wide(const std::string& inText) {
   return wide;
 }
 
+// Writes the plug-in's preferences file under inHome with a blank line inside its first block, so that a load
+// stops there; returns its bytes.
+std::string WriteDamagedPreferences(const std::string& inHome) {
+  const std::string folder = inHome + kPrefsFolder;
+  const std::string damaged =
+      "\xFF\xFE" + Wide(
+                       "#BEGINPREFS\r\r\"DIRoziveUI\"\r#BEGINDICT\r\"LastSelectedPDFSetting\" \"Proof\"\r\r"
+                       "\"IncludeFilePackageChecked\" \"true\"\r#ENDDICT\r\r\"SmartFileList\"\r#BEGINDICT\r"
+                       "\"MaxCount\" \"1\"\r\"FilePathName_1\" \"/nowhere/Vorlund_Sendricor_PDF_left\"\r"
+                       "#ENDDICT\r\r#ENDPREFS\r");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/SendricPlugins.pref", std::ios::binary) << damaged;
+  chmod((folder + "/SendricPlugins.pref").c_str(), 0600);
+  return damaged;
+}
+
 // The export end to end: the stand-in Printer Processor runs with the demonstration Sendricor (its package built
 // with the plug-in's defaults, its preset under a name of this test's own), the host program runs the command
 // with the dialog answered. The extraction folders (in /tmp, whatever TMPDIR says) are told from those of every
@@ -598,6 +614,22 @@ TEST_F(PluginLinkTest, EveryObjectOfAnExportIsOwnerOnly) {
   RemoveWrittenPDF(WrittenPDF(output));
 }
 
+// With a Sendricor to install, the first save of a damaged preferences file comes at start-up, and so does the
+// notice that names the kept file: the host's played user answers it there as in the command, and the export goes
+// on.
+TEST_F(PluginExportTest, TheNoticeOfAKeptPreferencesFileAtStartUpIsAnsweredAndTheExportGoesOn) {
+  const std::string file = mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref";
+  const std::string damaged = WriteDamagedPreferences(mHome.GetPath());
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.push_back("--qt-app");
+  const CommandResult result = RunHost(arguments);
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  const size_t notice = result.mOut.find("  message \"\": The preferences file " + file + " could not be read whole");
+  EXPECT_LT(notice, result.mOut.find("Startup: 0\n")) << result.mOut;
+  EXPECT_EQ(ppstandin_test::ReadFile(file + ".unread"), damaged);
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
+
 // Pages the document does not have: the host's save refuses them ('PARM'), and the message in the user's language
 // keeps its reason, the framework's text, which exists in English alone.
 struct ReasonRow {
@@ -632,20 +664,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   const std::string folder = mHome.GetPath() + kPrefsFolder;
   const std::string file = folder + "/SendricPlugins.pref";
-  std::string damaged("\xFF\xFE");
-  for (const char c : std::string("#BEGINPREFS\r\r\"DIRoziveUI\"\r#BEGINDICT\r\"LastSelectedPDFSetting\" \"Proof\"\r\r"
-                                  "\"IncludeFilePackageChecked\" \"true\"\r#ENDDICT\r\r\"SmartFileList\"\r#BEGINDICT\r"
-                                  "\"MaxCount\" \"1\"\r\"FilePathName_1\" \"/nowhere/Vorlund_Sendricor_PDF_left\"\r"
-                                  "#ENDDICT\r\r#ENDPREFS\r"))
-    damaged += std::string{c, '\0'};
-  std::filesystem::create_directories(folder);
-  {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(damaged.data(), 1, damaged.size(), out);
-    std::fclose(out);
-  }
-  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  const std::string damaged = WriteDamagedPreferences(mHome.GetPath());
+  ASSERT_EQ(ModeOf(file), 0600u);
   const CommandResult result = RunHost(
       {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"});
   EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;

@@ -59,7 +59,7 @@ public:
     }
     const SPPluginRef plugin = mHost.AddPlugin(bundle->Name(), bundle->Entry());
     mOut << "Loaded " << bundle->Name() << ": " << bundle->LibraryPath() << "\n";
-    if (Message("Startup", mHost.Startup(plugin)) == kNoErr) {
+    if (Message("Startup", Answered([&] { return mHost.Startup(plugin); })) == kNoErr) {
       ReportMenu();
       if (!Interrupted())
         OpenDocument();
@@ -70,7 +70,8 @@ public:
       if (!Interrupted() &&
           (mOptions.mWindow || (!mOptions.mNoWindow && mOptions.mRunMenu.empty() && DisplayAvailable())))
         ShowWindow();
-      Message("Shutdown", mHost.Shutdown(plugin));
+      // The toolkit's own application goes inside Shutdown; only one of the host's own outlives it.
+      Message("Shutdown", Answered([&] { return mHost.Shutdown(plugin); }, application != nullptr));
     }
     qtTexts.reset();
     application.reset();
@@ -91,6 +92,25 @@ private:
            "interrupted by signal " + std::to_string(signal) + "; what was left to do is skipped, Shutdown is sent");
     mInterrupted = true;
     return true;
+  }
+
+  // Runs inCall (a message to the plug-in) with the played user in front of the modal windows the plug-in opens
+  // meanwhile, at start-up and shutdown as during a menu command, when a running application shows them and
+  // stays for the whole call (inApplicationStays). A window given up on is the run's failure.
+  template <typename Call>
+  ASErr Answered(Call&& inCall, bool inApplicationStays = true) {
+    const AnswerPlan plan{mOptions.mAnswerDialogs, mOptions.mPages, mOptions.mCancel, mOptions.mHoldFile};
+    std::unique_ptr<DialogAnswerer> answerer;
+    if (inApplicationStays && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+      answerer = std::make_unique<DialogAnswerer>(plan, mOut, &mRecord);
+    const ASErr result = inCall();
+    if (answerer != nullptr) {
+      for (const std::string& title : answerer->GaveUpOn())
+        Fail(kExitUnanswered, kHostInternalErr,
+             "the window \"" + title + "\" was not answered within " + std::to_string(plan.mGiveUpAfter.count()) +
+                 " ms and was closed");
+    }
+    return result;
   }
 
   ASErr Message(const std::string& inWhat, ASErr inResult) {
@@ -153,20 +173,9 @@ private:
       Fail(kExitPluginFailed, kBadParameterErr, "the menu item \"" + inText + "\" is disabled");
       return;
     }
-    const AnswerPlan plan{mOptions.mAnswerDialogs, mOptions.mPages, mOptions.mCancel, mOptions.mHoldFile};
-    std::unique_ptr<DialogAnswerer> answerer;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-      answerer = std::make_unique<DialogAnswerer>(plan, mOut, &mRecord);
-    const ASErr result = mHost.MenuGo(item->mPlugin, item->mHandle);
+    const ASErr result = Answered([&] { return mHost.MenuGo(item->mPlugin, item->mHandle); });
     Message("Menu \"" + inText + "\"", result);
     mRecord.AddMenu(item->mName, result);
-    if (answerer != nullptr) {
-      for (const std::string& title : answerer->GaveUpOn())
-        Fail(kExitUnanswered, kHostInternalErr,
-             "the window \"" + title + "\" was not answered within " + std::to_string(plan.mGiveUpAfter.count()) +
-                 " ms and was closed");
-    }
-    answerer.reset();
     for (std::size_t index = mReportedPlays; index < mHost.PlayedActions().size(); ++index) {
       const PlayedAction& play = mHost.PlayedActions()[index];
       mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
