@@ -354,6 +354,8 @@ protected:
 };
 
 TEST_F(PrinterProcessorLeftObjects, AKilledOnesObjectsAndTheDirectoryAreRemoved) {
+  // What other ended processes left is not this test's to remove.
+  const std::set<std::string> before = ipctest::LeftLinkObjects();
   const pid_t pid = StartAndKill("2");
   ASSERT_TRUE(ObjectExists(MailboxObjectName(pid, 1)));
   ASSERT_TRUE(ObjectExists("/VorShLGIPC_PP"));
@@ -362,7 +364,7 @@ TEST_F(PrinterProcessorLeftObjects, AKilledOnesObjectsAndTheDirectoryAreRemoved)
   const std::string p = "P" + std::to_string(pid);
   EXPECT_EQ(output, "removed VorShDGIPC_PP\nremoved VorShLGIPC_PP\nremoved VorShD" + p + "MQ0\nremoved VorShL" + p +
                         "MQ0\nremoved VorShD" + p + "MQ1\nremoved VorShL" + p + "MQ1\n");
-  EXPECT_EQ(ipctest::LeftLinkObjects(), std::set<std::string>());
+  EXPECT_EQ(ipctest::LinkObjectsLeftSince(before), std::set<std::string>());
   // Nothing is left to remove a second time.
   EXPECT_EQ(RemoveLeftBy({pid}), std::make_pair(0, std::string()));
 }
