@@ -17,8 +17,10 @@
 #
 # When the run's Printer Processor or host ended without closing the link (killed with SIGKILL, crashed), the
 # run removes what they left in /dev/shm (PrinterProcessor --remove-left-by) and says so. It does that, and starts
-# its Printer Processor, under build/main-job/link.lock, and holds the host lock meanwhile, so that no process of
-# another run starts to use the link while a lock object without its data goes.
+# its Printer Processor, under build/main-job/link.lock, so that no Printer Processor of another run starts to use
+# the link while a lock object without its data goes; a run that ends normally removes while it still holds the
+# host lock as well, one that fails or is interrupted before its host under the link lock alone (the directory
+# stays meanwhile for the other runs' live Printer Processors).
 #
 # For the tests: SENDRIC_RUN_BUILD=FOLDER runs the binaries already built in FOLDER (nothing is installed or built,
 # the runs' folders go to FOLDER/main-job); SENDRIC_RUN_HOST_OPTIONS adds options to the host's command line.
@@ -154,34 +156,43 @@ stop_all() {
 }
 
 # Removes what the run's Printer Processor and host left of the link in /dev/shm, once both have ended, and says
-# what it removed; what could not be removed goes to left_objects. Once per run.
+# what it removed; what could not be removed goes to left_objects. Once per run. The remover runs to its end
+# whatever signal comes meanwhile, its report and exit status kept in the run's folder, so that a handler that
+# comes in between still reports what it did instead of cutting it short.
 remove_left() {
   [ $removal_done -eq 0 ] || return 0
-  removal_done=1
   local pids=()
   [ -z "$processor_pid" ] || pids+=(--remove-left-by "$processor_pid")
   [ -z "$host_pid" ] || pids+=(--remove-left-by "$host_pid")
-  [ ${#pids[@]} -gt 0 ] && [ -n "$processor_program" ] || return 0
-  if ! take_lock 8 $kLinkLimit; then
-    left_objects="(not looked at: another run kept $jobs_root/link.lock for ${kLinkLimit} s)"
-    return 0
+  [ ${#pids[@]} -gt 0 ] && [ -n "$processor_program" ] || { removal_done=1; return 0; }
+  if [ ! -f "$run/removal.status" ]; then
+    if ! take_lock 8 $kLinkLimit; then
+      removal_done=1
+      left_objects="(not looked at: another run kept $jobs_root/link.lock for ${kLinkLimit} s)"
+      return 0
+    fi
+    (
+      trap '' INT TERM
+      "$processor_program" "${pids[@]}" > "$run/removal.out" 2> "$run/removal.err"
+      echo $? > "$run/removal.status"
+    ) 8>&- 9>&-
+    flock -u 8
   fi
-  local report status
-  report=$(quietly "$processor_program" "${pids[@]}" 2> "$run/removal.err" 8>&- 9>&-)
-  status=$?
-  flock -u 8
-  removed_objects=$(sed -n 's/^removed //p' <<< "$report" | tr '\n' ' ')
+  local status
+  status=$(cat "$run/removal.status" 2> /dev/null)
+  removed_objects=$(sed -n 's/^removed //p' "$run/removal.out" 2> /dev/null | tr '\n' ' ')
   removed_objects=${removed_objects% }
-  if [ $status -eq $kLeftStatus ]; then
-    left_objects=$(sed -n 's/^left //p' <<< "$report" | tr '\n' ' ')
+  if [ "$status" = $kLeftStatus ]; then
+    left_objects=$(sed -n 's/^left //p' "$run/removal.out" | tr '\n' ' ')
     left_objects=${left_objects% }
-  elif [ $status -ne 0 ]; then
-    left_objects="(not looked at: PrinterProcessor --remove-left-by ended with exit status $status, see $run/removal.err)"
+  elif [ "$status" != 0 ]; then
+    left_objects="(not looked at: PrinterProcessor --remove-left-by ended with exit status ${status:-unknown}, see $run/removal.err)"
   fi
   if [ -n "$removed_objects" ]; then
     echo "Removed from /dev/shm what processes of this run (Printer Processor ${processor_pid:-none}, host" \
       "${host_pid:-none}) or earlier ones left when they ended without closing it: $removed_objects"
   fi
+  removal_done=1
 }
 
 # Ends the run once everything it started has stopped: the last line "run.sh: $2" and the exit code $1.
@@ -378,11 +389,11 @@ record_read=0
 jq -e 'type == "object"' "$record" > /dev/null 2>&1 && record_read=1
 given_up=$(line_from_record '[.closed[]? | select(.why == "unanswered") | .title] | first')
 answer=$(from_record '.dialogs[-1].answer')
-dialog_range=$(from_record '.dialogs[-1].range')
+dialog_range=$(line_from_record '.dialogs[-1].range')
 save_result=$(from_record '.saves[-1].result')
 pdf=$(from_record '.saves[-1].path')
 save_failure=$(line_from_record '.saves[-1].failure')
-save_range=$(from_record '.saves[-1].range')
+save_range=$(line_from_record '.saves[-1].range')
 range_problem=$(line_from_record '.saves[-1].rangeProblem')
 page_count=$(from_record '.document.pages')
 message=$(line_from_record '.messages[-1].text')

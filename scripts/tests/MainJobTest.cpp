@@ -405,6 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              3,
              "the page range \"abc\" is not valid: give page numbers and ranges with commas, such as 1-5,8,11-13"},
+        // The range is quoted on the one last line, its line break as a blank.
+        Road{"RangeTextWithALineBreak",
+             {"--auto", "--pages", "1\n2"},
+             "",
+             AtDialog::kNothing,
+             false,
+             3,
+             "the page range \"1 2\" is not valid: give page numbers and ranges with commas, such as 1-5,8,11-13"},
         Road{"CancelledInTheDialog",
              {"--auto"},
              "--cancel",
@@ -584,6 +592,41 @@ INSTANTIATE_TEST_SUITE_P(
         Interruption{"PaneTermWhileAskingTheXServer", Moment::kPaneAskingTheXServer, SIGTERM,
                      "pane.sh: interrupted by SIGTERM while asking the X server; nothing was running"}),
     testsupport::RowName());
+
+// Ctrl-C while the run removes what its killed Printer Processor left: the removal still runs to its end, and the
+// run names what it removed before its last line says it was interrupted. The run uses this build's programs
+// through a folder of the test's own, whose Printer Processor takes its time over a removal.
+TEST_F(MainJobTest, AnInterruptWhileItRemovesLeftoversLetsTheRemovalEndAndNamesWhatWent) {
+  const std::string build = mFolder.File("build");
+  const std::string removing = mFolder.File("removing");
+  std::filesystem::create_directories(build + "/standin/printerprocessor");
+  std::filesystem::create_directories(build + "/standin/illustrator");
+  std::filesystem::create_directories(build + "/plugin");
+  std::filesystem::create_symlink(std::string(SENDRIC_BUILD_DIR) + "/standin/illustrator/aihost",
+                                  build + "/standin/illustrator/aihost");
+  std::filesystem::create_directory_symlink(std::string(SENDRIC_BUILD_DIR) + "/plugin/Sendric_RU2021.aip",
+                                            build + "/plugin/Sendric_RU2021.aip");
+  const std::string processor = build + "/standin/printerprocessor/PrinterProcessor";
+  std::ofstream(processor) << "#!/bin/bash\n"
+                           << "case \" $* \" in *\" --remove-left-by \"*) : > '" << removing << "'; sleep 2 ;; esac\n"
+                           << "exec '" << SENDRIC_BUILD_DIR << "/standin/printerprocessor/PrinterProcessor' \"$@\"\n";
+  ASSERT_EQ(chmod(processor.c_str(), 0755), 0);
+
+  auto run = Start({"--auto"}, "--hold-dialog " + HoldFile(), "", {"env", "SENDRIC_RUN_BUILD=" + build});
+  ASSERT_TRUE(run->WaitForOutput("  holding \"Export to Sendricor\"")) << run->Output();
+  const pid_t killed = std::stoi(After(run->Output(), "Printer Processor: process "));
+  ASSERT_EQ(kill(killed, SIGKILL), 0);
+  Release();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(removing); }, kRunLimit)) << run->Output();
+  run->Interrupt(SIGINT);
+  EXPECT_EQ(run->Wait(), 130) << run->Output();
+  EXPECT_FALSE(run->mProcessesLeft);
+  const std::string out = run->Output();
+  EXPECT_NE(After(out, "Removed from /dev/shm ").find("VorShDP" + std::to_string(killed) + "MQ0"), std::string::npos)
+      << out;
+  EXPECT_EQ(LastLine(out).rfind("run.sh: interrupted by SIGINT while removing what the run's processes left", 0), 0u)
+      << out;
+}
 
 // The login as the system gives it (getpwuid), with characters that a script must not take for anything else.
 struct Account {

@@ -31,7 +31,8 @@ constexpr u32 kJobKind = 145;
 //   error    for a job whose text does not decode, in place of fields: {"code":2452,"text":"Invalid data to
 //            decode"}, the numbered error
 //
-// Each record is written with one append, so a reader never sees half a record. One thread at a time.
+// Each record is one line, appended whole unless the process dies while it writes: a last line without its line end
+// (or any line that is no JSON object) is no record, and readers skip it. One thread at a time.
 class JobLog {
 public:
   // Opens (creating when missing, rights 0644) the file at inPath for appending; a failure throws
