@@ -705,16 +705,32 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::RowName());
 
 // A save takes away the temporary files that saves of processes that have ended left beside the file (killed in
-// the middle of a save); those of a running process and other files stay.
+// the middle of a save) once nothing has written them for a while; those of a running process, one written lately
+// (its pid may be of another pid namespace sharing the folder), a link, another user's file and other files stay.
 TEST_F(GPrefFileTest, SaveRemovesTheTemporaryFilesOfEndedProcesses) {
-  const std::string dead = "x.prefs." + std::to_string(MakeDeadPid()) + "-a1B2c3.tmp";
+  const std::string deadPid = std::to_string(MakeDeadPid());
+  const std::string dead = "x.prefs." + deadPid + "-a1B2c3.tmp";
+  const std::string fresh = "x.prefs." + deadPid + "-d4E5f6.tmp";
+  const std::string link = "x.prefs." + deadPid + "-g7H8i9.tmp";
+  const std::string others = "x.prefs." + deadPid + "-j1K2l3.tmp";
   const std::string running = "x.prefs." + std::to_string(getppid()) + "-a1B2c3.tmp";
-  for (const std::string& name : {dead, running, std::string("x.prefs.notes.tmp"), std::string("y.prefs.1-a1B2c3.tmp")})
+  std::set<std::string> stay{"x.prefs", fresh, link, running, "x.prefs.notes.tmp", "y.prefs.1-a1B2c3.tmp", "target"};
+  for (const std::string& name : {dead, fresh, running, std::string("x.prefs.notes.tmp"),
+                                  std::string("y.prefs.1-a1B2c3.tmp"), std::string("target"), others})
     WriteFile(name, "left");
+  ASSERT_EQ(symlink("target", Native(link).c_str()), 0);
+  // Written an hour ago, as a save killed then left it.
+  const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  for (const std::string& name : {dead, link, others, std::string("target")})
+    ASSERT_EQ(utimensat(AT_FDCWD, Native(name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+  // Another user's file can be made only by root; elsewhere it is one of this user's, which goes.
+  if (chown(Native(others).c_str(), 4242, 4242) == 0)
+    stay.insert(others);
   GPrefFileModule module(Path("x.prefs"), GMacRomanEncoding::GetInstance());
   module.SetValue(GBuffer("S"), GBuffer("k"), GString("new"));
   module.Flush();
-  EXPECT_EQ(Items(), (std::set<std::string>{"x.prefs", running, "x.prefs.notes.tmp", "y.prefs.1-a1B2c3.tmp"}));
+  EXPECT_EQ(Items(), stay);
+  EXPECT_EQ(ReadFile("target"), "left");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ constexpr char kKeptEnding[] = ".unread";
 constexpr char kTemporaryEnding[] = ".tmp";
 // The random part of a temporary file's name (mkstemps's six characters).
 constexpr size_t kRandomLength = 6;
+// A temporary file is left alone for this long after it was last written: its pid may belong to another pid
+// namespace sharing the folder, where a process of that number runs and is in the middle of its save.
+constexpr time_t kStaleAge = 10 * 60;
 
 [[noreturn]] void ThrowErrno(int inErrno) { throw PUNIXSystemException(inErrno); }
 
@@ -120,10 +124,17 @@ void PMacFileSystem::RemoveStaleTemporaryFiles(const GPathName& inFile) {
   if (folder == nullptr)
     return;
   const pid_t self = getpid();
+  const time_t now = time(nullptr);
   while (const dirent* entry = readdir(folder)) {
     const pid_t owner = TemporaryOwner(entry->d_name, name);
     // A process that runs, whoever it is, may be in the middle of its save.
     if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH)
+      continue;
+    // Only a plain file of this user's that nothing wrote for a while: a link, a folder or another user's file
+    // named so is not a save's leftover.
+    struct stat info;
+    if (fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != geteuid() || now - info.st_mtime < kStaleAge)
       continue;
     unlinkat(dirfd(folder), entry->d_name, 0);
   }
