@@ -660,7 +660,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The plug-in's preferences file damaged by a blank line inside its first block, so that the sections after it
 // (a leftover preset listed for the purge among them) are not read: the save at shutdown (the command's ruler
-// unit changed the store) keeps the old file beside the new one, byte for byte, and the host ends as always.
+// unit changed the store) keeps the old file beside the new one, byte for byte, tells the user so while the
+// plug-in's windows can still be shown, and the host ends as always.
 TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   const std::string folder = mHome.GetPath() + kPrefsFolder;
   const std::string file = folder + "/SendricPlugins.pref";
@@ -669,7 +670,10 @@ TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   const CommandResult result = RunHost(
       {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"});
   EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
-  EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
+  const size_t notice = result.mOut.find("  message \"\": The preferences file " + file + " could not be read whole");
+  ASSERT_NE(notice, std::string::npos) << result.mOut;
+  EXPECT_GT(notice, result.mOut.find("Startup: 0\n")) << result.mOut;
+  EXPECT_LT(notice, result.mOut.find("Shutdown: 0\n")) << result.mOut;
   EXPECT_EQ(ppstandin_test::ReadFile(file + ".unread"), damaged);
   EXPECT_EQ(ModeOf(file + ".unread"), 0600u);
   EXPECT_EQ(ModeOf(file), 0600u);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
@@ -25,6 +26,19 @@ namespace {
 using OwnApplication = OwnQtApplication<QApplication>;
 
 constexpr int kLookForInterruptsMilliseconds = 50;
+
+// The played user of a call inside which the application goes (the toolkit's own, which it deletes at shutdown):
+// the application's destructor ends it while its timers can still be stopped, and what it gave up on is kept.
+DialogAnswerer* sEndingAnswerer = nullptr;
+std::vector<std::string> sEndedGaveUpOn;
+
+void EndAnswerer() {
+  if (sEndingAnswerer == nullptr)
+    return;
+  sEndedGaveUpOn = sEndingAnswerer->GaveUpOn();
+  delete sEndingAnswerer;
+  sEndingAnswerer = nullptr;
+}
 
 bool DisplayAvailable() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -70,7 +84,7 @@ public:
       if (!Interrupted() &&
           (mOptions.mWindow || (!mOptions.mNoWindow && mOptions.mRunMenu.empty() && DisplayAvailable())))
         ShowWindow();
-      // The toolkit's own application goes inside Shutdown; only one of the host's own outlives it.
+      // The toolkit's own application goes inside Shutdown; one of the host's own outlives it.
       Message("Shutdown", Answered([&] { return mHost.Shutdown(plugin); }, application != nullptr));
     }
     qtTexts.reset();
@@ -95,21 +109,37 @@ private:
   }
 
   // Runs inCall (a message to the plug-in) with the played user in front of the modal windows the plug-in opens
-  // meanwhile, at start-up and shutdown as during a menu command, when a running application shows them and
-  // stays for the whole call (inApplicationStays). A window given up on is the run's failure.
+  // meanwhile, at start-up and shutdown as during a menu command, when a running application shows them. When the
+  // application may go inside the call (!inApplicationStays), the played user goes with it. A window given up on
+  // is the run's failure.
   template <typename Call>
   ASErr Answered(Call&& inCall, bool inApplicationStays = true) {
     const AnswerPlan plan{mOptions.mAnswerDialogs, mOptions.mPages, mOptions.mCancel, mOptions.mHoldFile};
     std::unique_ptr<DialogAnswerer> answerer;
-    if (inApplicationStays && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    const bool answered = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (answered) {
       answerer = std::make_unique<DialogAnswerer>(plan, mOut, &mRecord);
-    const ASErr result = inCall();
-    if (answerer != nullptr) {
-      for (const std::string& title : answerer->GaveUpOn())
-        Fail(kExitUnanswered, kHostInternalErr,
-             "the window \"" + title + "\" was not answered within " + std::to_string(plan.mGiveUpAfter.count()) +
-                 " ms and was closed");
+      if (!inApplicationStays) {
+        sEndedGaveUpOn.clear();
+        sEndingAnswerer = answerer.release();
+        qAddPostRoutine(EndAnswerer);
+      }
     }
+    const ASErr result = inCall();
+    std::vector<std::string> gaveUpOn;
+    if (answerer != nullptr) {
+      gaveUpOn = answerer->GaveUpOn();
+    } else if (answered) {
+      if (sEndingAnswerer != nullptr) {
+        qRemovePostRoutine(EndAnswerer);
+        EndAnswerer();
+      }
+      gaveUpOn = sEndedGaveUpOn;
+    }
+    for (const std::string& title : gaveUpOn)
+      Fail(kExitUnanswered, kHostInternalErr,
+           "the window \"" + title + "\" was not answered within " + std::to_string(plan.mGiveUpAfter.count()) +
+               " ms and was closed");
     return result;
   }
 
