@@ -36,6 +36,8 @@ u32 ReadEnd(GIPSharedMemory& ioBlock) {
 
 // One message record as a walk finds it.
 struct MessageRecord {
+  u32 mOffset;
+  u32 mEnd;
   u32 mSender;
   u32 mKind;
   u32 mPayloadLength;
@@ -59,6 +61,8 @@ void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit) {
       if (length < kMessageFieldsSize)
         throw CorruptBlock();
       MessageRecord record;
+      record.mOffset = offset;
+      record.mEnd = offset + kRecordPrefixSize + length;
       record.mSender = ReadWord(ioBlock, offset + 8);
       record.mKind = ReadWord(ioBlock, offset + 12);
       record.mPayloadLength = ReadWord(ioBlock, offset + 16);
@@ -143,15 +147,51 @@ bool GIPCMessageQueue::Post(u32 inKind, const GBuffer& inPayload) {
   return PostFrom(sender, inKind, inPayload);
 }
 
-bool GIPCMessageQueue::PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
+bool GIPCMessageQueue::PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload, bool* outAppended) {
+  if (outAppended != nullptr)
+    *outAppended = false;
   Hold hold(*this);
   if (Contains(inKind, inPayload))
     return true;
-  return PostFrom(inSender, inKind, inPayload);
+  const bool appended = PostFrom(inSender, inKind, inPayload);
+  if (outAppended != nullptr)
+    *outAppended = appended;
+  return appended;
 }
 
-bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload) {
-  return PostIfAbsentFrom(GetOwnProcessID(), inKind, inPayload);
+bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload, bool* outAppended) {
+  return PostIfAbsentFrom(GetOwnProcessID(), inKind, inPayload, outAppended);
+}
+
+bool GIPCMessageQueue::RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayload) {
+  Hold hold(*this);
+  const u32 length = PayloadLength(inPayload);
+  bool found = false;
+  MessageRecord removed{};
+  WalkMessages(*this, [&](const MessageRecord& inRecord) {
+    if (inRecord.mSender != inSender || inRecord.mKind != inKind || inRecord.mPayloadLength != length)
+      return false;
+    found = ReadPayload(*this, inRecord) == inPayload;
+    if (found)
+      removed = inRecord;
+    return found;
+  });
+  if (!found)
+    return false;
+  // The records after it move down over it, so the mailbox stays one run of records up to the end offset.
+  const u32 end = ReadEnd(*this);
+  const i32 tailLength = static_cast<i32>(end - removed.mEnd);
+  GBuffer tail;
+  if (tailLength > 0) {
+    SetCursor(removed.mEnd);
+    if (ReadBytes(tail, tailLength) < tailLength)
+      throw GSimpleException(GIPCError::kReadFailed);
+    SetCursor(removed.mOffset);
+    if (WriteBytes(tail) < tailLength)
+      throw GSimpleException(GIPCError::kWriteFailed);
+  }
+  WriteWord(*this, kEndOffset, end - (removed.mEnd - removed.mOffset));
+  return true;
 }
 
 bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload) {

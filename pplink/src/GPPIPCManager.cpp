@@ -117,9 +117,9 @@ bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKin
     if (!GIPCMessageQueue::Fits(inPayload)) {
       tooLarge = true;
     } else {
+      // A message that is not delivered is not queued either: posted later, it would arrive after the caller
+      // was told that it did not.
       outcome = PostAndWait(queue, inPid, inKind, inPayload);
-      if (outcome == Outcome::kNotPosted)
-        mPendingMessages.Append(PendingRef(new PendingMessage{inSession, inPid, inQueue, inKind, inPayload, true}));
     }
   } catch (const GException&) {
     MarkGone(inPid);
@@ -198,17 +198,24 @@ void GPPIPCManager::AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler) {
 GPPIPCManager::Outcome GPPIPCManager::PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind,
                                                   const GBuffer& inPayload) {
   bool posted = false;
+  bool appended = false;
   for (i32 check = 0; check < kWaitChecks; ++check) {
     // A full mailbox is tried again at every check, so that a receiver that empties it in time gets the message.
     if (!posted)
-      posted = inQueue.PostIfAbsent(inKind, inPayload);
+      posted = inQueue.PostIfAbsent(inKind, inPayload, &appended);
     if (posted && !inQueue.Contains(inKind, inPayload))
       return Outcome::kTaken;
     GPlatform::Sleep(kWaitStepMilliseconds);
   }
-  // Taken during the last sleep.
-  if (posted && !inQueue.Contains(inKind, inPayload))
-    return Outcome::kTaken;
+  if (posted) {
+    // The wait is over: under the mailbox's lock, the own message is taken back if it is still there, so that a
+    // receiver that reads late never gets a message reported as not delivered. One that is gone was taken.
+    const bool left = appended ? inQueue.RemoveOne(static_cast<u32>(GProcessInfo::GetInstance()->GetCurrentProcessID()),
+                                                   inKind, inPayload)
+                               : inQueue.Contains(inKind, inPayload);
+    if (!left)
+      return Outcome::kTaken;
+  }
   if (!GProcessInfo::GetInstance()->IsProcessRunning(inPid))
     return Outcome::kReceiverGone;
   return posted ? Outcome::kLeftUnread : Outcome::kNotPosted;

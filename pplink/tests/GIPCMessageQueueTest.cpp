@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -200,6 +201,50 @@ TEST_F(GIPCMessageQueueTest, PostIfAbsentAppendsOnlyWhatIsMissing) {
   EXPECT_TRUE(queue->Contains(kJobKind, GBuffer("other")));
 }
 
+// Only the first record of that sender, kind and payload goes; the records after it move down in order, with
+// a record of another type among them, and the end offset goes down by its size.
+TEST_F(GIPCMessageQueueTest, RemoveOneTakesOutOneRecordAndKeepsTheRestInOrder) {
+  auto queue = Create();
+  ASSERT_TRUE(queue->PostFrom(11, kJobKind, GBuffer("job")));
+  ASSERT_TRUE(queue->PostFrom(22, kJobKind, GBuffer("job")));
+  const u32 other = End();
+  Put(other, {7, 4, 0xDEADBEEF});
+  SetEnd(other + 12);
+  ASSERT_TRUE(queue->PostFrom(11, kJobKind, GBuffer("job")));
+  ASSERT_TRUE(queue->PostFrom(33, 9, GBuffer("last")));
+  const std::vector<u8> before = Area();
+
+  for (const auto& [sender, kind, payload] : {std::tuple<u32, u32, const char*>{44, kJobKind, "job"},
+                                              {11, kJobKind + 1, "job"},
+                                              {11, kJobKind, "jo"},
+                                              {11, kJobKind, "jobs"}})
+    EXPECT_FALSE(queue->RemoveOne(sender, kind, GBuffer(payload))) << sender << " " << kind << " " << payload;
+  EXPECT_EQ(Area(), before) << "nothing of that sender, kind and payload: nothing changes";
+
+  ASSERT_TRUE(queue->RemoveOne(11, kJobKind, GBuffer("job")));
+  const std::vector<u8> used = Used();
+  EXPECT_EQ(End(), other + 12u + 23u + 24u - 23u);
+  EXPECT_EQ(used,
+            Join({Bytes(1), Bytes(End()), std::vector<u8>(before.begin() + 8 + 23, before.begin() + End() + 23)}));
+  GIPCMessageArray messages;
+  queue->ReadAll(messages);
+  ASSERT_EQ(messages.mCount, 3);
+  EXPECT_EQ(messages[0]->GetSender(), 22u);
+  EXPECT_EQ(messages[1]->GetSender(), 11u);
+  EXPECT_EQ(messages[2]->GetPayload(), GBuffer("last"));
+}
+
+TEST_F(GIPCMessageQueueTest, PostIfAbsentTellsWhetherItAppended) {
+  auto queue = Create();
+  bool appended = false;
+  EXPECT_TRUE(queue->PostIfAbsent(kJobKind, GBuffer("job"), &appended));
+  EXPECT_TRUE(appended);
+  EXPECT_TRUE(queue->PostIfAbsent(kJobKind, GBuffer("job"), &appended));
+  EXPECT_FALSE(appended) << "an equal message was there";
+  EXPECT_FALSE(queue->PostIfAbsent(1, Payload(32740), &appended)) << "no room";
+  EXPECT_FALSE(appended);
+}
+
 TEST_F(GIPCMessageQueueTest, PostIfAbsentIntoAFullMailboxFails) {
   auto queue = Create();
   ASSERT_TRUE(queue->Post(1, Payload(32700)));
@@ -304,6 +349,7 @@ TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
 
   EXPECT_THROWS_CODE(queue->Contains(2, GBuffer("absent")), 40167u);
   EXPECT_THROWS_CODE(queue->PostIfAbsent(2, GBuffer("absent")), 40167u);
+  EXPECT_THROWS_CODE(queue->RemoveOne(11, 2, GBuffer("absent")), 40167u);
   GIPCMessageArray messages;
   EXPECT_THROWS_CODE(queue->ReadAll(messages), 40167u);
   EXPECT_EQ(messages.mCount, 0);

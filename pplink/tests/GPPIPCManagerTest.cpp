@@ -124,7 +124,17 @@ TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingThe
   EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
 }
 
-TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredButQueuedForTheManagersEnd) {
+// Posts inMarker straight into the receiver's mailbox and waits until the receiver has taken it, having counted
+// at least inAtLeast messages: whatever the receiver was to get before the marker has arrived by then.
+void PostMarkerAndWaitForIt(MailboxReceiver& ioReceiver, const std::string& inMarker, u32 inAtLeast) {
+  bool created = false;
+  GIPCMessageQueue queue(Session(), ioReceiver.GetPid(), 0, created);
+  ASSERT_TRUE(queue.Post(kKind, GBuffer(inMarker.c_str())));
+  ASSERT_TRUE(
+      WaitUntil([&] { return ioReceiver.GetMessageCount() >= inAtLeast && ioReceiver.GetLastPayload() == inMarker; }));
+}
+
+TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredAndNeverArrivesLater) {
   MailboxReceiver receiver(FullMailbox(Reading::kAfterGo));
   ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
   const GBuffer payload(std::string(200, 'q').c_str());
@@ -137,15 +147,41 @@ TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredBu
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), fullEnd);
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 
+  // Neither the receiver's late read nor the manager's end brings it: the caller was told it did not arrive.
   receiver.Go();
-  ASSERT_TRUE(WaitUntil([&] { return MailboxEnd(receiver.GetPid()) == GIPCMessageQueue::kFirstRecord; }));
-  EXPECT_EQ(receiver.GetMessageCount(), 0u);
-
   GPPIPCManager::ReleaseInstance();
   EXPECT_EQ(GPPIPCManager::GetInstance(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return receiver.GetMessageCount() > 0; }, std::chrono::milliseconds(1000)));
-  EXPECT_EQ(receiver.GetMessageCount(), 1u);
-  EXPECT_EQ(receiver.GetLastPayload(), std::string(200, 'q'));
+  PostMarkerAndWaitForIt(receiver, "marker", 1);
+  EXPECT_EQ(receiver.GetMessageCount(), 1u) << "only the marker arrived";
+}
+
+// The receiver reads only after the wait: the message it left unread is taken back at the wait's end, so its
+// late read finds nothing, and the caller's second try is the one message it gets.
+TEST_F(GPPIPCManagerTest, AMessageLeftUnreadForTheWholeWaitIsTakenBackSoThatATryAgainArrivesOnce) {
+  MailboxReceiver receiver({Reading::kAfterGo});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  const GBuffer payload("taken back");
+  {
+    // Another sender's message stays where it is.
+    bool created = false;
+    GIPCMessageQueue queue(Session(), receiver.GetPid(), 0, created);
+    ASSERT_TRUE(queue.PostFrom(1, 99, GBuffer("someone else's")));
+  }
+  const u32 endBefore = MailboxEnd(receiver.GetPid());
+
+  EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, payload));
+  EXPECT_EQ(MailboxEnd(receiver.GetPid()), endBefore) << "the mailbox is as it was before the send";
+  EXPECT_TRUE(IsListed(receiver.GetPid()));
+
+  receiver.Go();
+  PostMarkerAndWaitForIt(receiver, "marker", 2);
+  EXPECT_EQ(receiver.GetMessageCount(), 2u) << "another sender's message and the marker";
+  EXPECT_TRUE(mManager->SendToProcess(receiver.GetPid(), kKind, payload));
+  ASSERT_TRUE(WaitUntil([&] { return receiver.GetMessageCount() >= 3u; }));
+  EXPECT_EQ(receiver.GetLastPayload(), "taken back");
+  GPPIPCManager::ReleaseInstance();
+  PostMarkerAndWaitForIt(receiver, "second marker", 4);
+  EXPECT_EQ(receiver.GetMessageCount(), 4u) << "nothing more came at the manager's end";
 }
 
 TEST_F(GPPIPCManagerTest, AFullMailboxThatTheReceiverEmptiesDuringTheWaitGetsTheMessageOnce) {

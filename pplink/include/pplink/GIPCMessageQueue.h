@@ -87,10 +87,16 @@ public:
   // PostFrom with the own pid.
   bool Post(u32 inKind, const GBuffer& inPayload);
   // True at once when an equal message (kind and payload, from any sender) is in the mailbox, else PostFrom;
-  // both under one hold of the lock. A corrupt mailbox fails as Contains does.
-  bool PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload);
+  // both under one hold of the lock. *outAppended (when given) tells whether this call appended the record. A
+  // corrupt mailbox fails as Contains does.
+  bool PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload, bool* outAppended = nullptr);
   // PostIfAbsentFrom with the own pid.
-  bool PostIfAbsent(u32 inKind, const GBuffer& inPayload);
+  bool PostIfAbsent(u32 inKind, const GBuffer& inPayload, bool* outAppended = nullptr);
+  // Takes the first message from inSender of kind inKind with exactly the payload bytes inPayload out of the
+  // mailbox, under one hold of the lock: the records after it move down over it and the end offset goes down by
+  // its size. True when one was taken out; false, changing nothing, when there is none. A corrupt mailbox fails
+  // with 40167 and is left as it was; the block's own errors pass on.
+  bool RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayload);
   // Whether a message of kind inKind with exactly the payload bytes inPayload is in the mailbox, from any
   // sender. Errors pass on: 40167 for a corrupt mailbox, the block's own errors.
   bool Contains(u32 inKind, const GBuffer& inPayload);

@@ -25,12 +25,14 @@ public:
 // Given a process, a message kind and a payload, the manager finds the process's mailboxes in the mailbox
 // directory of the own session ("GIPC_PP"), posts the message into each of them unless an equal message is
 // already there, and waits for the receiver to take it out: at most 11 checks, 300 ms apart, during which the
-// directory shows the mailbox as pending. A mailbox that is full is tried again at each check; a message that
-// found it full to the end is kept and posted again by FlushPendingMessages, which the destructor runs; what is
-// still pending after that is dropped. A message counts as delivered only when the receiver took it out within
-// the wait: one left unread, or one that never got in, does not. A process whose mailbox fails, or that died
-// while its message sat in its mailbox, is marked as gone and its directory records are removed at the end of
-// the send.
+// directory shows the mailbox as pending. A mailbox that is full is tried again at each check. A message counts
+// as delivered only when the receiver took it out within the wait; at the wait's end the manager takes its own
+// message back out of the mailbox, under the mailbox's lock, when it is still there, and one that never got in is
+// dropped, so a message reported as not delivered never reaches the receiver later (nor a duplicate when the
+// caller tries again). The queue that FlushPendingMessages posts again (the destructor runs it) gets nothing
+// from a send: a message that a send reported as not delivered must not arrive at the manager's end. A process
+// whose mailbox fails, or that died while its message sat in its mailbox, is marked as gone and its directory
+// records are removed at the end of the send.
 //
 // This platform has one login session, so there is no directory of all sessions beside the own one.
 //
@@ -65,17 +67,19 @@ public:
 
   // Posts the message into every mailbox of inPid in directory order, then purges the gone processes (a
   // failure of the purge is swallowed). True when the receiver took the message out of at least one mailbox
-  // within the wait; false when the directory lists no mailbox or no mailbox's message was taken (left unread,
-  // queued because the mailbox stayed full, or its receiver died). A failure of a post (40153 among them) ends
-  // the send and passes on, without the purge.
+  // within the wait; false when the directory lists no mailbox or no mailbox's message was taken (left unread
+  // and taken back, dropped because the mailbox stayed full, or its receiver died). A failure of a post (40153 among
+  // them) ends the send and passes on, without the purge.
   bool SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload);
   // The job's text in UTF-8, sent to inPid with SendToProcess; the result and errors are SendToProcess's.
   bool SendJob(i32 inPid, u32 inKind, const GPPJob& inJob);
 
   // Posts into mailbox inQueue of inPid in session inSession (created when missing) with its pending flag
   // raised, and waits for the receiver (see the class comment). True when the receiver took the message out
-  // within the wait. False when it did not: the message is left in the mailbox, or queued when the mailbox
-  // stayed full, while inPid runs; inPid is marked as gone when it no longer does. A message that cannot
+  // within the wait. False when it did not: the own message is then taken back out of the mailbox (a
+  // receiver's late read cannot get it any more), one that found the mailbox full to the end is dropped, and
+  // neither is queued; inPid is marked as gone when it no longer runs. An equal message that was in the
+  // mailbox before the post is someone else's and stays. A message that cannot
   // fit even into an empty mailbox fails with 40153 and is not queued; any other GException (40172 for a
   // mailbox lock that is not released, 40173 for a mailbox of another user among them) marks inPid as gone and
   // passes on.
@@ -113,13 +117,14 @@ private:
   // How a post into one mailbox ended.
   enum class Outcome {
     kTaken,         // the receiver took the message out within the wait
-    kLeftUnread,    // posted, still in the mailbox after the wait, the receiver still runs
+    kLeftUnread,    // posted, not taken within the wait (taken back), the receiver still runs
     kNotPosted,     // the mailbox stayed full for the whole wait, the receiver still runs
     kReceiverGone,  // not taken within the wait, and the receiver has ended
   };
 
   // Posts the message into inQueue unless it is there, trying again at each check while the mailbox is full,
-  // and checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether it has left the mailbox.
+  // and checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether it has left the mailbox; at the end
+  // takes the message it appended back out when it is still there.
   static Outcome PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
   // Checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether the message has left inQueue.
   static bool WaitForReceiver(GIPCMessageQueue& inQueue, u32 inKind, const GBuffer& inPayload);

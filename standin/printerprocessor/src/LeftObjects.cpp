@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/GArray.h"
@@ -63,11 +64,25 @@ void SweepBlock(const GBuffer& inBlock, i32 inOwnerPid) {
   }
 }
 
-// Removes the lock object of inBlock once its data object has gone: no process uses the lock then.
+// Whether the object inName is there and belongs to the user this process runs as.
+bool IsOwnObject(const std::string& inName) {
+  const int descriptor = shm_open(("/" + inName).c_str(), O_RDONLY, 0);
+  if (descriptor < 0)
+    return false;
+  struct stat status {};
+  const bool own = fstat(descriptor, &status) == 0 && status.st_uid == geteuid();
+  close(descriptor);
+  return own;
+}
+
+// Removes the lock object of inBlock once its data object has gone: no process uses the lock then. Another
+// user's lock object is not this process's to remove, even where it could (as root): it stays, and is left.
 void RemoveLockWithoutData(const GBuffer& inBlock) {
   if (ObjectExists(ObjectName(kDataPrefix, inBlock)))
     return;
-  shm_unlink(("/" + ObjectName(kLockPrefix, inBlock)).c_str());
+  const std::string lock = ObjectName(kLockPrefix, inBlock);
+  if (IsOwnObject(lock))
+    shm_unlink(("/" + lock).c_str());
 }
 
 }  // namespace

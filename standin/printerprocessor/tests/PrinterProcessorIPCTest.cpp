@@ -28,6 +28,7 @@
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
 #include "pplink/testing/IPCTest.h"
+#include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
 #include "testing/TemporaryFolder.h"
@@ -273,22 +274,23 @@ TEST_F(PrinterProcessorSend, PrinterProcessorListingNoMailboxGetsNothing) {
   EXPECT_TRUE(ReadLog(mLog).empty());
 }
 
-TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsKeepsTheJobInItsMailbox) {
+TEST_F(PrinterProcessorSend, ReceiverThatNeverReadsIsLeftNoJobReportedAsNotSent) {
   const pid_t pid = Start({"--never-read"}).GetPid();
-  // A job left unread after the link's wait is not delivered, and stays in the mailbox.
+  // A job left unread for the link's whole wait is not delivered, and is taken back out of the mailbox.
   EXPECT_FALSE(Send());
   GIPCMessageQueue mailbox(-1, pid, 0);
-  EXPECT_TRUE(mailbox.Contains(kJobKind, BytesBuffer(kJobText)));
+  EXPECT_FALSE(mailbox.Contains(kJobKind, BytesBuffer(kJobText)));
 }
 
-TEST_F(PrinterProcessorSend, FullMailboxGetsTheJobOnceWhenTheManagerGoes) {
+// The mailbox stays full for the link's whole wait, so the job is reported as not sent; the user tries again once
+// the Printer Processor has read: it gets the job once, neither from its own read nor at the manager's end.
+TEST_F(PrinterProcessorSend, FullMailboxNeverGetsAJobReportedAsNotSentSoATryAgainArrivesOnce) {
   StandinProcess& standin = Start({"--prefill", "32700", "--read-on-signal"});
-  // Queued for the mailbox that stayed full for the whole wait: not delivered, nothing posted yet.
   ASSERT_FALSE(Send());
   standin.Signal(SIGUSR1);
   ASSERT_TRUE(WaitForRecords(mLog, 1));
+  ASSERT_TRUE(Send());
   GPPIPCManager::ReleaseInstance();
-  ASSERT_TRUE(WaitForRecords(mLog, 2));
   ASSERT_EQ(standin.Stop(), 0);
   const std::vector<LogRecord> records = ReadLog(mLog);
   ASSERT_EQ(records.size(), 2u);
@@ -367,6 +369,31 @@ TEST_F(PrinterProcessorLeftObjects, AKilledOnesObjectsAndTheDirectoryAreRemoved)
   EXPECT_EQ(ipctest::LinkObjectsLeftSince(before), std::set<std::string>());
   // Nothing is left to remove a second time.
   EXPECT_EQ(RemoveLeftBy({pid}), std::make_pair(0, std::string()));
+}
+
+// Lock objects without their data, left for a process that has ended: this user's goes, another user's stays
+// and is named as left, also when the removal runs as root (which the sticky /dev/shm would let unlink it).
+TEST_F(PrinterProcessorLeftObjects, AnotherUsersLockObjectIsLeftAndNamed) {
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << ipctest::kNeedsRoot;
+  const pid_t dead = MakeDeadPid();
+  mKilled.push_back(dead);
+  const std::string p = "P" + std::to_string(dead);
+  std::vector<u8> lock = ipctest::Join(
+      {ipctest::Bytes(0x4D555458), ipctest::Bytes(1), ipctest::Bytes(1), ipctest::Bytes(0), ipctest::Bytes(0)});
+  lock.resize(80, 0);
+  for (const std::string& name : {std::string("/VorShLGIPC_PP"), "/VorShL" + p + "MQ0", "/VorShL" + p + "MQ1"})
+    ipctest::WriteObject(name, lock);
+  ipctest::GiveObject("/VorShLGIPC_PP", ipctest::kOtherUser, 0600);
+  ipctest::GiveObject("/VorShL" + p + "MQ0", ipctest::kOtherUser, 0600);
+
+  const auto [code, output] = RemoveLeftBy({dead});
+  EXPECT_EQ(code, 3) << output;
+  EXPECT_EQ(output, "removed VorShL" + p + "MQ1\nleft VorShLGIPC_PP\nleft VorShL" + p + "MQ0\n");
+  for (const std::string& name : {std::string("/VorShLGIPC_PP"), "/VorShL" + p + "MQ0"}) {
+    EXPECT_EQ(ipctest::ReadObject(name), lock) << name;
+    EXPECT_EQ(ipctest::ObjectOwner(name), ipctest::kOtherUser) << name;
+  }
 }
 
 TEST_F(PrinterProcessorLeftObjects, WhatARunningPrinterProcessorUsesStays) {
