@@ -2,9 +2,10 @@
 #include "pplink/GPPClientModule.h"
 
 #include "core/GBuffer.h"
-#include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
+#include "core/GString.h"
+#include "core/GStringID.h"
 #include "core/GStringTables.h"
 #include "core/GTypes.h"
 #include "pplink/GIPCModule.h"
@@ -13,6 +14,15 @@
 namespace {
 
 i32 sUseCount = 0;
+// Why the running module has no manager, with its number; null while it has one or is not started.
+GStringID* sStartError = nullptr;
+u32 sStartErrorCode = 0;
+
+void ForgetStartError() {
+  delete sStartError;
+  sStartError = nullptr;
+  sStartErrorCode = 0;
+}
 
 const GStringTableItem kTexts[] = {
     {30050004, "Launch"},       {30050005, "Delete"}, {30050006, "Make Drop"},
@@ -30,13 +40,20 @@ bool GPPClientModule::Init() {
   try {
     GIPCModule::Init();
     try {
-      GConsumeError("a link that cannot start leaves the plug-in without it: its submissions then fail",
-                    [] { GPPIPCManager::CreateInstance(); });
+      ForgetStartError();
+      try {
+        GPPIPCManager::CreateInstance();
+      } catch (const GException& inError) {
+        // A link that cannot start leaves the plug-in without it: its submissions then fail, and say why.
+        sStartError = new GStringID(inError.GetFullMessage());
+        sStartErrorCode = inError.GetCode();
+      }
       try {
         GStringTables::RegisterStrings(GBuffer("enUS"), "WinAnsiEncoding", kTexts, sizeof(kTexts) / sizeof(kTexts[0]),
                                        false);
       } catch (...) {
         GPPIPCManager::ReleaseInstance();
+        ForgetStartError();
         throw;
       }
     } catch (...) {
@@ -57,6 +74,18 @@ void GPPClientModule::Terminate() {
   if (--sUseCount > 0)
     return;
   GPPIPCManager::ReleaseInstance();
+  ForgetStartError();
   GIPCModule::Terminate();
   GFramework::Terminate();
+}
+
+bool GPPClientModule::GetStartError(GString& outText) {
+  outText.Clear();
+  if (sUseCount == 0 || sStartError == nullptr)
+    return false;
+  outText = sStartError->ToString();
+  outText += GString(" (");
+  outText += GString(static_cast<long long>(sStartErrorCode));
+  outText += GString(")");
+  return true;
 }

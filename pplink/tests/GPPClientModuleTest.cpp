@@ -13,6 +13,7 @@
 #include "core/GASCIIEncoding.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
+#include "core/GString.h"
 #include "core/GStringTables.h"
 #include "pplink/GIPCModule.h"
 #include "pplink/GPPIPCManager.h"
@@ -44,7 +45,9 @@ TEST_F(GPPClientModuleTest, TheFirstStartMakesTheManagerAndTheLastStopReleasesIt
     const i32 frameworkStarts = GFramework::GetUseCountForTesting();
     if (!GPPClientModule::Init() || !GPPClientModule::Init())
       return 1;
-    if (GPPIPCManager::GetInstance() == nullptr || GFramework::GetUseCountForTesting() <= frameworkStarts)
+    GString why;
+    if (GPPIPCManager::GetInstance() == nullptr || GFramework::GetUseCountForTesting() <= frameworkStarts ||
+        GPPClientModule::GetStartError(why))
       return 2;
     if (EnglishText(30050004) != "Launch" || EnglishText(30050006) != "Make Drop" || EnglishText(30050008) != "Reset")
       return 3;
@@ -70,6 +73,7 @@ struct UnusableDirectoryRow {
   void (*make)(pid_t inUnrelated);
   bool needsOtherUser;
   bool leftAsItWas;  // nothing of the directory changes (else the failed open only undoes its attach)
+  u32 code;          // the error that the module keeps as the reason it has no manager
 };
 
 // A directory of an unknown format, held by this (running) process so that it is not swept away.
@@ -113,20 +117,29 @@ TEST_P(GPPClientModuleUnusableDirectory, StartGoesOnWithoutAManager) {
   const std::vector<u8> data = ReadObject("/VorShDGIPC_PP");
   const std::vector<u8> lock = ReadObject("/VorShLGIPC_PP");
 
-  ChildProcess child([] {
+  ChildProcess child([&row] {
     const i32 frameworkStarts = GFramework::GetUseCountForTesting();
     if (!GPPClientModule::Init())
       return 1;
     if (GPPIPCManager::GetInstance() != nullptr || GFramework::GetUseCountForTesting() <= frameworkStarts)
       return 2;
+    GString why;
+    const std::string number = " (" + std::to_string(row.code) + ")";
+    if (!GPPClientModule::GetStartError(why))
+      return 4;
+    const std::string text = why.ToStdString(GASCIIEncoding::GetInstance());
+    if (text.size() <= number.size() || text.compare(text.size() - number.size(), number.size(), number) != 0)
+      return 5;
     GPPClientModule::Terminate();
     if (GFramework::GetUseCountForTesting() != frameworkStarts)
       return 3;
+    if (GPPClientModule::GetStartError(why) || !why.IsEmpty())
+      return 6;
     return 0;
   });
   EXPECT_EQ(child.Wait(std::chrono::milliseconds(20000)), 0)
       << "1: the start failed; 2: it made a manager or no framework start; 3: the stop left a framework start; "
-         "-1: still starting after 20 s";
+         "4: no start error kept; 5: not the row's numbered error; 6: the stop kept it; -1: still starting after 20 s";
   if (row.leftAsItWas) {
     EXPECT_EQ(ReadObject("/VorShDGIPC_PP"), data) << "the directory is left as it was";
     EXPECT_EQ(ReadObject("/VorShLGIPC_PP"), lock);
@@ -134,9 +147,9 @@ TEST_P(GPPClientModuleUnusableDirectory, StartGoesOnWithoutAManager) {
 }
 
 const UnusableDirectoryRow kUnusableDirectoryRows[] = {
-    {"UnknownFormat", &MakeUnknownFormat, false, false},
-    {"LockNotReleased", &MakeLockNotReleased, false, true},
-    {"DirectoryOfAnotherUser", &MakeDirectoryOfOtherUser, true, true},
+    {"UnknownFormat", &MakeUnknownFormat, false, false, 40154},
+    {"LockNotReleased", &MakeLockNotReleased, false, true, 40172},
+    {"DirectoryOfAnotherUser", &MakeDirectoryOfOtherUser, true, true, 40173},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, GPPClientModuleUnusableDirectory, ::testing::ValuesIn(kUnusableDirectoryRows),

@@ -19,6 +19,7 @@
 #include "plugin/GRVXSaveAsAction.h"
 #include "plugin/GRVXSaveAsProperties.h"
 #include "plugin/GSendricorUtils.h"
+#include "pplink/GPPClientModule.h"
 #include "qtui/GQUIUserMessage.h"
 #include "text/QtText.h"
 
@@ -36,6 +37,18 @@ GString LookedUp(u32 inID) {
 
 void ShowError(const GString& inText) {
   GUserMessage::GetInstance().ShowError(LookedUp(GCSPUStringID::kExportToSendricorError), inText);
+}
+
+// The message for a PDF that no Printer Processor took; when the link did not start, with the error that
+// stopped it on a line of its own.
+GString NotDelivered() {
+  GString text = LookedUp(GCSPUStringID::kCantLaunchSendricor);
+  GString why;
+  if (GPPClientModule::GetStartError(why)) {
+    text += GString("\n");
+    text += why;
+  }
+  return text;
 }
 
 // Shows the exception being handled, inside a catch block, as "Export to Sendricor error": a GException with its
@@ -101,10 +114,9 @@ void GRVXSaveAsTool::Update(GSubjectT<>* inSubject, int inCode) {
 }
 
 void GRVXSaveAsTool::Submit() {
-  const GString cantLaunch = LookedUp(GCSPUStringID::kCantLaunchSendricor);
   const GString& name = mRequest != nullptr ? mRequest->GetSendricorName() : mAction.GetCurrentSendricorName();
   if (!GSendricorUtils::SubmitToPrinterProcessor(name, mAction.GetOutputPDFPath())) {
-    ShowError(cantLaunch);
+    ShowError(NotDelivered());
     return;
   }
   const GRVXSaveAsProperties* request = mRequest != nullptr ? mRequest : mAction.GetRequest();
@@ -116,7 +128,7 @@ void GRVXSaveAsTool::Submit() {
   GPathName job;
   job.SetPathString(MakePackageJobPath(mAction.GetPackagePath().GetPOSIXPath(), request->GetCacheNumber()));
   if (!GSendricorUtils::SubmitToPrinterProcessor(name, job))
-    ShowError(cantLaunch);
+    ShowError(NotDelivered());
 }
 
 GString GRVXSaveAsTool::MakePackageJobPath(const GString& inPackagePath, i32 inCacheNumber) {

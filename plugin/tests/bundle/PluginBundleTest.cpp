@@ -527,7 +527,7 @@ std::vector<u8> LockObject(u32 inHolder) {
 
 // The directory's lock word names a process that runs but never releases it (a holder killed while holding,
 // whose pid went to an unrelated process): the plug-in's start gives up on the link after the lock's limit and
-// goes on, and the command says that no Printer Processor took the PDF.
+// goes on, and the command says that no Printer Processor took the PDF and why the link did not start.
 TEST_F(PluginLinkTest, ALockThatIsNeverReleasedLeavesTheHostWithoutTheLinkAndTheCommandSaysSo) {
   WriteRegistry();
   testsupport::HelperProcess unrelated(testsupport::LongNameHelperPath());
@@ -540,7 +540,11 @@ TEST_F(PluginLinkTest, ALockThatIsNeverReleasedLeavesTheHostWithoutTheLinkAndThe
   ASSERT_EQ(result.mExit, 0) << result.mOut;
   EXPECT_NE(result.mOut.find("Startup: 0\nMenu items:\n" + std::string(kMenuItemLine)), std::string::npos)
       << result.mOut;
-  EXPECT_NE(result.mOut.find(kNotDeliveredLine), std::string::npos) << result.mOut;
+  std::string notDelivered = kNotDeliveredLine;
+  notDelivered.insert(notDelivered.size() - 1, "\nThe shared memory lock /VorShLGIPC_PP is held by the process " +
+                                                   std::to_string(unrelated.Pid()) +
+                                                   ", which does not release it (40172)");
+  EXPECT_NE(result.mOut.find(notDelivered), std::string::npos) << result.mOut;
   EXPECT_NE(result.mOut.find("Shutdown: 0\n"), std::string::npos) << result.mOut;
   EXPECT_EQ(ipctest::ReadObject("/VorShLGIPC_PP"), lock) << "the lock is left as it was";
   RemoveWrittenPDF(WrittenPDF(result.mOut));
