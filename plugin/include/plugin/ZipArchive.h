@@ -104,8 +104,13 @@ private:
   // Reads the current entry's information and name; false, with a null name, when it cannot be read.
   bool ReadCurrentEntryInfo();
   // Takes the bounds of the central directory that the library read, from the end record it took; false, with
-  // bounds that hold no entry, when they cannot be told.
+  // bounds that hold no entry, when they cannot be told or when other readers would take another record.
   bool ReadLibraryDirectory();
+  // Whether the zip64 end record at inRecord, of the size field inSize, is followed by the locator that leads to
+  // it and by the end record, as other readers find them.
+  bool IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize);
+  // Whether the end record at inEnd is the last one in the archive and within the part that other readers search.
+  bool IsLastEndRecord(qint64 inEnd);
   // Whether the current entry's header lies wholly inside the central directory that the library read.
   bool IsCurrentInDirectory();
   // Reports that the walk ends at the current index because the central directory ends before it.

@@ -40,6 +40,10 @@ constexpr quint64 kDirectoryHeaderSize = 46;
 // The fixed parts of the end record (its comment follows) and of the zip64 end record.
 constexpr qint64 kEndRecordSize = 22;
 constexpr qint64 kZip64EndRecordSize = 56;
+// The zip64 end record's locator.
+constexpr qint64 kZip64LocatorSize = 20;
+// How far before the end record's fixed part its comment may begin: the longest comment.
+constexpr qint64 kEndSearchSize = 0xFFFF;
 
 // The nine Unix permission bits and their Qt permissions.
 struct PermissionBit {
@@ -242,20 +246,48 @@ bool ZipArchive::ReadLibraryDirectory() {
   const QByteArray bytes = mFile.read(kZip64EndRecordSize);
   quint64 size = 0;
   quint64 offset = 0;
+  qint64 end = record;
   if (bytes.size() == kZip64EndRecordSize && bytes.startsWith("PK\x06\x06")) {
+    if (!IsZip64RecordAsOthersFindIt(record, LittleEndian(bytes, 4, 8)))
+      return false;
     size = LittleEndian(bytes, 40, 8);
     offset = LittleEndian(bytes, 48, 8);
+    end = record + kZip64EndRecordSize + kZip64LocatorSize;
   } else if (bytes.size() >= kEndRecordSize && bytes.startsWith("PK\x05\x06")) {
+    // A locator right before the end record that the library did not follow (it stopped at a later signature, or
+    // the locator leads nowhere) is one that other readers follow.
+    if (record >= kZip64LocatorSize && (!mFile.seek(record - kZip64LocatorSize) || mFile.read(4) == "PK\x06\x07"))
+      return false;
     size = LittleEndian(bytes, 12, 4);
     offset = LittleEndian(bytes, 16, 4);
   } else {
     return false;
   }
-  if (size > std::numeric_limits<quint64>::max() - offset)
+  if (!IsLastEndRecord(end) || size > std::numeric_limits<quint64>::max() - offset)
     return false;
   mDirectoryStart = offset;
   mDirectoryEnd = offset + size;
   return true;
+}
+
+bool ZipArchive::IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize) {
+  // Other readers take the zip64 end record right before the locator that is right before the end record: the
+  // record has no extensible data, and the locator names it, on the one disk there is.
+  if (inSize != kZip64EndRecordSize - 12 || !mFile.seek(inRecord + kZip64EndRecordSize))
+    return false;
+  const QByteArray locator = mFile.read(kZip64LocatorSize + 4);
+  return locator.size() == kZip64LocatorSize + 4 && locator.startsWith("PK\x06\x07") &&
+         LittleEndian(locator, 4, 4) == 0 && LittleEndian(locator, 8, 8) == static_cast<quint64>(inRecord) &&
+         LittleEndian(locator, 16, 4) == 1 && locator.mid(kZip64LocatorSize) == "PK\x05\x06";
+}
+
+bool ZipArchive::IsLastEndRecord(qint64 inEnd) {
+  // Other readers search the last 64 KiB and the end record's size for the last end record signature.
+  const qint64 length = mFile.size();
+  if (inEnd < length - kEndSearchSize - kEndRecordSize || !mFile.seek(inEnd + 1))
+    return false;
+  const QByteArray after = mFile.read(length - inEnd - 1);
+  return after.size() == length - inEnd - 1 && !after.contains("PK\x05\x06");
 }
 
 bool ZipArchive::IsCurrentInDirectory() {

@@ -5,6 +5,8 @@ any archive, so that the reader's walk can be held against an independent reader
 
   zipfixtures.py write ARCHIVE NAME DATA [NAME DATA]...   an archive of stored entries, in this order, named as
                                                           given (zipfile writes a name that is not ASCII in UTF-8)
+  zipfixtures.py many ARCHIVE COUNT                       an archive of COUNT empty stored entries named "00000",
+                                                          "00001"...: past 65535 entries, with zip64 end records
   zipfixtures.py hostile FOLDER                           the hostile archives (HOSTILE below), one file each
   zipfixtures.py list OUTPUT ARCHIVE...                   writes to OUTPUT a JSON object: for each archive, null
                                                           when zipfile refuses it, else the raw name bytes and the
@@ -117,6 +119,48 @@ def fake_end_record_in_comment():
     return archive[:end] + struct.pack("<IHHHHIIH", *fields) + inner
 
 
+def locator_in_comment():
+    """Past the directory, a one-disk zip64 locator and the zip64 end record it leads to, whose directory runs from
+    the real one's start to that record: a reader that takes the last locator wherever it lies walks on into the
+    end record's comment, while a reader that looks for the locator right before the end record does not."""
+    base = stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+    start = end_record(base)[1][6]
+    return past_directory(base, lambda position: zip64_records(3, position - start, start, position))
+
+
+def zip64_fake_end_in_comment():
+    """Past the directory, an end record of an empty archive, then a zip64 end record and the one-disk locator that
+    leads to it, whose directory runs from the real one's start to that record: the zip64 record is followed by no
+    end record, and the last end record (the one a reader that searches from the end finds) holds no entry."""
+    base = stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+    start = end_record(base)[1][6]
+
+    def tail(position):
+        empty = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0, 0, 0, position, 0)
+        return empty + zip64_records(3, position + 22 - start, start, position + 22)
+    return past_directory(base, tail)
+
+
+def locator_before_end_cut_at_the_end():
+    """A zip64 end record and its locator right before the end record, as a writer of a large archive puts them,
+    declaring the two entries of the directory; the end record declares three, its directory beginning at the header
+    of a "bad.txt" put before the real directory; and the end record's comment is the signature of a locator: a
+    reader that takes the very last locator signature cannot read it and falls back to the end record."""
+    archive = stored_zip([("one.txt", b"1"), ("two.txt", b"2")])
+    end, fields = end_record(archive)
+    start = fields[6]
+    last = headers(archive)[-1]
+    planted = bytearray(archive[last:end])
+    planted[46:46 + len(b"bad.txt")] = b"bad.txt"
+    moved = end + len(planted)
+    records = zip64_records(2, fields[5], start + len(planted), moved)
+    fields[3] = fields[4] = 3
+    fields[5] = moved + len(records) - start
+    fields[7] = 4
+    return (archive[:start] + bytes(planted) + archive[start:end] + records + struct.pack("<IHHHHIIH", *fields) +
+            b"PK\x06\x07")
+
+
 HOSTILE = {
     "locator-cut-at-the-end.zip": locator_cut_at_the_end,
     "locator-of-two-disks.zip": locator_of_two_disks,
@@ -124,6 +168,9 @@ HOSTILE = {
     "zip64-declares-more.zip": zip64_declares_more,
     "prefixed.zip": prefixed,
     "fake-end-record-in-comment.zip": fake_end_record_in_comment,
+    "locator-in-comment.zip": locator_in_comment,
+    "zip64-fake-end-in-comment.zip": zip64_fake_end_in_comment,
+    "locator-before-end-cut-at-the-end.zip": locator_before_end_cut_at_the_end,
 }
 
 
@@ -148,6 +195,10 @@ def main(arguments):
         pairs = [(arguments[i], arguments[i + 1].encode()) for i in range(2, len(arguments), 2)]
         with open(arguments[1], "wb") as out:
             out.write(stored_zip(pairs))
+    elif command == "many":
+        count = int(arguments[2])
+        with open(arguments[1], "wb") as out:
+            out.write(stored_zip(("%05d" % i, b"") for i in range(count)))
     elif command == "hostile":
         os.makedirs(arguments[1], exist_ok=True)
         for name, make in HOSTILE.items():

@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ZipArchivePastDirectory, ::testing::ValuesIn(kPas
 // Hostile archives that Python's zipfile writes and the fixture script then damages (support/zipfixtures.py): the
 // walk goes through the central directory that the library read and never past it, whatever other records in the
 // archive claim, such as a zip64 locator and end record planted past the directory while the archive's last four
-// bytes are a locator's signature that the library stops at.
+// bytes are a locator's signature that the library stops at. An archive whose end record the library takes from
+// another place than other readers (a zip64 record that no end record follows, one planted in the comment, a plain
+// record that a locator precedes, a further end record after it) is not walked at all.
 struct HostileRow {
   const char* name;
   const char* mFile;
@@ -202,6 +204,9 @@ const HostileRow kHostileRows[] = {
     {"Zip64DeclaresMore", "zip64-declares-more.zip", {"one.txt", "two.txt"}},
     {"Prefixed", "prefixed.zip", {"one.txt", "two.txt"}},
     {"FakeEndRecordInComment", "fake-end-record-in-comment.zip", {}},
+    {"LocatorInComment", "locator-in-comment.zip", {}},
+    {"Zip64FakeEndInComment", "zip64-fake-end-in-comment.zip", {}},
+    {"LocatorBeforeEndCutAtTheEnd", "locator-before-end-cut-at-the-end.zip", {}},
 };
 
 class ZipArchiveHostile : public ZipArchiveTest, public ::testing::WithParamInterface<HostileRow> {};
@@ -218,6 +223,21 @@ TEST_P(ZipArchiveHostile, WalkStaysInTheDirectoryTheLibraryRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveHostile, ::testing::ValuesIn(kHostileRows), testsupport::RowName());
+
+// An archive of more entries than its end record can count, with the zip64 end records of a writer other than the
+// library's, is walked whole.
+TEST_F(ZipArchiveTest, Zip64ArchiveOfAnotherWriterIsWalkedWhole) {
+  ASSERT_TRUE(RunZipFixtures({"many", Archive(), "65537"}));
+  ZipArchive archive(Q(Archive()));
+  ASSERT_EQ(archive.StartIterate(), 65537);
+  int walked = 0;
+  QString last;
+  for (; !archive.AtEnd() && walked <= 65537; archive.Next(), ++walked)
+    last = archive.CurrentName();
+  EXPECT_EQ(walked, 65537);
+  EXPECT_EQ(last, "65536");
+  EXPECT_TRUE(mReports.empty());
+}
 
 // The archives the fuzz targets start from, the hostile ones above and those of the folders in
 // SENDRIC_ZIP_CORPORA (':' between them, for a corpus a fuzzing run grew), held against Python's zipfile: for
