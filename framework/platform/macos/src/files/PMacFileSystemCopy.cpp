@@ -132,17 +132,25 @@ bool PMacFileSystem::IsAliasFile(const GPathName& inPath) {
          isAlias;
 }
 
-GString PMacFileSystem::ReadLinkText(const GPathName& inPath) {
-  const std::string native = MakeNativeString(inPath);
+bool pmacfs::ReadLinkBytes(const std::string& inNative, std::string& outText) {
   std::vector<char> buffer(kFirstLinkBuffer);
   for (;;) {
-    const ssize_t length = readlink(native.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = readlink(inNative.c_str(), buffer.data(), buffer.size());
     if (length < 0)
-      return GString();
-    if (static_cast<size_t>(length) < buffer.size())
-      return GString(buffer.data(), static_cast<i32>(length), GUTF8Encoding::GetInstance(), true);
+      return false;
+    if (static_cast<size_t>(length) < buffer.size()) {
+      outText.assign(buffer.data(), static_cast<size_t>(length));
+      return true;
+    }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+GString PMacFileSystem::ReadLinkText(const GPathName& inPath) {
+  std::string text;
+  if (!pmacfs::ReadLinkBytes(MakeNativeString(inPath), text))
+    return GString();
+  return GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true);
 }
 
 GPathName PMacFileSystem::GetLinkTarget(const GPathName& inPath) {

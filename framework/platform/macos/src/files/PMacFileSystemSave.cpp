@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "PMacFileSystemSupport.h"
 #include "core/GErrorCodes.h"
@@ -39,18 +38,12 @@ constexpr time_t kStaleAge = 10 * 60;
 
 // The text of the link at inNative; throws the error of readlink.
 std::string ReadLink(const std::string& inNative) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t length = readlink(inNative.c_str(), buffer.data(), buffer.size());
-    if (length < 0)
-      ThrowErrno(errno);
-    if (static_cast<size_t>(length) < buffer.size())
-      return std::string(buffer.data(), static_cast<size_t>(length));
-    buffer.resize(buffer.size() * 2);
-  }
+  std::string text;
+  if (!pmacfs::ReadLinkBytes(inNative, text))
+    ThrowErrno(errno);
+  return text;
 }
 
-// The folder part of a native path, with its last "/" ("/" for an item of the root).
 std::string FolderPart(const std::string& inNative) { return inNative.substr(0, inNative.rfind('/') + 1); }
 
 std::string NamePart(const std::string& inNative) { return inNative.substr(inNative.rfind('/') + 1); }

@@ -34,6 +34,10 @@ inline void ThrowCocoa(const standin::CocoaError& inError) {
   PMacFileSystem::ThrowNSError(&error);
 }
 
+// The text of the symbolic link at inNative, byte for byte, however long; false with errno set when readlink fails
+// (no link there among others).
+bool ReadLinkBytes(const std::string& inNative, std::string& outText);
+
 // How many folders of a chain being walked or emptied may hold a descriptor: a quarter of the limit of open
 // files, at most 64, at least one. Deeper folders give theirs back.
 unsigned HeldFolderLimit();
