@@ -185,7 +185,7 @@ bool IsPrinterFile(const Vorlund::ZipArchive& inArchive) {
 
 bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
   return inArchive.CurrentName() == QLatin1String(GSendricorUtils::kProjectSettingsName) &&
-         HasPlainElements(inArchive.CurrentName()) && !inArchive.CurrentIsFolder();
+         !inArchive.CurrentIsFolder();
 }
 
 // Makes the folder inNative when it is missing and checks that it is a real folder of this user, writable by

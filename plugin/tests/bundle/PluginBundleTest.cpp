@@ -169,6 +169,13 @@ std::vector<std::string> ExportArguments() {
   return {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"};
 }
 
+// The PDF a host reported, and the unique sub-folder it went into when an earlier PDF was there.
+void RemoveWrittenPDF(const std::string& inPDF) {
+  std::remove(inPDF.c_str());
+  if (inPDF.find("/Proof/Sample.pdf") == std::string::npos)
+    rmdir(inPDF.substr(0, inPDF.rfind('/')).c_str());
+}
+
 // inText as the UTF-16 (little endian) text of the plug-in's preferences file holds it.
 std::string Wide(const std::string& inText) {
   std::string wide;
@@ -376,11 +383,8 @@ TEST_P(PluginExportEnds, LeaveNoExtractionBehind) {
   EXPECT_EQ(Extractions(), std::vector<std::string>());
   EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
   const std::string pdf = WrittenPDF(result.mOut);
-  if (!pdf.empty()) {
-    std::remove(pdf.c_str());
-    if (pdf.find("/Proof/Sample.pdf") == std::string::npos)
-      rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
-  }
+  if (!pdf.empty())
+    RemoveWrittenPDF(pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PluginExportEnds, ::testing::ValuesIn(kEndRows), testsupport::RowName());
@@ -433,16 +437,7 @@ TEST_F(PluginExportTest, SpeaksGermanWhenTheUserDoes) {
   EXPECT_NE(result.mOut.find("\"Save For\": \"An Sendricor exportieren...\""), std::string::npos) << result.mOut;
   const std::string pdf = WrittenPDF(result.mOut);
   EXPECT_EQ(aihost::testing::PdfInfoBoxes(pdf).size(), 1u);
-  std::remove(pdf.c_str());
-  if (pdf.find("/Proof/Sample.pdf") == std::string::npos)
-    rmdir(pdf.substr(0, pdf.rfind('/')).c_str());
-}
-
-// The PDF a host reported, and the unique sub-folder it went into when an earlier PDF was there.
-void RemoveWrittenPDF(const std::string& inPDF) {
-  std::remove(inPDF.c_str());
-  if (inPDF.find("/Proof/Sample.pdf") == std::string::npos)
-    rmdir(inPDF.substr(0, inPDF.rfind('/')).c_str());
+  RemoveWrittenPDF(pdf);
 }
 
 // The Printer Processor's mailbox is full and it reads it only a minute later: the job cannot get in during the
@@ -510,11 +505,6 @@ protected:
 
   testsupport::TemporaryFolder mReports{"plugin-bundle-host"};
   pid_t mProcessorPid = -1;
-
-  static std::vector<std::string> ExportArguments() {
-    return {"--document",         AIHOST_SAMPLE_DOCUMENT, "--run-menu",
-            "SaveAsVouchwellPDF", "--no-window",          "--answer-dialogs"};
-  }
 };
 
 // The 80 bytes of a finished lock object whose lock word is inHolder.
