@@ -103,9 +103,9 @@ private:
   bool OpenArchive();
   // Reads the current entry's information and name; false, with a null name, when it cannot be read.
   bool ReadCurrentEntryInfo();
-  // Takes the bounds of the central directory that the library read, from the end record it took; false, with
-  // bounds that hold no entry, when they cannot be told or when other readers would take another record.
-  bool ReadLibraryDirectory();
+  // Takes the bounds of the central directory that the library read, from the end record it took; bounds that
+  // hold no entry when they cannot be told or when other readers would take another record.
+  void ReadLibraryDirectory();
   // Whether the zip64 end record at inRecord, of the size field inSize, is followed by the locator that leads to
   // it and by the end record, as other readers find them.
   bool IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize);

@@ -232,24 +232,24 @@ bool ZipArchive::CurrentIsFolder() const {
          (mInfo->external_fa & kFolderAttribute) != 0;
 }
 
-bool ZipArchive::ReadLibraryDirectory() {
+void ZipArchive::ReadLibraryDirectory() {
   mDirectoryStart = 0;
   mDirectoryEnd = 0;
   // The library reads the archive's comment from right behind the fixed part of the end record it took (the zip64
   // end record when it followed a locator to one): where that read leaves the archive's device names the record.
   // Nothing is asked for, so nothing is read.
   if (unzGetGlobalComment(mHandle, nullptr, 0) < 0)
-    return false;
+    return;
   const qint64 record = mFile.pos() - kEndRecordSize;
   if (record < 0 || !mFile.seek(record))
-    return false;
+    return;
   const QByteArray bytes = mFile.read(kZip64EndRecordSize);
   quint64 size = 0;
   quint64 offset = 0;
   qint64 end = record;
   if (bytes.size() == kZip64EndRecordSize && bytes.startsWith("PK\x06\x06")) {
     if (!IsZip64RecordAsOthersFindIt(record, LittleEndian(bytes, 4, 8)))
-      return false;
+      return;
     size = LittleEndian(bytes, 40, 8);
     offset = LittleEndian(bytes, 48, 8);
     end = record + kZip64EndRecordSize + kZip64LocatorSize;
@@ -257,17 +257,16 @@ bool ZipArchive::ReadLibraryDirectory() {
     // A locator right before the end record that the library did not follow (it stopped at a later signature, or
     // the locator leads nowhere) is one that other readers follow.
     if (record >= kZip64LocatorSize && (!mFile.seek(record - kZip64LocatorSize) || mFile.read(4) == "PK\x06\x07"))
-      return false;
+      return;
     size = LittleEndian(bytes, 12, 4);
     offset = LittleEndian(bytes, 16, 4);
   } else {
-    return false;
+    return;
   }
   if (!IsLastEndRecord(end) || size > std::numeric_limits<quint64>::max() - offset)
-    return false;
+    return;
   mDirectoryStart = offset;
   mDirectoryEnd = offset + size;
-  return true;
 }
 
 bool ZipArchive::IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize) {
