@@ -1,6 +1,8 @@
 // The client module's use count, its start and stop, and its texts.
 #include "pplink/GPPClientModule.h"
 
+#include <memory>
+
 #include "core/GBuffer.h"
 #include "core/GException.h"
 #include "core/GFramework.h"
@@ -15,14 +17,8 @@ namespace {
 
 i32 sUseCount = 0;
 // Why the running module has no manager, with its number; null while it has one or is not started.
-GStringID* sStartError = nullptr;
+std::unique_ptr<GStringID> sStartError;
 u32 sStartErrorCode = 0;
-
-void ForgetStartError() {
-  delete sStartError;
-  sStartError = nullptr;
-  sStartErrorCode = 0;
-}
 
 const GStringTableItem kTexts[] = {
     {30050004, "Launch"},       {30050005, "Delete"}, {30050006, "Make Drop"},
@@ -40,12 +36,11 @@ bool GPPClientModule::Init() {
   try {
     GIPCModule::Init();
     try {
-      ForgetStartError();
       try {
         GPPIPCManager::CreateInstance();
       } catch (const GException& inError) {
         // A link that cannot start leaves the plug-in without it: its submissions then fail, and say why.
-        sStartError = new GStringID(inError.GetFullMessage());
+        sStartError = std::make_unique<GStringID>(inError.GetFullMessage());
         sStartErrorCode = inError.GetCode();
       }
       try {
@@ -53,7 +48,7 @@ bool GPPClientModule::Init() {
                                        false);
       } catch (...) {
         GPPIPCManager::ReleaseInstance();
-        ForgetStartError();
+        sStartError.reset();
         throw;
       }
     } catch (...) {
@@ -74,14 +69,14 @@ void GPPClientModule::Terminate() {
   if (--sUseCount > 0)
     return;
   GPPIPCManager::ReleaseInstance();
-  ForgetStartError();
+  sStartError.reset();
   GIPCModule::Terminate();
   GFramework::Terminate();
 }
 
 bool GPPClientModule::GetStartError(GString& outText) {
   outText.Clear();
-  if (sUseCount == 0 || sStartError == nullptr)
+  if (sStartError == nullptr)
     return false;
   outText = sStartError->ToString();
   outText += GString(" (");

@@ -1,4 +1,4 @@
-// The IPC manager: probing, posting with the bounded wait, queued messages, gone processes and receiving.
+// The IPC manager: probing, posting with the bounded wait, gone processes and receiving.
 #include "pplink/GPPIPCManager.h"
 
 #include "core/GConsumeError.h"
@@ -60,10 +60,7 @@ GPPIPCManager* GPPIPCManager::GetInstance() { return sInstance; }
 GPPIPCManager::GPPIPCManager() : mSessionDirectory(new GIPCDirectory(false, 0)) {}
 
 GPPIPCManager::~GPPIPCManager() {
-  GConsumeError("a manager that goes drops what it could not deliver", [this] {
-    FlushPendingMessages();
-    ReceiveMessages();
-  });
+  GConsumeError("a manager that goes receives what it can", [this] { ReceiveMessages(); });
 }
 
 i32 GPPIPCManager::ProbeProcess(i32 inPid) {
@@ -108,58 +105,27 @@ bool GPPIPCManager::SendJob(i32 inPid, u32 inKind, const GPPJob& inJob) {
 }
 
 bool GPPIPCManager::PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload) {
-  bool tooLarge = false;
-  Outcome outcome = Outcome::kNotPosted;
+  if (!GIPCMessageQueue::Fits(inPayload))
+    throw GSimpleException(GIPCError::kMessageTooLarge);
+  Outcome outcome = Outcome::kNotTaken;
   try {
     bool created = false;
     GIPCMessageQueue queue(static_cast<i32>(inSession), inPid, inQueue, created);
     PendingFlag pending(*mSessionDirectory, inPid, inQueue);
-    if (!GIPCMessageQueue::Fits(inPayload)) {
-      tooLarge = true;
-    } else {
-      // A message that is not delivered is not queued either: posted later, it would arrive after the caller
-      // was told that it did not.
-      outcome = PostAndWait(queue, inPid, inKind, inPayload);
-    }
+    outcome = PostAndWait(queue, inPid, inKind, inPayload);
   } catch (const GException&) {
     MarkGone(inPid);
     throw;
   }
-  if (tooLarge)
-    throw GSimpleException(GIPCError::kMessageTooLarge);
   if (outcome == Outcome::kReceiverGone)
     MarkGone(inPid);
   return outcome == Outcome::kTaken;
 }
 
 void GPPIPCManager::PurgeDeadProcesses() {
-  for (i32 i = mGoneProcesses.mCount - 1; i >= 0; --i) {
-    const i32 pid = mGoneProcesses[i];
-    mSessionDirectory->RemoveProcess(pid);
-    for (i32 j = mPendingMessages.mCount - 1; j >= 0; --j)
-      if (mPendingMessages[j]->mPid == pid)
-        mPendingMessages.RemoveAt(j);
-  }
+  for (i32 i = mGoneProcesses.mCount - 1; i >= 0; --i)
+    mSessionDirectory->RemoveProcess(mGoneProcesses[i]);
   mGoneProcesses.RemoveAll();
-}
-
-void GPPIPCManager::FlushPendingMessages() {
-  GArray<PendingRef> messages(mPendingMessages);
-  mPendingMessages.RemoveAll();
-  for (i32 i = 0; i < messages.mCount; ++i) {
-    const PendingRef& message = messages[i];
-    GConsumeError("a message whose mailbox fails is dropped", [&] {
-      bool created = false;
-      GIPCMessageQueue queue(static_cast<i32>(message->mSession), message->mPid, message->mQueue, created);
-      PendingFlag pending(*mSessionDirectory, message->mPid, message->mQueue);
-      const bool posted = message->mOnlyIfAbsent ? queue.PostIfAbsent(message->mKind, message->mPayload)
-                                                 : queue.Post(message->mKind, message->mPayload);
-      if (posted)
-        WaitForReceiver(queue, message->mKind, message->mPayload);
-      else
-        mPendingMessages.Append(message);
-    });
-  }
 }
 
 void GPPIPCManager::ReceiveMessages() {
@@ -182,7 +148,6 @@ void GPPIPCManager::ReceiveMessages() {
 void GPPIPCManager::Receive(u32 inSignalID, const GEmptyMessage&) {
   if (inSignalID != kIdleSignal)
     return;
-  FlushPendingMessages();
   ReceiveMessages();
 }
 
@@ -218,16 +183,7 @@ GPPIPCManager::Outcome GPPIPCManager::PostAndWait(GIPCMessageQueue& inQueue, i32
   }
   if (!GProcessInfo::GetInstance()->IsProcessRunning(inPid))
     return Outcome::kReceiverGone;
-  return posted ? Outcome::kLeftUnread : Outcome::kNotPosted;
-}
-
-bool GPPIPCManager::WaitForReceiver(GIPCMessageQueue& inQueue, u32 inKind, const GBuffer& inPayload) {
-  for (i32 check = 0; check < kWaitChecks; ++check) {
-    if (!inQueue.Contains(inKind, inPayload))
-      return true;
-    GPlatform::Sleep(kWaitStepMilliseconds);
-  }
-  return false;
+  return Outcome::kNotTaken;
 }
 
 void GPPIPCManager::MarkGone(i32 inPid) {

@@ -11,8 +11,8 @@ public:
   // registers the texts. Returns true. A manager that cannot be made (its directory refused or its lock not
   // released: a GException of the link) leaves the module started without one, so that GPPIPCManager::
   // GetInstance gives null and every submission fails until the next first start; GetStartError then tells
-  // why. When another step of that
-  // start fails, the steps before it are undone, the count stays at 0 and the exception passes on.
+  // why. When another step of that start fails, the steps before it are undone, the count stays at 0 and the
+  // exception passes on.
   static bool Init();
   // Use count - 1 (never below 0); the call that brings it to 0 releases the manager, then stops the IPC module
   // and the framework.

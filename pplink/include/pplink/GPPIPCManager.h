@@ -29,9 +29,8 @@ public:
 // as delivered only when the receiver took it out within the wait; at the wait's end the manager takes its own
 // message back out of the mailbox, under the mailbox's lock, when it is still there, and one that never got in is
 // dropped, so a message reported as not delivered never reaches the receiver later (nor a duplicate when the
-// caller tries again). The queue that FlushPendingMessages posts again (the destructor runs it) gets nothing
-// from a send: a message that a send reported as not delivered must not arrive at the manager's end. A process
-// whose mailbox fails, or that died while its message sat in its mailbox, is marked as gone and its directory
+// caller tries again); nothing is kept to be posted again later, for the same reason. A process whose mailbox
+// fails, or that died while its message sat in its mailbox, is marked as gone and its directory
 // records are removed at the end of the send.
 //
 // This platform has one login session, so there is no directory of all sessions beside the own one.
@@ -40,7 +39,7 @@ public:
 // lock only inside single mailbox and directory operations, never while it sleeps. Main thread only.
 class GPPIPCManager : public GReceiver<GEmptyMessage> {
 public:
-  // The signal on which a subscribed manager flushes and receives.
+  // The signal on which a subscribed manager receives.
   static constexpr u32 kIdleSignal = 101;
   // Checks of a posted message, and the sleep after each check that still finds it.
   static constexpr i32 kWaitChecks = 11;
@@ -57,7 +56,7 @@ public:
 
   // Creates or opens the directory of the own session. Fails as the directory does.
   GPPIPCManager();
-  // Flushes the pending messages, then receives; errors are swallowed.
+  // Receives; errors are swallowed.
   ~GPPIPCManager() override;
 
   // 0 when the directory lists no mailbox of inPid, 1 when it lists some but inPid is not running or the probe
@@ -77,48 +76,33 @@ public:
   // Posts into mailbox inQueue of inPid in session inSession (created when missing) with its pending flag
   // raised, and waits for the receiver (see the class comment). True when the receiver took the message out
   // within the wait. False when it did not: the own message is then taken back out of the mailbox (a
-  // receiver's late read cannot get it any more), one that found the mailbox full to the end is dropped, and
-  // neither is queued; inPid is marked as gone when it no longer runs. An equal message that was in the
-  // mailbox before the post is someone else's and stays. A message that cannot
-  // fit even into an empty mailbox fails with 40153 and is not queued; any other GException (40172 for a
+  // receiver's late read cannot get it any more) and one that found the mailbox full to the end is dropped;
+  // inPid is marked as gone when it no longer runs. An equal message that was in the mailbox before the post is
+  // someone else's and stays. A message that cannot fit even into an empty mailbox fails with 40153 before any
+  // mailbox is opened; any other GException (40172 for a
   // mailbox lock that is not released, 40173 for a mailbox of another user among them) marks inPid as gone and
   // passes on.
   bool PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload);
 
-  // Removes the directory records of every gone process and drops the messages queued for them; the list of
-  // gone processes is empty afterwards.
+  // Removes the directory records of every gone process; the list of gone processes is empty afterwards.
   void PurgeDeadProcesses();
-  // Posts every queued message again, in the order queued, each with the same wait; a message whose mailbox
-  // is still full goes back to the queue, one whose mailbox fails is dropped.
-  void FlushPendingMessages();
   // When the directory shows the own mailbox (number 0) as pending, takes all its messages out and hands each
   // to every handler added for its kind. Errors of the mailbox pass on.
   void ReceiveMessages();
 
-  // Flushes and then receives for the signal kIdleSignal; other signals are ignored.
+  // Receives for the signal kIdleSignal; other signals are ignored.
   void Receive(u32 inSignalID, const GEmptyMessage& inMessage) override;
 
   // Adds a handler (not owned) for messages of kind inKind.
   void AddHandler(u32 inKind, GPPIPCMessageHandler* inHandler);
 
 private:
-  // A message waiting for room in a full mailbox.
-  struct PendingMessage {
-    u32 mSession;
-    i32 mPid;
-    i32 mQueue;
-    u32 mKind;
-    GBuffer mPayload;
-    bool mOnlyIfAbsent;
-  };
-  using PendingRef = std::shared_ptr<PendingMessage>;
   using HandlerList = GArray<GPPIPCMessageHandler*>;
 
   // How a post into one mailbox ended.
   enum class Outcome {
     kTaken,         // the receiver took the message out within the wait
-    kLeftUnread,    // posted, not taken within the wait (taken back), the receiver still runs
-    kNotPosted,     // the mailbox stayed full for the whole wait, the receiver still runs
+    kNotTaken,      // left unread (taken back) or the mailbox stayed full, and the receiver still runs
     kReceiverGone,  // not taken within the wait, and the receiver has ended
   };
 
@@ -126,12 +110,9 @@ private:
   // and checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether it has left the mailbox; at the end
   // takes the message it appended back out when it is still there.
   static Outcome PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
-  // Checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether the message has left inQueue.
-  static bool WaitForReceiver(GIPCMessageQueue& inQueue, u32 inKind, const GBuffer& inPayload);
   void MarkGone(i32 inPid);
 
   std::unique_ptr<GIPCDirectory> mSessionDirectory;
   GArray<i32> mGoneProcesses;
-  GArray<PendingRef> mPendingMessages;
   GHashMap<u32, HandlerList*, true> mHandlers;
 };
