@@ -144,6 +144,7 @@ struct Refusal {
   const char* mName;
   std::string mChange;  // which case the row makes, read by the test
   ASErr mCode;
+  const char* mRangeProblem = "";  // what the played action keeps as wrong with its page range
 };
 
 class SaveDocumentAsActionRefuses : public SaveDocumentAsActionTest, public ::testing::WithParamInterface<Refusal> {};
@@ -176,29 +177,35 @@ TEST_P(SaveDocumentAsActionRefuses, WithACodeAndNoFile) {
     entries[1] = Text("name", pdf);
   else if (change == "missing folder")
     entries[1] = Unicode("name", mOutput.File("gone/Sample.pdf"));
-  else if (change == "bad range")
+  if (change == "bad range" || change == "missing folder and bad range")
     entries.insert(entries.end(), {Boolean("smab", true), Boolean("sall", false), Text("sran", "2-4")});
+  if (change == "missing folder and bad range")
+    entries[1] = Unicode("name", mOutput.File("gone/Sample.pdf"));
   EXPECT_EQ(Play(entries, event, mode), row.mCode) << ai::Error::CodeText(row.mCode);
   EXPECT_FALSE(std::filesystem::exists(pdf));
   ASSERT_EQ(mHost.PlayedActions().size(), 1u);
   EXPECT_EQ(mHost.PlayedActions()[0].mResult, row.mCode);
   EXPECT_FALSE(mHost.PlayedActions()[0].mFailure.empty());
+  // Only a save that failed on its range says what is wrong with it.
+  EXPECT_EQ(mHost.PlayedActions()[0].mRangeProblem, row.mRangeProblem);
   EXPECT_EQ(mHost.Objects().Live().mParameterBlocks, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, SaveDocumentAsActionRefuses,
-                         ::testing::Values(Refusal{"NoDocument", "no document", kNoDocumentErr},
-                                           Refusal{"MissingPreset", "other preset", kPresetNotFoundErr},
-                                           Refusal{"OtherEvent", "other event", kNotImplementedErr},
-                                           Refusal{"Dialogs", "dialogs", kNotImplementedErr},
-                                           Refusal{"NoFormat", "no format", kBadParameterErr},
-                                           Refusal{"OtherFormat", "other format", kNotImplementedErr},
-                                           Refusal{"FormatOfAnotherType", "format of another type", kBadParameterErr},
-                                           Refusal{"RelativeName", "relative name", kBadParameterErr},
-                                           Refusal{"NameAsACString", "name as a C string", kBadParameterErr},
-                                           Refusal{"MissingFolder", "missing folder", kBadParameterErr},
-                                           Refusal{"RangeBeyondTheLastPage", "bad range", kBadParameterErr}),
-                         [](const ::testing::TestParamInfo<Refusal>& inInfo) { return inInfo.param.mName; });
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, SaveDocumentAsActionRefuses,
+    ::testing::Values(Refusal{"NoDocument", "no document", kNoDocumentErr},
+                      Refusal{"MissingPreset", "other preset", kPresetNotFoundErr},
+                      Refusal{"OtherEvent", "other event", kNotImplementedErr},
+                      Refusal{"Dialogs", "dialogs", kNotImplementedErr},
+                      Refusal{"NoFormat", "no format", kBadParameterErr},
+                      Refusal{"OtherFormat", "other format", kNotImplementedErr},
+                      Refusal{"FormatOfAnotherType", "format of another type", kBadParameterErr},
+                      Refusal{"RelativeName", "relative name", kBadParameterErr},
+                      Refusal{"NameAsACString", "name as a C string", kBadParameterErr},
+                      Refusal{"MissingFolder", "missing folder", kBadParameterErr},
+                      Refusal{"RangeBeyondTheLastPage", "bad range", kBadParameterErr, "page beyond the last page 3"},
+                      Refusal{"MissingFolderAndABadRange", "missing folder and bad range", kBadParameterErr}),
+    [](const ::testing::TestParamInfo<Refusal>& inInfo) { return inInfo.param.mName; });
 
 TEST_F(SaveDocumentAsActionTest, PlannedPlayFailureIsNotPlayed) {
   mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {kCanceledErr});

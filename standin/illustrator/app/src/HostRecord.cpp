@@ -5,7 +5,6 @@
 #include <QSaveFile>
 
 #include "HostSession.h"
-#include "aihost/PageRange.h"
 #include "aihost/SaveDocumentAsAction.h"
 #include "illustrator/AIActionManagerSuite.h"
 
@@ -38,23 +37,6 @@ const char* ExitReason(int inStatus) {
   }
 }
 
-const ParameterValue* Find(const PlayedAction& inPlay, AIActionParamKey inKey, ParameterValue::Type inType) {
-  for (const ParameterEntry& entry : inPlay.mParameters) {
-    if (entry.mKey == inKey)
-      return entry.mValue.mType == inType ? &entry.mValue : nullptr;
-  }
-  return nullptr;
-}
-
-// The page range the play asks for, read as the save reads its keys; null when it asks for every page.
-const ParameterValue* AskedRange(const PlayedAction& inPlay) {
-  const ParameterValue* chosen = Find(inPlay, kPDFArtboardsKey, ParameterValue::Type::kBoolean);
-  const ParameterValue* all = Find(inPlay, kPDFAllArtboardsKey, ParameterValue::Type::kBoolean);
-  if (chosen == nullptr || !chosen->mBoolean || all == nullptr || all->mBoolean)
-    return nullptr;
-  return Find(inPlay, kPDFArtboardRangeKey, ParameterValue::Type::kString);
-}
-
 }  // namespace
 
 void HostRecord::SetDocument(const std::string& inPath, int inPages) {
@@ -80,20 +62,16 @@ void HostRecord::AddClosed(const std::string& inTitle, const std::string& inWhy)
   Append("closed", QJsonObject{{"title", Q(inTitle)}, {"why", Q(inWhy)}});
 }
 
-void HostRecord::AddSave(const PlayedAction& inPlay, int inPageCount) {
+void HostRecord::AddSave(const PlayedAction& inPlay) {
   QJsonObject entry{{"event", Q(inPlay.mEvent)}, {"result", static_cast<qint64>(inPlay.mResult)}};
   if (inPlay.mResult == kNoErr)
     entry.insert("path", Q(inPlay.mOutputPath));
   else
     entry.insert("failure", Q(inPlay.mFailure));
-  if (const ParameterValue* range = AskedRange(inPlay)) {
-    entry.insert("range", Q(range->mText));
-    try {
-      ParsePageRange(range->mText, inPageCount);
-    } catch (const PageRangeFailure& failure) {
-      entry.insert("rangeProblem", Q(failure.Problem()));
-    }
-  }
+  if (!inPlay.mRange.empty())
+    entry.insert("range", Q(inPlay.mRange));
+  if (!inPlay.mRangeProblem.empty())
+    entry.insert("rangeProblem", Q(inPlay.mRangeProblem));
   Append("saves", entry);
 }
 

@@ -32,8 +32,9 @@ struct PlayedAction;
 //   "saves"     [{"event": TEXT, "result": CODE, "path": TEXT, "failure": TEXT, "range": TEXT,
 //                 "rangeProblem": TEXT}]
 //               each action played: "path" is the PDF written (only when "result" is 0), "failure" what went wrong
-//               otherwise; "range" the page range asked for, and "rangeProblem" what is wrong with it for the
-//               document (left out when it is valid)
+//               otherwise; "range" the page range asked for, once the save came to read it, and
+//               "rangeProblem" what is wrong with it for the document when the save failed on it (left out
+//               otherwise)
 //   "errors"    [{"code": CODE, "text": TEXT}]               each failure the host reported, in order
 //   "leaks"     [TEXT]                                       what was left acquired or allocated, a line each
 //                                                            (empty when nothing was)
@@ -50,8 +51,7 @@ public:
   void AddDialog(const std::string& inTitle, const std::string& inAnswer, const std::string& inRange);
   void AddMessage(const std::string& inTitle, const std::string& inText);
   void AddClosed(const std::string& inTitle, const std::string& inWhy);
-  // inPageCount: the pages of the open document, against which the range asked for is checked.
-  void AddSave(const PlayedAction& inPlay, int inPageCount);
+  void AddSave(const PlayedAction& inPlay);
   void AddError(ASErr inCode, const std::string& inText);
   // inText: one line of each thing left, as HostLeaks describes them.
   void SetLeaks(const std::string& inText);

@@ -210,7 +210,7 @@ private:
       const PlayedAction& play = mHost.PlayedActions()[index];
       mOut << "  played \"" << play.mEvent << "\": " << CodeText(play.mResult);
       mOut << (play.mResult == kNoErr ? " wrote " + play.mOutputPath : " " + play.mFailure) << "\n";
-      mRecord.AddSave(play, PageCount());
+      mRecord.AddSave(play);
     }
     mReportedPlays = mHost.PlayedActions().size();
   }

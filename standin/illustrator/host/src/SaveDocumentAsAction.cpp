@@ -89,7 +89,13 @@ void SaveDocumentAsAction::Play(const std::string& inEvent, std::int32_t inDialo
   const ParameterValue* range = parameters.Typed(kPDFArtboardRangeKey, ParameterValue::Type::kString);
   if (parameters.Boolean(kPDFArtboardsKey, false) && !parameters.Boolean(kPDFAllArtboardsKey, true) &&
       range != nullptr) {
-    options.mPages = ParsePageRange(range->mText, pageCount);
+    ioRecord.mRange = range->mText;
+    try {
+      options.mPages = ParsePageRange(range->mText, pageCount);
+    } catch (const PageRangeFailure& failure) {
+      ioRecord.mRangeProblem = failure.Problem();
+      throw;
+    }
   } else {
     for (int page = 1; page <= pageCount; ++page)
       options.mPages.push_back(page);

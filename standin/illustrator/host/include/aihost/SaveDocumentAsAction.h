@@ -23,6 +23,8 @@ struct PlayedAction {
   std::string mFailure;       // what went wrong, when mResult is not kNoErr
   std::string mOutputPath;    // the PDF written
   std::string mPresetPath;    // the preset file the name resolved to
+  std::string mRange;         // the page range asked for, once the save reads it (empty: every page)
+  std::string mRangeProblem;  // what is wrong with that range, when the save failed on it
   PdfExportOptions mOptions;  // the pages, bleed, marks and preset it was written with
 };
 
