@@ -228,7 +228,7 @@ ASErr REREVUviruz::Shutdown(const SPMessageData&) {
     sMenuItem = nullptr;
     GAICSSaveAsAction::SetInstance(nullptr);
     // Saved while the plug-in's windows can still tell the user what the save did (a damaged file kept beside
-    // the new one); a save that fails here is tried again when the framework stops, whose failure ends the call.
+    // the new one); a save that fails here is tried again when the framework stops.
     GConsumeError("the framework's stop saves again", [] { GPrefs::FlushAll(); });
     StopUI();
     GIPCModule::Terminate();

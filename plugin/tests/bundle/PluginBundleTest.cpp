@@ -661,8 +661,7 @@ TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   const std::string file = folder + "/SendricPlugins.pref";
   const std::string damaged = WriteDamagedPreferences(mHome.GetPath());
   ASSERT_EQ(ModeOf(file), 0600u);
-  const CommandResult result = RunHost(
-      {"--document", AIHOST_SAMPLE_DOCUMENT, "--run-menu", "SaveAsVouchwellPDF", "--no-window", "--answer-dialogs"});
+  const CommandResult result = RunHost(ExportArguments());
   EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
   const size_t notice = result.mOut.find("  message \"\": The preferences file " + file + " could not be read whole");
   ASSERT_NE(notice, std::string::npos) << result.mOut;
@@ -673,10 +672,7 @@ TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   EXPECT_EQ(ModeOf(file), 0600u);
   const std::string saved = ppstandin_test::ReadFile(file);
   EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
-  std::string unit;
-  for (const char c : std::string("\"UnitV3\""))
-    unit += std::string{c, '\0'};
-  EXPECT_NE(saved.find(unit), std::string::npos) << "the session's change is saved";
+  EXPECT_NE(saved.find(Wide("\"UnitV3\"")), std::string::npos) << "the session's change is saved";
   std::vector<std::string> files = FilesStartingWith(folder, "SendricPlugins.pref");
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"SendricPlugins.pref", "SendricPlugins.pref.unread"}));
