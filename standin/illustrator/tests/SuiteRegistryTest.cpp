@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Interface, SuiteRegistryOffers,
                                            OfferedSuite{kAIUnicodeStringSuite, 1009}, OfferedSuite{kAIMenuSuite, 1011},
                                            OfferedSuite{kAIContextSuite, 1010}, OfferedSuite{kAIDocumentSuite, 1019},
                                            OfferedSuite{kAIActionManagerSuite, 1005},
-                                           OfferedSuite{kAIFoldersSuite, 1005}, OfferedSuite{kAIFilePathSuite, 1007}),
+                                           OfferedSuite{kAIFoldersSuite, 1005}, OfferedSuite{kAIFilePathSuite, 1007},
+                                           OfferedSuite{kAIArtboardSuite, 1}),
                          [](const ::testing::TestParamInfo<OfferedSuite>& inInfo) {
                            std::string name;
                            for (const char* at = inInfo.param.mName; *at != '\0'; ++at) {

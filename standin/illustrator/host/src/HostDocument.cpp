@@ -1,11 +1,15 @@
 // The host's documents and their file format.
 #include "aihost/HostDocument.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
-#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -83,13 +87,35 @@ private:
     return artboard;
   }
 
+  // The file's bytes, opened by the bytes of its path (a name need not be UTF-8).
   QByteArray ReadFile(const std::string& inPath, qint64 inLimit) const {
-    QFile file(QString::fromStdString(inPath));
-    if (!file.open(QIODevice::ReadOnly))
-      throw HostFailure(kBadParameterErr, inPath + ": " + file.errorString().toStdString());
-    if (file.size() > inLimit)
-      throw HostFailure(kBadParameterErr, inPath + ": larger than " + std::to_string(inLimit) + " bytes");
-    return file.readAll();
+    const auto fail = [&inPath](int inError) {
+      throw HostFailure(kBadParameterErr, inPath + ": " + std::strerror(inError));
+    };
+    const int file = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+      fail(errno);
+    QByteArray bytes;
+    char block[65536];
+    for (;;) {
+      const ssize_t count = read(file, block, sizeof(block));
+      if (count < 0 && errno == EINTR)
+        continue;
+      if (count < 0) {
+        const int error = errno;
+        close(file);
+        fail(error);
+      }
+      if (count == 0)
+        break;
+      if (bytes.size() + count > inLimit) {
+        close(file);
+        throw HostFailure(kBadParameterErr, inPath + ": larger than " + std::to_string(inLimit) + " bytes");
+      }
+      bytes.append(block, static_cast<int>(count));
+    }
+    close(file);
+    return bytes;
   }
 
   std::string Text(const char* inAttribute) const {

@@ -30,6 +30,7 @@ IllustratorHost::IllustratorHost() {
   mSuites.Add(kAIActionManagerSuite, kAIActionManagerSuiteVersion, &ActionManagerSuiteTable());
   mSuites.Add(kAIFoldersSuite, kAIFoldersSuiteVersion, &FoldersSuiteTable());
   mSuites.Add(kAIFilePathSuite, kAIFilePathSuiteVersion, &FilePathSuiteTable());
+  mSuites.Add(kAIArtboardSuite, kAIArtboardSuiteVersion, &ArtboardSuiteTable());
   gCurrentHost = this;
 }
 

@@ -142,6 +142,17 @@ void DrawPageInfo(QPainter& ioPainter, const QRectF& inTrim, double inOffset, co
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+// The name of the file that a write to inPath goes through first: hidden, beside inPath, named after it and the
+// process and inAttempt, and no longer than a folder entry may be (the start of inPath's name is kept).
+std::string TemporaryPath(const std::string& inPath, int inAttempt) {
+  constexpr std::size_t kMaxName = 255;
+  const std::size_t slash = inPath.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string suffix = ".part" + std::to_string(getpid()) + "-" + std::to_string(inAttempt);
+  const std::size_t kept = std::min(inPath.size() - start, kMaxName - 1 - suffix.size());
+  return inPath.substr(0, start) + "." + inPath.substr(start, kept) + suffix;
+}
+
 // Writes the bytes to inPath through a new file beside it, renamed over inPath once everything is written.
 void WriteReplacing(const std::string& inPath, const unsigned char* inBytes, std::size_t inLength) {
   const auto fail = [&inPath](const std::string& inWhat) {
@@ -150,7 +161,7 @@ void WriteReplacing(const std::string& inPath, const unsigned char* inBytes, std
   std::string temporary;
   int file = -1;
   for (int attempt = 0; file < 0; ++attempt) {
-    temporary = inPath + ".part" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporary = TemporaryPath(inPath, attempt);
     file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file < 0 && (errno != EEXIST || attempt == 99))
       fail("cannot be created");

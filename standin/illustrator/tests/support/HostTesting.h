@@ -9,6 +9,7 @@
 
 #include "aihost/IllustratorHost.h"
 #include "illustrator/AIActionManagerSuite.h"
+#include "illustrator/AIArtboardSuite.h"
 #include "illustrator/AIContextSuite.h"
 #include "illustrator/AIDocumentSuite.h"
 #include "illustrator/AIFilePathSuite.h"

@@ -42,10 +42,8 @@ ASErr GetFullPath(AIFilePathRef inPath, std::int32_t inDisplayForm, AIUnicodeStr
       throw HostFailure(kBadParameterErr, "GetFullPath: not a live file path object of this host");
     if (inDisplayForm != 0)
       throw HostFailure(kBadParameterErr, "GetFullPath: display form " + std::to_string(inDisplayForm) + " is not 0");
-    std::u16string text;
-    if (!DecodeUTF8(path->data(), path->size(), text))
-      throw HostFailure(kBadParameterErr, "GetFullPath: the path is not valid UTF-8");
-    *outText = host.Objects().NewString(std::move(text));
+    // A file name on this system is bytes: what is not UTF-8 in it shows as U+FFFD.
+    *outText = host.Objects().NewString(DecodeUTF8Replacing(path->data(), path->size()));
     return kNoErr;
   });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "illustrator/AIActionManagerSuite.h"
+#include "illustrator/AIArtboardSuite.h"
 #include "illustrator/AIContextSuite.h"
 #include "illustrator/AIDocumentSuite.h"
 #include "illustrator/AIFilePathSuite.h"
@@ -24,5 +25,6 @@ const AIDocumentSuite& DocumentSuiteTable();
 const AIActionManagerSuite& ActionManagerSuiteTable();
 const AIFoldersSuite& FoldersSuiteTable();
 const AIFilePathSuite& FilePathSuiteTable();
+const AIArtboardSuite& ArtboardSuiteTable();
 
 }  // namespace aihost
