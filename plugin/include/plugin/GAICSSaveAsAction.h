@@ -12,7 +12,9 @@
 // "PDF File Format", the Sendricor's installed PDF preset and the request's options, writing the PDF where
 // GRVXSaveAsAction::MakeOutputPath says. It keeps the preset installer of every usable Sendricor (the preset
 // table, refreshed at construction and at every save) and turns host result codes into the last error text:
-// "Plug-in Error: %1" with the code's text, none for success, none and the cancelled flag for a cancel.
+// "Plug-in Error: %1" with the code's text, none for success, none and the cancelled flag for a cancel; a page
+// range that the host refused for pages the document does not have is told as such, with the document's page
+// count (the artboard suite, acquired for that alone).
 //
 // There is one instance (GetInstance). The action manager, folders, file path and document suites are
 // process-wide: the constructor acquires each one that is not held yet (a refused one stays missing, and the
@@ -51,10 +53,15 @@ protected:
   bool SetOutputPath(const GPathName& inOutputFolder);
   // The preset: 'optn' 0, then 'opnm' inPresetName in ASCII.
   bool SetPreset(const GString& inPresetName);
-  // Sets the last error for a host code (see the class comment); a code without a text of its own, and a
-  // failure of the plug-in's own, give "An unknown error has occurred". 'EN?P' gives the error text of the
-  // current Sendricor's installer when it has one.
+  // Sets the last error for a host code (see the class comment); a host code without a text of its own gives
+  // "The host failed with error %1." with the code's characters and number, a failure of the plug-in's own "An
+  // unknown error has occurred". 'EN?P' gives the error text of the current Sendricor's installer when it has
+  // one.
   void ReportHostError(ASErr inCode);
+  // After the host refused a save's parameters: when inRange (the page range typed) asks for a page that the
+  // current document does not have, the last error says which and how many pages the document has. Nothing
+  // changes when the document's pages cannot be counted or the range holds no such page.
+  void ReportPagesNotInDocument(const GString& inRange);
 
   // The parameter block of the save under way; null between saves.
   AIActionParamValueRef mParameters;

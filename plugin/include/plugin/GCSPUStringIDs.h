@@ -30,4 +30,11 @@ constexpr u32 kCantOpenDocument = 30060021;          // "Unable to open document
 constexpr u32 kInvalidBook = 30060022;               // "Book is either empty or invalid."
 constexpr u32 kNoCurrentBook = 30060023;             // "No current book."
 
+// The export's own reasons for a failure.
+constexpr u32 kHostFailed = 30060100;            // "The host failed with error %1."
+constexpr u32 kPageNotInDocument = 30060101;     // "The page range asks for page %1, which the document ..."
+constexpr u32 kPathHasLineEnd = 30060102;        // "The path %1 holds a line end, which the job ..."
+constexpr u32 kFolderOfAnotherUser = 30060103;   // "The folder %1 belongs to another user (%2), ..."
+constexpr u32 kNotAFolderOfThisUser = 30060104;  // "%1 is not a folder of this user's (it is a link or a file), ..."
+
 }  // namespace GCSPUStringID

@@ -14,9 +14,12 @@
 // failed (the text in GetLastError), 13 cancelled. It keeps its own copy of the last request received.
 //
 // No exception leaves Execute or Receive: one raised on the way becomes a failure with the exception's text as
-// the last error. A PDF that a failed save had started is deleted. The output folder is a real folder of the
-// user's that neither group nor others may write (one that is a link, another user's or writable by others is
-// refused with 40064), and nothing is written through a link that stands where the PDF is to go.
+// the last error. A PDF that a failed save had started is deleted. The user temporary folder and the output
+// folders in it are real folders of the user's that group and others cannot reach (made so, or their rights taken
+// away); another user's item there, or a link or a file of the user's, is refused with a message that names it
+// and says so, and nothing is written through a link that stands where the PDF is to go. A path that the job's
+// text could not carry unchanged (a line end in the output folder or under the cache root, where the registry
+// names the packages) is refused before anything is saved. The PDF that the host wrote is made the user's alone.
 //
 // Main thread only.
 class GRVXSaveAsAction : public GRVXAbstractAction, public GReceiver<GRVXSaveAsProperties>, public GSubjectT<> {
@@ -66,10 +69,12 @@ protected:
   // Stores inPath when it differs (without regard to case) from the stored one.
   void SetOutputPDFPath(const GPathName& inPath);
   void SetPackagePath(const GPathName& inPath) { mPackagePath = inPath; }
-  // outPath := inFolder + inDocumentName + ".pdf", in a new unique sub-folder of inFolder when something is
-  // there already (an existing PDF is never overwritten, a link there is never followed). inFolder is made when
-  // missing, readable by others and writable by the user only; throws GException 40064 when it is a link, not
-  // the user's or writable by group or others, and the file layer's exception when it cannot be made.
+  // outPath := inFolder + inDocumentName + ".pdf", in a new sub-folder of inFolder when something is there
+  // already (an existing PDF is never overwritten, a link there is never followed); the sub-folder is made for
+  // the user alone under a name nobody can foretell. The name is made one safe path element (no '/', no control
+  // characters) and cut, at a character's end and keeping ".pdf", to what the folder takes. inFolder is made when
+  // missing, for the user alone; throws a GException (40064, its text naming the folder) when it is another
+  // user's, a link or a file, and 40074 with the system's reason when it cannot be made.
   void MakeOutputPath(const GPathName& inFolder, const GString& inDocumentName, GPathName& outPath);
 
   GString mLastError;

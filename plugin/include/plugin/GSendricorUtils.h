@@ -74,12 +74,12 @@ public:
   // The temporary folder + the login name (the folder is not made). Errors of computing the temporary folder
   // pass out as framework exceptions.
   static void GetUserTempFolder(GPathName& outFolder);
-  // The user temporary folder, made when missing (read and execute for others, write for the user only); false
-  // when it cannot be made or what stands there is not a real folder owned by the user (a link, a file, another
-  // user's folder).
+  // The user temporary folder, made when missing, for the user alone (group and others get no right, also on a
+  // folder of the user's that had some); false when it cannot be made or what stands there is not a real folder
+  // owned by the user (a link, a file, another user's folder).
   static bool MakeUserTempFolder(GPathName& outFolder);
-  // A Sendricor name made one safe element of a path: every '/' and NUL becomes '_', and "", "." and ".." become
-  // "_".
+  // A name made one safe element of a path: every '/', control character (NUL and the line ends among them) and
+  // line or paragraph separator becomes '_', and "", "." and ".." become "_".
   static GString MakeSafeFolderName(const GString& inName);
 
   // The Sendricor's preset extracted from its package (ExtractPrinterFile); false for an empty or unknown name.

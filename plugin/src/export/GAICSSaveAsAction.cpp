@@ -14,7 +14,9 @@
 #include "core/GStringID.h"
 #include "core/GUTF8Text.h"
 #include "illustrator/AIActionManagerSuite.h"
+#include "illustrator/AIArtboardSuite.h"
 #include "illustrator/AIDocumentSuite.h"
+#include "illustrator/AIError.h"
 #include "illustrator/AIFilePathSuite.h"
 #include "illustrator/AIFoldersSuite.h"
 #include "illustrator/AIUnicodeStringSuite.h"
@@ -160,6 +162,38 @@ u32 HostCodeText(ASErr inCode) {
   }
 }
 
+// A host code as the user reads it: its four characters where they are printable, and its number.
+GString HostCodeNumberText(ASErr inCode) {
+  std::string text = ai::Error::CodeText(inCode);
+  if (text[0] == '\'')
+    text += " (" + std::to_string(inCode) + ")";
+  return GString(text.c_str());
+}
+
+// The first page that inRange (page numbers and ranges of them, as typed) asks for and a document of inCount
+// pages does not have, as its number's text; empty when it has every one.
+std::string PageNotInDocument(const std::string& inRange, std::int32_t inCount) {
+  // More digits than this make a number beyond every count.
+  constexpr std::size_t kMostDigits = 9;
+  std::size_t at = 0;
+  while (at < inRange.size()) {
+    if (inRange[at] < '0' || inRange[at] > '9') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < inRange.size() && inRange[end] >= '0' && inRange[end] <= '9')
+      ++end;
+    while (at + 1 < end && inRange[at] == '0')
+      ++at;
+    const std::string digits = inRange.substr(at, end - at);
+    if (digits.size() > kMostDigits || std::stol(digits) < 1 || std::stol(digits) > inCount)
+      return digits;
+    at = end;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 GAICSSaveAsAction* GAICSSaveAsAction::GetInstance() {
@@ -238,7 +272,23 @@ bool GAICSSaveAsAction::DoSavePDF(const GRVXSaveAsProperties& inProperties, cons
     return false;
   const ASErr played = sActionManager->PlayActionEvent(kSaveDocumentAsEvent, kDialogOff, mParameters);
   ReportHostError(played);
+  if (played == kBadParameterErr && inProperties.GetPageRangeFlag() != 0)
+    ReportPagesNotInDocument(inProperties.GetPageRangeText());
   return played == kNoErr;
+}
+
+void GAICSSaveAsAction::ReportPagesNotInDocument(const GString& inRange) {
+  const GAIScopedSuite<AIArtboardSuite> artboards(kAIArtboardSuite, kAIArtboardSuiteVersion);
+  std::int32_t count = 0;
+  if (artboards.Get() == nullptr || artboards->GetArtboardCount(&count) != kNoErr)
+    return;
+  const std::string page = PageNotInDocument(GUTF8Text::ToUtf8(inRange), count);
+  if (page.empty())
+    return;
+  GStringID text(GCSPUStringID::kPageNotInDocument);
+  text.AddStringArg(GString(page.c_str()));
+  text.AddUIntArg(count);
+  SetLastError(text.ToString());
 }
 
 bool GAICSSaveAsAction::SavePackage(const GPathName& inFolder) { return true; }
@@ -359,6 +409,16 @@ void GAICSSaveAsAction::ReportHostError(ASErr inCode) {
   }
   const u32 argument = HostCodeText(inCode);
   GStringID message(GCSPUStringID::kPluginError);
-  message.AddStringIDArg(argument != 0 ? argument : GError::kUnknown);
+  if (argument != 0) {
+    message.AddStringIDArg(argument);
+  } else if (inCode == kPluginFailure || inCode == kPresetNotFoundErr) {
+    // A preset that no installer explains is as unknown to the plug-in as a failure of its own.
+    message.AddStringIDArg(GError::kUnknown);
+  } else {
+    // A code the plug-in has no text for is shown with its number, so that the user can tell one from another.
+    GStringID host(GCSPUStringID::kHostFailed);
+    host.AddStringArg(HostCodeNumberText(inCode));
+    message.AddIDArg(host);
+  }
   SetLastError(message.ToString());
 }

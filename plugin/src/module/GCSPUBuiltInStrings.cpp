@@ -36,6 +36,18 @@ const GStringTableItem kTexts[] = {
     {kCantOpenDocument, "Unable to open document."},
     {kInvalidBook, "Book is either empty or invalid."},
     {kNoCurrentBook, "No current book."},
+    {kHostFailed, "The host failed with error %1."},
+    {kPageNotInDocument,
+     "The page range asks for page %1, which the document does not have. Pages in the document: %2."},
+    {kPathHasLineEnd,
+     "The path %1 holds a line end, which the job for the Printer Processor cannot carry unchanged. Choose folders "
+     "whose names hold no line end."},
+    {kFolderOfAnotherUser,
+     "The folder %1 belongs to another user (%2), so the PDF cannot be saved in it. That user or an administrator "
+     "can remove it."},
+    {kNotAFolderOfThisUser,
+     "%1 is not a folder of this user's (it is a link or a file), so the PDF cannot be saved in it. Remove it and "
+     "export again."},
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == GCSPUBuiltInStrings::kCount, "one row per text");

@@ -3,10 +3,11 @@
 
 #include "core/GTypes.h"
 
-// The 24 texts 30060000 to 30060023, registered for "enUS" in "WinAnsiEncoding" at the plug-in module's start.
+// The 29 texts 30060000 to 30060023 and 30060100 to 30060104 (the export's own reasons), registered for "enUS" in
+// "WinAnsiEncoding" at the plug-in module's start.
 class GCSPUBuiltInStrings {
 public:
-  static constexpr i32 kCount = 24;
+  static constexpr i32 kCount = 29;
 
   GCSPUBuiltInStrings() = delete;
 

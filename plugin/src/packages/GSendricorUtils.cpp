@@ -188,21 +188,18 @@ bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
          !inArchive.CurrentIsFolder();
 }
 
-// Makes the folder inNative when it is missing and checks that it is a real folder of this user, writable by
-// this user alone.
+// Makes the folder inNative when it is missing and checks that it is a real folder of this user, for this user
+// alone.
 bool MakeOwnFolder(const QByteArray& inNative) {
-  // Readable by a Printer Processor of another user, writable by this one alone.
-  constexpr mode_t kMode = 0755;
-  if (mkdir(inNative.constData(), kMode) == 0)
-    chmod(inNative.constData(), kMode);
-  else if (errno != EEXIST)
+  constexpr mode_t kMode = 0700;
+  if (mkdir(inNative.constData(), kMode) != 0 && errno != EEXIST)
     return false;
   struct stat info;
   if (lstat(inNative.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
     return false;
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
     return true;
-  return chmod(inNative.constData(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
+  return chmod(inNative.constData(), info.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)) == 0;
 }
 
 // The package's first printer file that extracts, with its folder's owner; a framework exception passes on.
@@ -342,7 +339,12 @@ bool GSendricorUtils::MakeUserTempFolder(GPathName& outFolder) {
 
 GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
   QString name = QtText::FromGString(inName);
-  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+  for (QChar& character : name) {
+    const QChar::Category category = character.category();
+    if (character == QLatin1Char('/') || category == QChar::Other_Control || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph)
+      character = QLatin1Char('_');
+  }
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
     name = QStringLiteral("_");
   return QtText::ToGString(name);

@@ -5,6 +5,8 @@
 // released, a directory of another user, the objects' modes.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
@@ -17,8 +19,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,7 +75,7 @@ protected:
                         std::vector<std::pair<std::string, std::string>> inEnvironment = {}) const {
     inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
     inArguments.push_back(kBundle);
-    inEnvironment.emplace_back("HOME", mHome.GetPath());
+    inEnvironment.emplace_back("HOME", mHomePath);
     inEnvironment.emplace_back("TMPDIR", mHome.GetPath());
     inEnvironment.emplace_back("QT_QPA_PLATFORM", "offscreen");
     return RunCommand(inArguments, inEnvironment);
@@ -81,6 +85,12 @@ protected:
   // user when inAsOtherUser.
   testsupport::ChildProcess StartHost(std::vector<std::string> inArguments, const std::string& inReport,
                                       bool inAsOtherUser = false) const {
+    return StartHostAs(std::move(inArguments), inReport, inAsOtherUser ? &ipctest::BecomeOtherUser : nullptr);
+  }
+
+  // StartHost, the child becoming another user through inBecome (when given) before the program starts.
+  testsupport::ChildProcess StartHostAs(std::vector<std::string> inArguments, const std::string& inReport,
+                                        const std::function<bool()>& inBecome) const {
     inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
     inArguments.push_back(kBundle);
     std::vector<std::string> environment;
@@ -90,7 +100,7 @@ protected:
         environment.push_back(text);
     }
     environment.insert(environment.end(),
-                       {"HOME=" + mHome.GetPath(), "TMPDIR=" + mHome.GetPath(), "QT_QPA_PLATFORM=offscreen"});
+                       {"HOME=" + mHomePath, "TMPDIR=" + mHome.GetPath(), "QT_QPA_PLATFORM=offscreen"});
     std::vector<char*> argv;
     for (std::string& argument : inArguments)
       argv.push_back(argument.data());
@@ -103,7 +113,7 @@ protected:
       const int report = open(inReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (report < 0 || dup2(report, 1) < 0 || dup2(report, 2) < 0)
         return 126;
-      if (inAsOtherUser && !ipctest::BecomeOtherUser())
+      if (inBecome && !inBecome())
         return 126;
       execve(argv[0], argv.data(), envp.data());
       return 127;
@@ -111,6 +121,8 @@ protected:
   }
 
   testsupport::TemporaryFolder mHome{"plugin-bundle"};
+  // The HOME of the programs: the folder above, or one inside it that a test names.
+  std::string mHomePath = mHome.GetPath();
 };
 
 TEST_F(PluginBundleTest, HoldsTheLibraryAndItsResources) {
@@ -221,7 +233,7 @@ protected:
         "--config", mLogFolder.File("Sendricors.conf"), "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--log", mLog};
     for (const std::string& option : ProcessorOptions())
       arguments.push_back(option);
-    mProcessor = std::make_unique<ppstandin_test::StandinProcess>(arguments, mHome.GetPath());
+    mProcessor = std::make_unique<ppstandin_test::StandinProcess>(arguments, mHomePath);
     ASSERT_TRUE(mProcessor->WaitReady());
   }
 
@@ -270,9 +282,7 @@ protected:
   }
 
   // The plug-in's preferences file as it stands.
-  std::string Prefs() const {
-    return ppstandin_test::ReadFile(mHome.GetPath() + kPrefsFolder + "/SendricPlugins.pref");
-  }
+  std::string Prefs() const { return ppstandin_test::ReadFile(mHomePath + kPrefsFolder + "/SendricPlugins.pref"); }
 
   std::map<std::string, std::string> JobFields(size_t inIndex) const {
     const std::vector<ppstandin_test::LogRecord> records = ppstandin_test::ReadLog(mLog);
@@ -624,8 +634,8 @@ TEST_F(PluginExportTest, TheNoticeOfAKeptPreferencesFileAtStartUpIsAnsweredAndTh
   RemoveWrittenPDF(WrittenPDF(result.mOut));
 }
 
-// Pages the document does not have: the host's save refuses them ('PARM'), and the message in the user's language
-// keeps its reason, the framework's text, which exists in English alone.
+// Pages the document does not have: the host's save refuses them ('PARM'), and the message says so in the user's
+// language, with the first such page and how many pages the document has.
 struct ReasonRow {
   const char* name;
   const char* language;
@@ -644,12 +654,19 @@ TEST_P(PluginExportReasonTest, AFailedSaveKeepsItsReasonInTheUsersLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PluginExportReasonTest,
     ::testing::Values(
-        ReasonRow{"English", "en_US", "\"Export to Sendricor error\": Plug-in Error: Invalid value passed a parameter"},
+        ReasonRow{"English", "en_US",
+                  "\"Export to Sendricor error\": The page range asks for page 5, which the document does not have. "
+                  "Pages in the document: 3."},
         ReasonRow{"German", "de_DE",
-                  "\"Fehler beim Export an Sendricor\": Plug-in-Fehler: Invalid value passed a parameter"},
+                  "\"Fehler beim Export an Sendricor\": Der Seitenbereich verlangt Seite 5, die das Dokument nicht "
+                  "hat. Seiten im Dokument: 3."},
         ReasonRow{"French", "fr_FR",
-                  "\"Erreur d'exportation vers Sendricor\": Erreur du module externe : Invalid value passed a "
-                  "parameter"}),
+                  "\"Erreur d'exportation vers Sendricor\": La plage de pages demande la page 5, que le document n'a "
+                  "pas. Pages du document : 3."},
+        ReasonRow{
+            "Japanese", "ja_JP",
+            "\"Sendricor への書き出しエラー\": ページ範囲に、ドキュメントにないページ 5 が含まれています。ドキュメント"
+            "のページ数：3"}),
     testsupport::RowName());
 
 // The plug-in's preferences file damaged by a blank line inside its first block, so that the sections after it
@@ -677,5 +694,272 @@ TEST_F(PluginBundleTest, ADamagedPreferencesFileIsKeptBesideTheNewOne) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"SendricPlugins.pref", "SendricPlugins.pref.unread"}));
 }
+
+// The sample document under the file name inName in inFolder, its drawings where the sample's are.
+std::string SampleDocumentAs(const std::string& inFolder, const std::string& inName) {
+  const std::string samples = std::filesystem::path(AIHOST_SAMPLE_DOCUMENT).parent_path();
+  std::string text = ppstandin_test::ReadFile(AIHOST_SAMPLE_DOCUMENT);
+  for (size_t at = text.find("drawing=\""); at != std::string::npos; at = text.find("drawing=\"", at + 1))
+    text.insert(at + 9, samples + "/");
+  const std::string path = inFolder + "/" + inName;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// Documents whose names the PDF's name and the job's text cannot take as they are: the PDF is written under a
+// name that the folder takes and the job carries, and the job names that very file.
+struct PDFNameRow {
+  const char* name;
+  std::string mDocument;  // the document's file name
+  std::string mPDF;       // the PDF's name in the Sendricor's folder
+};
+
+const PDFNameRow kPDFNameRows[] = {
+    // The longest name a folder takes, and its PDF's as long: the host's temporary file beside it is no longer.
+    {"LongestPDFName", std::string(249, 'n') + ".aidoc", std::string(249, 'n') + ".pdf"},
+    // Without an extension, ".pdf" would make the name longer than any folder takes: it is cut to fit.
+    {"LongestNameWithoutExtension", std::string(255, 'n'), std::string(251, 'n') + ".pdf"},
+    // The job's text gives a line end back as another character: the name has none.
+    {"LineEnd", "new\nline.aidoc", "new_line.pdf"},
+    // The host opens a file by the bytes of its name; what is not UTF-8 shows as U+FFFD.
+    {"NotUTF8", "caf\xE9.aidoc", "caf\xEF\xBF\xBD.pdf"},
+};
+
+void PrintTo(const PDFNameRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+class PluginExportNames : public PluginExportTest, public ::testing::WithParamInterface<PDFNameRow> {};
+
+TEST_P(PluginExportNames, ThePDFHasANameTheFolderTakesAndTheJobNamesIt) {
+  const std::string document = SampleDocumentAs(mLogFolder.GetPath(), GetParam().mDocument);
+  std::vector<std::string> arguments = ExportArguments();
+  arguments[1] = document;
+  const CommandResult result = RunHost(arguments);
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  const std::string pdf = WrittenPDF(result.mOut);
+  ASSERT_FALSE(pdf.empty()) << result.mOut;
+  EXPECT_EQ(pdf.substr(pdf.rfind('/') + 1), GetParam().mPDF);
+  EXPECT_TRUE(IsFile(pdf)) << pdf;
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  EXPECT_EQ(JobFields(0).at("JobPath"), pdf) << "the job names the file on disk, byte for byte";
+  RemoveWrittenPDF(pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PluginExportNames, ::testing::ValuesIn(kPDFNameRows), testsupport::RowName());
+
+// A page range longer than a line edit takes by default (32,767 characters): the range exported is the range
+// typed, all 40,001 characters of it, which name the document's three pages (cut, it would name the first alone).
+TEST_F(PluginExportTest, ARangeOfFortyThousandCharactersIsExportedWhole) {
+  std::string range = "1-1,";
+  for (int page = 0; page < 19997; ++page)
+    range += "1,";
+  range += "1-3";
+  ASSERT_EQ(range.size(), 40001u);
+  const std::string record = mLogFolder.File("host.json");
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.insert(arguments.end(), {"--pages", range, "--record", record});
+  const CommandResult result = RunHost(arguments);
+  ASSERT_EQ(result.mExit, 0) << result.mErr;
+  const std::string pdf = WrittenPDF(result.mOut);
+  ASSERT_FALSE(pdf.empty()) << result.mOut.substr(0, 2000);
+  EXPECT_EQ(aihost::testing::PdfInfoBoxes(pdf).size(), 3u);
+  EXPECT_NE(ppstandin_test::ReadFile(record).find("\"range\": \"" + range + "\""), std::string::npos)
+      << "the save had the whole range";
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  RemoveWrittenPDF(pdf);
+}
+
+// The PDF's folder and the PDF are the user's alone, under the usual umask and under one that takes nothing away:
+// /tmp/<login>, the Sendricor's folder in it, the new folder of a second export (its name unforeseeable) and both
+// PDFs.
+class PluginExportModes : public PluginExportTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(PluginExportModes, ThePDFAndItsFoldersAreTheUsersAlone) {
+  const mode_t was = umask(GetParam());
+  const CommandResult first = Export("1");
+  const CommandResult second = Export("2");
+  umask(was);
+  ASSERT_EQ(first.mExit, 0) << first.mOut << first.mErr;
+  ASSERT_EQ(second.mExit, 0) << second.mOut << second.mErr;
+  const std::string pdfs[] = {WrittenPDF(first.mOut), WrittenPDF(second.mOut)};
+  const std::string sendricorFolder = pdfs[0].substr(0, pdfs[0].rfind('/'));
+  const std::string userFolder = sendricorFolder.substr(0, sendricorFolder.rfind('/'));
+  const std::string uniqueFolder = pdfs[1].substr(0, pdfs[1].rfind('/'));
+  ASSERT_EQ(uniqueFolder.substr(0, uniqueFolder.rfind('/')), sendricorFolder) << pdfs[1];
+  for (const std::string& folder : {userFolder, sendricorFolder, uniqueFolder})
+    EXPECT_EQ(ModeOf(folder), 0700u) << folder << ": mode " << std::oct << ModeOf(folder);
+  for (const std::string& pdf : pdfs)
+    EXPECT_EQ(ModeOf(pdf), 0600u) << pdf << ": mode " << std::oct << ModeOf(pdf);
+  EXPECT_NE(uniqueFolder.substr(uniqueFolder.rfind('/') + 1).find_first_not_of("0123456789"), std::string::npos)
+      << "a name of digits alone is a counter's, which another user can foresee";
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 2));
+  for (const std::string& pdf : pdfs)
+    RemoveWrittenPDF(pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, PluginExportModes, ::testing::Values(mode_t{022}, mode_t{0}),
+                         [](const ::testing::TestParamInfo<mode_t>& inInfo) {
+                           return inInfo.param == 0 ? std::string("Umask000") : std::string("Umask022");
+                         });
+
+// A HOME with a line end: the registry names the Sendricor's package under it in a text that gives the line end
+// back as another character, so the export is refused before anything is saved, with the path and the reason;
+// nothing is written and no job is sent.
+class PluginExportLineEndHome : public PluginExportTest {
+protected:
+  PluginExportLineEndHome() {
+    mHomePath = mHome.GetPath() + "/line\nend";
+    std::filesystem::create_directory(mHomePath);
+  }
+};
+
+TEST_F(PluginExportLineEndHome, IsRefusedWithItsReasonBeforeTheSave) {
+  const CommandResult result = Export("");
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  const std::string message = "  message \"Export to Sendricor error\": The path " + mHomePath;
+  const size_t shown = result.mOut.find(message);
+  ASSERT_NE(shown, std::string::npos) << result.mOut;
+  EXPECT_NE(
+      result.mOut.find("holds a line end, which the job for the Printer Processor cannot carry unchanged.", shown),
+      std::string::npos)
+      << result.mOut;
+  EXPECT_EQ(result.mOut.find("  played "), std::string::npos) << "nothing was saved";
+  ASSERT_EQ(mProcessor->Stop(), 0);
+  mProcessor.reset();
+  EXPECT_TRUE(ppstandin_test::ReadLog(mLog).empty()) << "no job was sent";
+}
+
+// A user of the test's own, made with useradd and removed with userdel (root only).
+class ThrowawayUser {
+public:
+  // A name no other run takes at the same time (pids repeat across pid namespaces).
+  ThrowawayUser() : mName("sxe" + std::to_string(std::random_device()() % 100000000)) {
+    const CommandResult made = RunCommand(
+        {"/usr/sbin/useradd", "--system", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", mName});
+    if (made.mExit != 0) {
+      mFailure = "useradd: " + made.mErr;
+      return;
+    }
+    const passwd* entry = getpwnam(mName.c_str());
+    if (entry == nullptr) {
+      mFailure = "the new user " + mName + " is not in the password database";
+      return;
+    }
+    mUid = entry->pw_uid;
+    mGid = entry->pw_gid;
+  }
+  ~ThrowawayUser() {
+    if (mFailure.empty())
+      RunCommand({"/usr/sbin/userdel", mName});
+  }
+  ThrowawayUser(const ThrowawayUser&) = delete;
+  ThrowawayUser& operator=(const ThrowawayUser&) = delete;
+
+  // Empty when the user was made.
+  const std::string& Failure() const { return mFailure; }
+  const std::string& Name() const { return mName; }
+  uid_t Uid() const { return mUid; }
+  gid_t Gid() const { return mGid; }
+  // Makes the calling process this user (real, effective and saved ids, no supplementary groups).
+  bool Become() const {
+    return setgroups(0, nullptr) == 0 && setresgid(mGid, mGid, mGid) == 0 && setresuid(mUid, mUid, mUid) == 0;
+  }
+
+private:
+  std::string mName;
+  std::string mFailure;
+  uid_t mUid = 0;
+  gid_t mGid = 0;
+};
+
+// What stands at /tmp/<login> before a user's export, planted by another user (root here) or by the user.
+struct PlantedRow {
+  const char* name;
+  const char* mLanguage;
+  bool mLink;         // a link to a folder of the user's, else a folder (or a file, with mFile)
+  bool mFile;         // a file of the user's
+  bool mUsersOwn;     // the user's own item, else root's
+  const char* mText;  // the message, %1 the path
+};
+
+const PlantedRow kPlantedRows[] = {
+    {"FolderOfAnotherUser", "en_US", false, false, false,
+     "The folder %1 belongs to another user (root), so the PDF cannot be saved in it. That user or an administrator "
+     "can remove it."},
+    {"LinkOfAnotherUser", "de_DE", true, false, false,
+     "Der Ordner %1 gehört einem anderen Benutzer (root), daher kann das PDF nicht darin gespeichert werden. Dieser "
+     "Benutzer oder ein Administrator kann ihn entfernen."},
+    {"LinkOfTheUser", "en_US", true, false, true,
+     "%1 is not a folder of this user's (it is a link or a file), so the PDF cannot be saved in it. Remove it and "
+     "export again."},
+    {"FileOfTheUser", "ja_JP", false, true, true,
+     "%1 はこのユーザーのフォルダーではない (リンクまたはファイル) ため、PDF "
+     "を保存できません。削除してから、もう一度書き出してください。"},
+};
+
+void PrintTo(const PlantedRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+// The user is one of the test's own, whose /tmp/<login> is not there until the test plants something there; the
+// host runs as that user, with the registry and the demonstration Sendricor in its HOME.
+class PluginExportPlantedUserFolder : public PluginLinkTest, public ::testing::WithParamInterface<PlantedRow> {};
+
+TEST_P(PluginExportPlantedUserFolder, IsRefusedNamingTheFolderAndWhyAndNothingIsWrittenThere) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "making a user of the test's own (useradd) and acting as it needs root";
+  const ThrowawayUser user;
+  ASSERT_TRUE(user.Failure().empty()) << user.Failure();
+  const PlantedRow& row = GetParam();
+  WriteRegistry();
+  const std::string elsewhere = mHome.GetPath() + "/elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  for (const auto& item : std::filesystem::recursive_directory_iterator(mHome.GetPath()))
+    ASSERT_EQ(lchown(item.path().c_str(), user.Uid(), user.Gid()), 0) << item.path();
+  ASSERT_EQ(chown(mHome.GetPath().c_str(), user.Uid(), user.Gid()), 0);
+
+  const std::string planted = "/tmp/" + user.Name();
+  if (row.mLink) {
+    ASSERT_EQ(symlink(elsewhere.c_str(), planted.c_str()), 0);
+  } else if (row.mFile) {
+    std::ofstream(planted) << "a file";
+  } else {
+    ASSERT_EQ(mkdir(planted.c_str(), 0755), 0);
+  }
+  if (row.mUsersOwn) {
+    ASSERT_EQ(lchown(planted.c_str(), user.Uid(), user.Gid()), 0);
+  }
+  struct RemovePlanted {
+    std::string mPath;
+    ~RemovePlanted() { std::filesystem::remove(mPath); }
+  } removePlanted{planted};
+
+  const std::string report = mReports.File("host.out");
+  std::vector<std::string> arguments = ExportArguments();
+  // The host's environment is this process's, in the row's language.
+  const char* language = std::getenv("LANGUAGE");
+  const std::string previous = language != nullptr ? language : "";
+  setenv("LANGUAGE", row.mLanguage, 1);
+  testsupport::ChildProcess host = StartHostAs(arguments, report, [&user] { return user.Become(); });
+  if (language != nullptr)
+    setenv("LANGUAGE", previous.c_str(), 1);
+  else
+    unsetenv("LANGUAGE");
+  const int exit = host.Wait(milliseconds(60000));
+  const std::string output = ppstandin_test::ReadFile(report);
+  ASSERT_EQ(exit, 0) << output;
+  std::string text = row.mText;
+  text.replace(text.find("%1"), 2, planted);
+  EXPECT_NE(output.find("\": " + text + "\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("  played "), std::string::npos) << "nothing was saved";
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing went through the link";
+  struct stat info {};
+  ASSERT_EQ(lstat(planted.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, row.mUsersOwn ? user.Uid() : 0u) << "left as it was";
+  if (!row.mLink && !row.mFile) {
+    EXPECT_TRUE(std::filesystem::is_empty(planted)) << "nothing was written into the other user's folder";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PluginExportPlantedUserFolder, ::testing::ValuesIn(kPlantedRows),
+                         testsupport::RowName());
 
 }  // namespace

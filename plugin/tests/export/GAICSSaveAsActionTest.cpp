@@ -357,7 +357,10 @@ TEST_F(GAICSSaveAsActionTest, ASecondExportOfTheDocumentGoesIntoAUniqueFolder) {
   const std::filesystem::path second(Utf8(mAction->GetOutputPDFPath().GetPOSIXPath()));
   EXPECT_EQ(second.filename(), "Brochure.pdf");
   EXPECT_EQ(second.parent_path().parent_path(), OutputFolder());
-  EXPECT_EQ(second.parent_path().filename().string().size(), 5u);
+  EXPECT_EQ(second.parent_path().filename().string().size(), 6u);
+  // Made for the user alone.
+  EXPECT_EQ(std::filesystem::status(second.parent_path()).permissions(), std::filesystem::perms(0700));
+  EXPECT_EQ(std::filesystem::status(OutputFolder()).permissions(), std::filesystem::perms(0700));
   EXPECT_TRUE(std::filesystem::is_regular_file(first));
   EXPECT_TRUE(std::filesystem::is_regular_file(second));
   ASSERT_EQ(mHost.PlayedActions().size(), 2u);
@@ -367,9 +370,16 @@ TEST_F(GAICSSaveAsActionTest, ASecondExportOfTheDocumentGoesIntoAUniqueFolder) {
 
 struct NameRow {
   const char* mName;
-  const char* mDocument;
-  const char* mPDF;
+  std::string mDocument;
+  std::string mPDF;
 };
+
+std::string Repeated(const std::string& inText, int inTimes) {
+  std::string text;
+  for (int time = 0; time < inTimes; ++time)
+    text += inText;
+  return text;
+}
 
 class GAICSSaveAsActionNames : public GAICSSaveAsActionTest, public ::testing::WithParamInterface<NameRow> {};
 
@@ -388,15 +398,23 @@ TEST_P(GAICSSaveAsActionNames, ThePDFTakesTheDocumentsBaseName) {
 INSTANTIATE_TEST_SUITE_P(Rows, GAICSSaveAsActionNames,
                          ::testing::Values(NameRow{"TwoDots", "/d/My.File.v2.ai", "My.File.v2.pdf"},
                                            NameRow{"NoExtension", "/d/Plain", "Plain.pdf"},
-                                           NameRow{"NonASCII", u8"/d/Überblick – Größe.ai", u8"Überblick – Größe.pdf"}),
+                                           NameRow{"NonASCII", u8"/d/Überblick – Größe.ai", u8"Überblick – Größe.pdf"},
+                                           // The job's text would give a line end back as another character.
+                                           NameRow{"ControlCharacters", "/d/new\nline\r\x01.ai", "new_line__.pdf"},
+                                           // No folder takes a name of more than 255 bytes: cut, keeping ".pdf",
+                                           // at the end of a character.
+                                           NameRow{"Longest", "/d/" + Repeated("a", 255), Repeated("a", 251) + ".pdf"},
+                                           NameRow{"LongestInTwoByteCharacters", "/d/" + Repeated(u8"é", 127) + ".ai",
+                                                   Repeated(u8"é", 125) + ".pdf"}),
                          testsupport::RowName());
 
 // What a code of the host's save turns into.
 struct CodeRow {
   const char* mName;
   ASErr mCode;
-  u32 mArgument;  // 0: no text
+  u32 mArgument;  // 0: no text, or mText
   bool mCancelled = false;
+  const char* mText = nullptr;  // the whole text, for a code without a text of its own
 };
 
 class GAICSSaveAsActionCodes : public GAICSSaveAsActionTest, public ::testing::WithParamInterface<CodeRow> {};
@@ -405,7 +423,9 @@ TEST_P(GAICSSaveAsActionCodes, BecomeTheLastError) {
   const CodeRow& row = GetParam();
   mHost.Suites().FailOperation(kAIActionManagerSuite, 26, {row.mCode});
   EXPECT_FALSE(Save(*Request()));
-  EXPECT_EQ(LastError(), row.mArgument == 0 ? std::string() : PluginError(row.mArgument));
+  EXPECT_EQ(LastError(), row.mText != nullptr ? row.mText
+                         : row.mArgument == 0 ? std::string()
+                                              : PluginError(row.mArgument));
   EXPECT_EQ(mAction->IsCancelled(), row.mCancelled);
   EXPECT_EQ(Calls(kAIActionManagerSuite, 26), 1);
   EXPECT_EQ(mAction->mParameters, nullptr);
@@ -422,7 +442,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeRow{"BadParameter", FourCharCode("PARM"), 40017},
                       // No Sendricor is current (no request came as a signal), so no installer has a text.
                       CodeRow{"PresetNotFoundWithoutAnInstaller", FourCharCode("EN?P"), 40052},
-                      CodeRow{"Unknown", FourCharCode("qqqq"), 40052}, CodeRow{"UnknownNumber", 12345, 40052}),
+                      // A code without a text of its own is told with its number, also one of four characters.
+                      CodeRow{"Unknown", FourCharCode("qqqq"), 0, false,
+                              "Plug-in Error: The host failed with error 'qqqq' (1903260017)."},
+                      CodeRow{"UnknownNumber", 12345, 0, false, "Plug-in Error: The host failed with error 12345."},
+                      CodeRow{"FileNotWritten", FourCharCode("!WRT"), 0, false,
+                              "Plug-in Error: The host failed with error '!WRT' (559370836)."}),
     testsupport::RowName());
 
 TEST_F(GAICSSaveAsActionTest, TheCodesReadInEnglish) {

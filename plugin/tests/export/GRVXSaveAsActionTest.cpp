@@ -47,6 +47,11 @@ constexpr const char* kCantLaunch =
 
 std::string PathText(const GPathName& inPath) { return Utf8(inPath.GetPOSIXPath()); }
 
+mode_t ModeAt(const std::string& inPath) {
+  struct stat info;
+  return lstat(inPath.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 std::vector<std::string> Items(const std::string& inFolder) {
   std::vector<std::string> items;
   std::error_code ignored;
@@ -109,16 +114,18 @@ TEST_F(SaveAsWorkflowTest, ExportsIntoTheSendricorsFolderAndKeepsThePDFWhenTheSu
   EXPECT_EQ(Utf8(mAction.GetRequest()->GetPageRangeText()), "2-4");
   EXPECT_EQ(mAction.GetRequest()->GetCacheNumber(), 637639);
   EXPECT_EQ(Utf8(mAction.GetCurrentSendricorName()), "Proof");
-  // The output folder is the user's alone to write; the second PDF went into a new folder of its own.
-  struct stat info;
-  ASSERT_EQ(lstat(OutputFolder("Proof").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  // The output folders and the PDFs are the user's alone; the second PDF went into a new folder of its own.
   const std::vector<std::string> items = Items(OutputFolder("Proof"));
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].size(), 5u);
-  EXPECT_EQ(items[1], "Doc.pdf");
+  const std::string unique = items[0] == "Doc.pdf" ? items[1] : items[0];
+  EXPECT_EQ(unique.size(), 6u);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Doc.pdf"), items.end());
+  for (const std::string& folder : {PathText(mUserFolder), OutputFolder("Proof"), OutputFolder("Proof") + "/" + unique})
+    EXPECT_EQ(ModeAt(folder), 0700u) << folder;
+  for (const std::string& pdf : {OutputFolder("Proof") + "/Doc.pdf", OutputFolder("Proof") + "/" + unique + "/Doc.pdf"})
+    EXPECT_EQ(ModeAt(pdf), 0600u) << pdf;
   EXPECT_EQ(ReadPath(GPathName((OutputFolder("Proof") + "/Doc.pdf").c_str())), kTestPDF);
-  EXPECT_EQ(PathText(mAction.GetOutputPDFPath()), OutputFolder("Proof") + "/" + items[0] + "/Doc.pdf");
+  EXPECT_EQ(PathText(mAction.GetOutputPDFPath()), OutputFolder("Proof") + "/" + unique + "/Doc.pdf");
   EXPECT_EQ(ReadPath(mAction.GetOutputPDFPath()), kTestPDF);
   // No Printer Processor took the jobs: the user is told, and the PDFs stay.
   const RecordingSink::Shown failed{"error", kErrorTitle, kCantLaunch};
@@ -302,15 +309,16 @@ TEST_F(SaveAsWorkflowTest, AnOutputFolderThatIsALinkIsRefused) {
   ASSERT_EQ(symlink(Native("elsewhere").c_str(), OutputFolder("Proof").c_str()), 0);
   ASSERT_EQ(Export("Proof"), 0);
   EXPECT_EQ(mCodes.mCodes, std::vector<int>{12});
-  EXPECT_EQ(Utf8(mAction.GetLastError()),
-            OutputFolder("Proof") + ": User does not have the correct access to the file");
+  EXPECT_EQ(Utf8(mAction.GetLastError()), OutputFolder("Proof") +
+                                              " is not a folder of this user's (it is a link or a file), so the PDF "
+                                              "cannot be saved in it. Remove it and export again.");
   EXPECT_TRUE(Items(Native("elsewhere")).empty());
 }
 
 TEST_F(SaveAsWorkflowTest, ALinkWhereThePDFGoesIsNeverFollowed) {
   GPathName userFolder;
   ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(userFolder));
-  // Another user's folder writable by others would be refused; one of ours is made safe.
+  // Another user's folder would be refused; one of ours that others may reach is closed to them.
   ASSERT_EQ(mkdir(OutputFolder("Proof").c_str(), 0777), 0);
   ASSERT_EQ(chmod(OutputFolder("Proof").c_str(), 0777), 0);
   ASSERT_EQ(symlink(Native("target.pdf").c_str(), (OutputFolder("Proof") + "/Doc.pdf").c_str()), 0);
@@ -319,11 +327,8 @@ TEST_F(SaveAsWorkflowTest, ALinkWhereThePDFGoesIsNeverFollowed) {
   EXPECT_FALSE(Exists("target.pdf"));
   EXPECT_EQ(PathText(mAction.GetOutputPDFPath().GetParent().GetParent()), OutputFolder("Proof"));
   EXPECT_EQ(ReadPath(mAction.GetOutputPDFPath()), kTestPDF);
-  struct stat info;
-  ASSERT_EQ(lstat(OutputFolder("Proof").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0755u);
-  ASSERT_EQ(lstat(PathText(mAction.GetOutputPDFPath().GetParent()).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  EXPECT_EQ(ModeAt(OutputFolder("Proof")), 0700u);
+  EXPECT_EQ(ModeAt(PathText(mAction.GetOutputPDFPath().GetParent())), 0700u);
 }
 
 TEST_F(SaveAsWorkflowTest, NamesBecomeOneSafePathElement) {

@@ -617,10 +617,15 @@ struct SafeNameRow {
 };
 
 const SafeNameRow kSafeNameRows[] = {
-    {"Plain", "Proof", "Proof"},  {"ClimbsOut", "../x", ".._x"},
-    {"Parent", "..", "_"},        {"Current", ".", "_"},
-    {"Empty", "", "_"},           {"Nested", "a/b/c", "a_b_c"},
-    {"Absolute", "/etc", "_etc"}, {"DotsInside", "a..b", "a..b"},
+    {"Plain", "Proof", "Proof"},
+    {"ClimbsOut", "../x", ".._x"},
+    {"Parent", "..", "_"},
+    {"Current", ".", "_"},
+    {"Empty", "", "_"},
+    {"Nested", "a/b/c", "a_b_c"},
+    {"Absolute", "/etc", "_etc"},
+    {"DotsInside", "a..b", "a..b"},
+    {"LineEnds", "a\nb\rc\td\x7f", "a_b_c_d_"},
 };
 
 class GSendricorUtilsSafeNames : public GSendricorUtilsTest, public ::testing::WithParamInterface<SafeNameRow> {};
@@ -647,13 +652,13 @@ TEST_F(GSendricorUtilsTest, UserTemporaryFolderIsARealFolderOfTheUser) {
   const std::string path = Utf8(folder.GetPOSIXPath());
   EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(TemporaryPath()));
 
-  // Made readable for a Printer Processor of another user, writable by the user alone.
+  // Made for the user alone.
   ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(folder));
-  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0755));
-  // One that others may write is closed to them.
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0700));
+  // One that others may read or write is closed to them.
   std::filesystem::permissions(path, std::filesystem::perms(0777));
   ASSERT_TRUE(GSendricorUtils::MakeUserTempFolder(folder));
-  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0755));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0700));
   std::filesystem::remove(path);
 
   // A link, even to a folder of the user's, and a file are refused and left as they are.
