@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 GQUIExpandCollapseButton::GQUIExpandCollapseButton(bool inExpanded, QWidget* inParent)
     : QToolButton(inParent), mExpanded(inExpanded) {
@@ -21,6 +23,13 @@ void GQUIExpandCollapseButton::paintEvent(QPaintEvent* inEvent) {
   QToolButton::paintEvent(inEvent);
   QPainter painter(this);
   DrawTriangle(painter);
+  // Without a border the style draws no sign of the focus: the style's focus frame goes around the button.
+  if (!hasFocus())
+    return;
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  focus.backgroundColor = palette().color(QPalette::Window);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void GQUIExpandCollapseButton::DrawTriangle(QPainter& ioPainter) const {

@@ -105,7 +105,9 @@ void GQUIWindow::show() {
   QWidget::show();
   raise();
   activateWindow();
-  setFocus(Qt::OtherFocusReason);
+  // The control that the window chose for the focus keeps it; without one, the window takes it.
+  QWidget* chosen = focusWidget();
+  (chosen != nullptr ? chosen : this)->setFocus(Qt::OtherFocusReason);
 }
 
 QString GQUIWindow::GetGeometryKey() const { return QStringLiteral("Geometry/") + mKeyName + mKeySuffix; }

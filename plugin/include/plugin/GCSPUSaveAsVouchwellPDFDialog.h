@@ -12,12 +12,14 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QObject;
 class QRadioButton;
+class QShowEvent;
 class QValidator;
 
 // The modal dialog of the export command. It lists the Sendricors offered to the plug-in by their display names
@@ -34,6 +36,10 @@ class QValidator;
 // OK is disabled while the list is empty, and while "Range:" is chosen and the pages text is not a complete
 // range ("1,", "1-" and an empty text are not; page numbers are ASCII digits, as the host reads them); in the
 // Remove mode it only needs a chosen Sendricor.
+//
+// The keyboard: the focus starts on the Sendricor list and Tab follows the controls as they are laid out (the
+// list, the pages, the file package, the options' triangle and their fields, the buttons); the dialog itself
+// takes no focus, and Alt changes the mode wherever the focus is without taking it or a key away.
 //
 // No exception leaves a slot or a key handler: a failure is shown through the installed user-message sink and
 // the dialog stays usable. Texts are translated in the context "GCSPUSaveAsVouchwellPDFDialog". The tool is not
@@ -83,15 +89,22 @@ public slots:
   void OnExit();
 
 protected:
-  // Alt turns OK into "Remove" (mode Remove); then the dialog's own handling, and the dialog takes the focus.
+  // Shows the dialog with the focus marked from the start.
+  void showEvent(QShowEvent* inEvent) override;
+  // Alt turns OK into "Remove" (mode Remove); then the dialog's own handling. The focus stays where it is.
   void keyPressEvent(QKeyEvent* inEvent) override;
   // Alt turns "Remove" back into OK; then the dialog's own handling.
   void keyReleaseEvent(QKeyEvent* inEvent) override;
+  // Sees Alt pressed and released in any control of the dialog (a control that takes the key keeps it, the
+  // focus stays on it) and switches the mode as the key handlers do; never takes an event.
+  bool eventFilter(QObject* inObject, QEvent* inEvent) override;
 
 private:
   void BuildControls();
   void Wire();
   void UpdateOKButton();
+  // Sets the mode and the OK button's text for it.
+  void SetMode(i32 inMode);
   // Gives the OK button the width of the wider of its two texts.
   void KeepOKButtonWidth();
   QPushButton* OKButton() const;

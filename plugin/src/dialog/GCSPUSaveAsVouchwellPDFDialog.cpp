@@ -2,12 +2,15 @@
 #include "plugin/GCSPUSaveAsVouchwellPDFDialog.h"
 
 #include <initializer_list>
+#include <limits>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,10 +112,14 @@ void GCSPUSaveAsVouchwellPDFDialog::BuildControls() {
   mPages = new QLineEdit();
   mPages->setPlaceholderText(tr("e.g. 1-5,8,11-13"));
   mPages->setValidator(MakePagesValidator(mPages));
+  // The validator takes a range of any length, and the range read must be the range typed: no cut at Qt's
+  // default of 32,767 characters.
+  mPages->setMaxLength(std::numeric_limits<int>::max());
   mIncludeFilePackage = new QCheckBox(tr("Include File Package"));
   mIncludeFilePackage->setToolTip(tr("Check this option to deliver an InDesign file Package."));
 
-  mOptionsFrame = new GQUICollapsibleFrame(this, tr("Options"), tr("Options"), false, kOptionsPaneID);
+  // Parented by the dialog's layout below, in the layout's order: that order is the order of the keyboard's stops.
+  mOptionsFrame = new GQUICollapsibleFrame(nullptr, tr("Options"), tr("Options"), false, kOptionsPaneID);
   mSettingsWidget = new GDKVPDFSettingsAdjWdt(nullptr);
   auto* content = new QWidget();
   auto* contentLayout = new QVBoxLayout(content);
@@ -151,8 +158,34 @@ void GCSPUSaveAsVouchwellPDFDialog::BuildControls() {
   outer->addLayout(buttonRow);
   outer->addStretch();
   outer->setSizeConstraint(QLayout::SetFixedSize);
-  setFocusPolicy(Qt::StrongFocus);
+  // The dialog itself is no stop of the keyboard: it would show nothing and do nothing. Tab goes through the
+  // controls as they are laid out, from the top, and the focus starts on the first of them.
+  setFocusPolicy(Qt::NoFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mSendricors->setFocus(Qt::OtherFocusReason);
+  // Alt is seen wherever the focus is, and left to the control that has it.
+  qApp->installEventFilter(this);
+}
+
+bool GCSPUSaveAsVouchwellPDFDialog::eventFilter(QObject* inObject, QEvent* inEvent) {
+  const QEvent::Type type = inEvent->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    return false;
+  if (static_cast<QKeyEvent*>(inEvent)->key() != Qt::Key_Alt)
+    return false;
+  auto* widget = qobject_cast<QWidget*>(inObject);
+  if (widget == nullptr || widget->window() != this)
+    return false;
+  Guarded([this, type] { SetMode(type == QEvent::KeyPress ? kModeRemove : kModeOK); });
+  return false;
+}
+
+void GCSPUSaveAsVouchwellPDFDialog::SetMode(i32 inMode) {
+  if (inMode == mMode)
+    return;
+  mMode = inMode;
+  OKButton()->setText(inMode == kModeRemove ? tr("Remove") : tr("OK"));
+  UpdateOKButton();
 }
 
 void GCSPUSaveAsVouchwellPDFDialog::Wire() {
@@ -327,25 +360,25 @@ void GCSPUSaveAsVouchwellPDFDialog::OnExit() {
   Guarded([] { GCSPUSettings::PurgeStaleEntries(); });
 }
 
+void GCSPUSaveAsVouchwellPDFDialog::showEvent(QShowEvent* inEvent) {
+  GQUIWindow::showEvent(inEvent);
+  // The style marks the control with the focus only once the focus has moved by the keyboard: this dialog is
+  // used with the keyboard from the start.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void GCSPUSaveAsVouchwellPDFDialog::keyPressEvent(QKeyEvent* inEvent) {
   Guarded([this, inEvent] {
-    if (inEvent->key() == Qt::Key_Alt) {
-      mMode = kModeRemove;
-      OKButton()->setText(tr("Remove"));
-      UpdateOKButton();
-    }
+    if (inEvent->key() == Qt::Key_Alt)
+      SetMode(kModeRemove);
     GQUIWindow::keyPressEvent(inEvent);
-    setFocus(Qt::ActiveWindowFocusReason);
   });
 }
 
 void GCSPUSaveAsVouchwellPDFDialog::keyReleaseEvent(QKeyEvent* inEvent) {
   Guarded([this, inEvent] {
-    if (inEvent->key() == Qt::Key_Alt) {
-      OKButton()->setText(tr("OK"));
-      mMode = kModeOK;
-      UpdateOKButton();
-    }
+    if (inEvent->key() == Qt::Key_Alt)
+      SetMode(kModeOK);
     GQUIWindow::keyReleaseEvent(inEvent);
   });
 }

@@ -17,9 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +63,7 @@
 #include "plugin/GRVXSaveAsTool.h"
 #include "pplink/GPPRegistry.h"
 #include "qtui/GQUICollapsibleFrame.h"
+#include "qtui/GQUIExpandCollapseButton.h"
 #include "qtui/GQUIUnitSpinBox.h"
 #include "support/DialogTest.h"
 #include "support/ModalDriver.h"
@@ -551,6 +556,120 @@ TEST_F(GCSPUSaveAsVouchwellPDFDialogTest, OKInsideTheModalLoopEndsItAccepted) {
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(mAction.mSaves, 1);
   EXPECT_EQ(Utf8(mAction.GetRequest()->GetSendricorName()), "Proof");
+}
+
+// The keyboard as the window system delivers it: a key goes to the control with the focus, and on to its parents
+// when that control leaves it.
+void Press(int inKey, const QString& inText = QString()) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) {
+    ADD_FAILURE() << "the focus is nowhere";
+    return;
+  }
+  QKeyEvent press(QEvent::KeyPress, inKey, Qt::NoModifier, inText);
+  QApplication::sendEvent(focus, &press);
+  QKeyEvent release(QEvent::KeyRelease, inKey, Qt::NoModifier, inText);
+  QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : focus, &release);
+}
+
+void Type(const QString& inText) {
+  for (const QChar character : inText)
+    Press(0, QString(character));
+}
+
+// What the focus stands on, for a reader: a button's or box's text, else the control's kind.
+std::string Stop(const QWidget* inWidget) {
+  if (inWidget == nullptr)
+    return "(nothing)";
+  if (const auto* button = qobject_cast<const QAbstractButton*>(inWidget);
+      button != nullptr && !button->text().isEmpty())
+    return Utf8(button->text());
+  if (qobject_cast<const GQUIExpandCollapseButton*>(inWidget) != nullptr)
+    return "(triangle)";
+  if (qobject_cast<const GQUIUnitSpinBox*>(inWidget) != nullptr)
+    return "(length)";
+  return "(" + std::string(inWidget->metaObject()->className()) + ")";
+}
+
+// The stops that Tab goes through from the focus until it comes back; each must show that it has the focus (its
+// picture with the focus differs from its picture after the focus has gone on).
+std::vector<std::string> TabStops() {
+  std::vector<std::string> stops;
+  QWidget* first = QApplication::focusWidget();
+  QWidget* at = first;
+  if (at == nullptr)
+    return stops;
+  do {
+    const QImage focused = at->grab().toImage();
+    stops.push_back(Stop(at));
+    Press(Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_NE(at->grab().toImage(), focused) << Stop(at) << " shows nothing of the focus";
+    at = next;
+  } while (at != first && at != nullptr && stops.size() < 40);
+  return stops;
+}
+
+// The dialog in its modal loop, used with the keyboard alone: the focus starts on the list, Tab goes through the
+// controls as they are laid out, top to bottom (with the options unfolded, through their fields before the
+// buttons), and every stop shows the focus and does something.
+TEST_F(GCSPUSaveAsVouchwellPDFDialogTest, TheKeyboardAloneGoesThroughTheControlsAsTheyAreLaidOut) {
+  MakeSendricors(Sendricor("Proof", "Proof Preset", "UserSettings = true\nBleedChoice = BleedValueSet"));
+  mTool = std::make_unique<GRVXSaveAsTool>(mAction, mFeatures);
+  GCSPUSaveAsVouchwellPDFDialog dialog(GString("Export to Sendricor"), *mTool);
+  std::vector<std::string> folded;
+  std::vector<std::string> unfolded;
+  testsupport::WhenModalShows([&](QWidget* inDialog) {
+    QApplication::setActiveWindow(inDialog);
+    EXPECT_EQ(QApplication::focusWidget(), inDialog->findChild<QComboBox*>());
+    folded = TabStops();
+    // Space on the triangle unfolds the options.
+    for (int tabs = 0; tabs < 40 && Stop(QApplication::focusWidget()) != "(triangle)"; ++tabs)
+      Press(Qt::Key_Tab);
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(inDialog->findChild<GDKVPDFSettingsAdjWdt*>()->isHidden());
+    for (int tabs = 0; tabs < 40 && qobject_cast<QComboBox*>(QApplication::focusWidget()) == nullptr; ++tabs)
+      Press(Qt::Key_Tab);
+    unfolded = TabStops();
+    inDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(folded, (std::vector<std::string>{"(QComboBox)", "All", "(triangle)", "OK", "Cancel"}));
+  EXPECT_EQ(unfolded, (std::vector<std::string>{"(QComboBox)", "All", "(triangle)", "All Printer's Marks", "Crop",
+                                                "Registration", "Color Bars", "Page Information", "(length)",
+                                                "Bleed:", "(length)", "Use Document Bleed Settings", "OK", "Cancel"}));
+}
+
+// Typing a range, tapping Alt (which shows Remove while it is held) and typing on: nothing typed is lost, and the
+// focus stays in the field; OK exports the whole range.
+TEST_F(GCSPUSaveAsVouchwellPDFDialogTest, AltWhileTypingTheRangeLosesNothing) {
+  MakeSendricors(Sendricor("Proof", "Proof Preset"));
+  mTool = std::make_unique<GRVXSaveAsTool>(mAction, mFeatures);
+  GCSPUSaveAsVouchwellPDFDialog dialog(GString("Export to Sendricor"), *mTool);
+  testsupport::WhenModalShows([&](QWidget* inDialog) {
+    QApplication::setActiveWindow(inDialog);
+    QLineEdit* pages = inDialog->findChild<QLineEdit*>();
+    QPushButton* ok = inDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    Press(Qt::Key_Tab);   // "All"
+    Press(Qt::Key_Down);  // "Range:" chosen
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pages);
+    Type(QStringLiteral("1-2"));
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &altDown);
+    EXPECT_EQ(Utf8(ok->text()), "Remove");
+    EXPECT_EQ(QApplication::focusWidget(), pages);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &altUp);
+    EXPECT_EQ(Utf8(ok->text()), "OK");
+    Type(QStringLiteral("3"));
+    EXPECT_EQ(Utf8(pages->text()), "1-23");
+    EXPECT_EQ(QApplication::focusWidget(), pages);
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  ASSERT_NE(mAction.GetRequest(), nullptr);
+  EXPECT_EQ(Utf8(mAction.GetRequest()->GetPageRangeText()), "1-23");
 }
 
 // The dialog over the Illustrator save action in the stand-in host of this process, with a document open and the

@@ -8,7 +8,8 @@ class QPaintEvent;
 class QWidget;
 
 // A borderless tool button that paints a dark grey triangle over itself: pointing down while expanded, pointing
-// right while collapsed. It holds the state only; GQUICollapsibleFrame decides what a click does. Main thread only.
+// right while collapsed; with the focus, the style's focus frame around it. It holds the state only;
+// GQUICollapsibleFrame decides what a click does. Main thread only.
 class GQUIExpandCollapseButton : public QToolButton {
   Q_OBJECT
 

@@ -74,7 +74,8 @@ public:
   QString GetGeometryKey() const;
 
 public slots:
-  // The begin hook once, then shows, raises and activates the window and gives it the keyboard focus.
+  // The begin hook once, then shows, raises and activates the window and gives the keyboard focus to the control
+  // the window chose for it (its focus widget), else to the window.
   void show();
   // Saves and restores the geometry when the restore flag is set.
   void OnScreenCountChanged();
