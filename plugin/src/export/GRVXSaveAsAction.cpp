@@ -94,12 +94,14 @@ void MakeOwnFolder(const GPathName& inFolder) {
 }
 
 // Throws the user's message when inPath holds a line end, which the job's text would give back as another
-// character, so that the job would name a file that is not there.
+// character, so that the job would name a file that is not there. The message shows each line end as "\n".
 void RefuseLineEnds(const GPathName& inPath) {
-  if (QtText::FromPathName(inPath).indexOf(QLatin1Char('\n')) < 0)
+  QString path = QtText::FromPathName(inPath);
+  if (path.indexOf(QLatin1Char('\n')) < 0)
     return;
+  // Shown as "\n", so that the message names the path on one line.
   GStringID text(GCSPUStringID::kPathHasLineEnd);
-  text.AddPathNameArg(inPath);
+  text.AddStringArg(QtText::ToGString(path.replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
   throw GCustomException(GError::kInvalidParameter, text.ToString());
 }
 

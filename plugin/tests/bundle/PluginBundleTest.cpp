@@ -816,13 +816,11 @@ protected:
 TEST_F(PluginExportLineEndHome, IsRefusedWithItsReasonBeforeTheSave) {
   const CommandResult result = Export("");
   ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
-  const std::string message = "  message \"Export to Sendricor error\": The path " + mHomePath;
-  const size_t shown = result.mOut.find(message);
-  ASSERT_NE(shown, std::string::npos) << result.mOut;
-  EXPECT_NE(
-      result.mOut.find("holds a line end, which the job for the Printer Processor cannot carry unchanged.", shown),
-      std::string::npos)
-      << result.mOut;
+  // The message names the path on one line, the line end shown as "\n".
+  const std::string message = "  message \"Export to Sendricor error\": The path " + mHome.GetPath() +
+                              "/line\\nend/Library/Application Support/Vorlund/Sendricor/Cache holds a line end, "
+                              "which the job for the Printer Processor cannot carry unchanged.";
+  EXPECT_NE(result.mOut.find(message), std::string::npos) << result.mOut;
   EXPECT_EQ(result.mOut.find("  played "), std::string::npos) << "nothing was saved";
   ASSERT_EQ(mProcessor->Stop(), 0);
   mProcessor.reset();
