@@ -902,6 +902,8 @@ void PrintTo(const PlantedRow& inRow, std::ostream* outStream) { *outStream << i
 class PluginExportPlantedUserFolder : public PluginLinkTest, public ::testing::WithParamInterface<PlantedRow> {};
 
 TEST_P(PluginExportPlantedUserFolder, IsRefusedNamingTheFolderAndWhyAndNothingIsWrittenThere) {
+  // Even the user's own link or file is planted for a user of the test's own: the running user's /tmp/<login>
+  // serves the suite's other exports meanwhile.
   if (geteuid() != 0)
     GTEST_SKIP() << "making a user of the test's own (useradd) and acting as it needs root";
   const ThrowawayUser user;
