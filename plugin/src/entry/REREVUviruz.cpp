@@ -77,30 +77,20 @@ GPathName InFolder(const GPathName& inFolder, const char* inFirst, const char* i
   return path;
 }
 
-// Neither group nor others may read, write or enter it.
-void MakeOwnerOnly(const GPathName& inPath) {
-  GFileSystem::SetPermissions(inPath, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
-}
-
-// Special folder 36 and the plug-in preferences file in it, each made owner-only when it is missing; the file
-// registered at the default level.
+// Special folder 36 and the plug-in preferences file in it, each made owner-only when it is missing (with the
+// folder that holds it) and checked to be the user's own; the file registered at the default level.
 void SetUpPreferences() {
   GPathName folder = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
   if (folder.IsEmpty())
     throw GSimpleException(GError::kGeneral);
+  GFileSystem::CreateOwnerOnlyFolder(folder);
   folder.AppendString(GString(REREVUviruz::kPrefsFolderName));
-  if (!GFileSystem::IsFolderNoThrow(folder)) {
-    GFileSystem::CreateFolder(folder);
-    MakeOwnerOnly(folder);
-  }
+  GFileSystem::CreateOwnerOnlyFolder(folder);
   GFileSystem::SetSpecialFolder(kPlugInPrefsFolder, folder);
 
   GPathName file = folder;
   file.AppendString(GString(sPrefsFileName, GASCIIEncoding::GetInstance(), false));
-  if (!GFileSystem::IsFileNoThrow(file)) {
-    GFileSystem::CreateFile(file);
-    MakeOwnerOnly(file);
-  }
+  GFileSystem::CreateOwnerOnlyFile(file);
   GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefFileModule(file, GUnicodeEncoding::GetInstance()), true);
 }
 

@@ -2,11 +2,11 @@
 #include "standin/Folders.h"
 
 #include "standin/Bundle.h"
+#include "standin/HomeFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <link.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -137,12 +137,7 @@ bool CopyAttributes(const std::string& inSource, const std::string& inDestinatio
 
 }  // namespace
 
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string("/");
-}
+std::string HomeDirectory() { return HomeFolder(); }
 
 std::string TemporaryDirectory() {
   std::string folder = "/tmp/";
@@ -167,6 +162,9 @@ bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain,
                      CocoaError& outError) {
   const bool user = inDomain == SearchPathDomain::kUser;
   const std::string home = HomeDirectory();
+  // Folders are never made relative to the working folder.
+  if (user && !IsAbsoluteHome(home))
+    return Fail(EINVAL, false, outError);
   const std::string library = user ? Join(home, "Library") : GetLocalLibraryFolder();
   std::string path;
   switch (inDirectory) {
@@ -189,10 +187,8 @@ bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain,
                                                                         : ".Trash");
       break;
   }
-  if (inCreate && !MakeFolders(path, outError))
-    return false;
   outPath = path;
-  return true;
+  return !inCreate || MakeFolders(path, outError);
 }
 
 std::string MainExecutablePath() {
