@@ -869,7 +869,8 @@ protected:
   }
 
   // Runs inScript with /bin/sh in a child that first makes the mounts inMount makes in a mount namespace of its
-  // own, with the environment of this process without HOME, offscreen; its exit code.
+  // own (as root; otherwise inMount makes none), with the environment of this process without HOME, offscreen;
+  // its exit code.
   int RunWithMounts(const std::function<bool()>& inMount, const std::string& inScript) const {
     std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -882,7 +883,11 @@ protected:
       envp.push_back(variable.data());
     envp.push_back(nullptr);
     testsupport::ChildProcess child([&] {
-      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !inMount())
+      // Without root there are no mounts to make, and no namespace of its own to make them in.
+      if (geteuid() == 0 &&
+          (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
+        return 125;
+      if (!inMount())
         return 125;
       execle("/bin/sh", "sh", "-c", inScript.c_str(), static_cast<char*>(nullptr), envp.data());
       return 127;
@@ -963,8 +968,17 @@ TEST_P(PluginReadOnlyHomeTest, TheCommandNamesTheFolderAndWhy) {
   const bool root = geteuid() == 0;
   const std::string folder = earlierRun ? home + kMakersFolder : home + "/Library";
   const std::string reason = root ? "Read-only file system" : "Permission denied";
+  // Without root: every folder of HOME closed to its owner's writing.
+  const auto setFolderModes = [&](mode_t inMode) {
+    std::vector<std::string> folders{home};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+      if (entry.is_directory() && !entry.is_symlink())
+        folders.push_back(entry.path());
+    for (const std::string& path : folders)
+      chmod(path.c_str(), inMode);
+  };
   if (!root)
-    chmod(home.c_str(), 0555);
+    setFolderModes(0500);
   const std::map<std::string, std::string> before = Snapshot(home);
   std::string script = "HOME='" + home + "' " + AIHOST_PROGRAM;
   for (const std::string& argument : ExportArguments())
@@ -976,8 +990,9 @@ TEST_P(PluginReadOnlyHomeTest, TheCommandNamesTheFolderAndWhy) {
                          mount(nullptr, home.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
       },
       script);
+  const std::map<std::string, std::string> after = Snapshot(home);
   if (!root)
-    chmod(home.c_str(), 0700);
+    setFolderModes(0700);
   const std::string out = Output("host.out");
   EXPECT_EQ(exit, 0) << out;
   EXPECT_NE(out.find("Startup: 0\n"), std::string::npos) << out;
@@ -987,7 +1002,7 @@ TEST_P(PluginReadOnlyHomeTest, TheCommandNamesTheFolderAndWhy) {
   EXPECT_NE(out.substr(at, out.find('\n', at) - at).find(reason), std::string::npos) << out;
   EXPECT_EQ(out.find("  message ", at + 1), std::string::npos) << "more than one message: " << out;
   EXPECT_EQ(out.find("answered \"Export to Sendricor\""), std::string::npos) << "a dialog opened: " << out;
-  EXPECT_EQ(Snapshot(home), before);
+  EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, PluginReadOnlyHomeTest, ::testing::Bool(),

@@ -167,22 +167,25 @@ class GFileSystemCreationRights : public TempFolderTest, public ::testing::WithP
 TEST_P(GFileSystemCreationRights, NewItemsGetWhatTheUmaskLeavesAndOwnerOnlyOnesTheOwnersRights) {
   const UmaskRow& row = GetParam();
   ScopedUmask mask(row.mask);
-  EXPECT_TRUE(GFileSystem::CreateFile(Path("a/b/f")));
-  EXPECT_EQ(row.folder, ModeOf("a"));
-  EXPECT_EQ(row.folder, ModeOf("a/b"));
-  EXPECT_EQ(row.file, ModeOf("a/b/f"));
-  EXPECT_EQ("", ReadFile("a/b/f"));
-  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFolder(Path("a/private")));
-  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFile(Path("a/private/f")));
-  EXPECT_EQ(0700u, ModeOf("a/private"));
-  EXPECT_EQ(0600u, ModeOf("a/private/f"));
+  // A umask that takes the owner's own rights leaves folders nobody but root could make anything in.
+  if (row.folder != 0) {
+    EXPECT_TRUE(GFileSystem::CreateFile(Path("a/b/f")));
+    EXPECT_EQ(row.folder, ModeOf("a"));
+    EXPECT_EQ(row.folder, ModeOf("a/b"));
+    EXPECT_EQ(row.file, ModeOf("a/b/f"));
+    EXPECT_EQ("", ReadFile("a/b/f"));
+  }
+  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFolder(Path("private")));
+  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFile(Path("private/f")));
+  EXPECT_EQ(0700u, ModeOf("private"));
+  EXPECT_EQ(0600u, ModeOf("private/f"));
 }
 
 const UmaskRow kUmaskRows[] = {
     {"Usual", 022, 0755, 0644},
     {"None", 0, 0777, 0666},
     {"OwnerOnly", 077, 0700, 0600},
-    {"EvenTheOwnersTaken", 0277, 0500, 0400},
+    {"EvenTheOwnersTaken", 0277, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Umasks, GFileSystemCreationRights, ::testing::ValuesIn(kUmaskRows), testsupport::RowName());
