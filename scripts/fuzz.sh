@@ -5,7 +5,8 @@
 # build-fuzz/artifacts.
 #   scripts/fuzz.sh SECONDS [TARGET...]     targets: StringFile PrefsText TextReader Decoding Path Number
 #                                                    Mailbox Directory Registry Zip Package PluginSettings
-#                                                    UnitSpinBox PageRange InfoPlist (all when none is given)
+#                                                    UnitSpinBox PageRange InfoPlist LogSettings (all when
+#                                                    none is given)
 # SECONDS 0 only replays the seed corpora. Does nothing, successfully, when clang or its libFuzzer runtime is
 # missing; fails when a target finds a crash, a leak or a hang.
 set -euo pipefail
@@ -15,7 +16,7 @@ shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(StringFile PrefsText TextReader Decoding Path Number Mailbox Directory Registry Zip Package PluginSettings
-           UnitSpinBox PageRange InfoPlist)
+           UnitSpinBox PageRange InfoPlist LogSettings)
 fi
 
 cxx=$(command -v clang++ || command -v clang++-14 || true)

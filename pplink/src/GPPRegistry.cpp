@@ -95,16 +95,26 @@ GPPRegistryEntry::GPPRegistryEntry() : IsVirtualPrinter(false), IsPlugin(false),
 
 GPPRegistry::GPPRegistry() : mModule(nullptr) {
   GPathName path;
-  GetPrefsFilePath(path);
-  const GPathName folder = path.GetParent();
-  if (!GFileSystem::IsFolderNoThrow(folder))
-    GFileSystem::CreateFolder(folder);
+  PrepareFolder(false, path);
   mModule = new GPrefSharedFileModule(path, GUnicodeEncoding::GetInstance());
 }
 
 GPPRegistry::~GPPRegistry() { delete mModule; }
 
 bool GPPRegistry::IsReadWhole() const { return mModule->IsLoadedWhole(); }
+
+void GPPRegistry::PrepareFolder(bool inCreateFile, GPathName& outPath) {
+  GetPrefsFilePath(outPath);
+  GFileSystem::CreateOwnerOnlyFolder(GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder));
+  GFileSystem::CreateOwnerOnlyFolder(outPath.GetParent());
+  GPathName lock = outPath;
+  lock.SetExtension(lock.GetExtension() + GString("lock"));
+  GFileSystem::CheckOwnItem(lock);
+  if (inCreateFile)
+    GFileSystem::CreateOwnerOnlyFile(outPath);
+  else
+    GFileSystem::CheckOwnItem(outPath);
+}
 
 void GPPRegistry::GetPrefsFilePath(GPathName& outPath) {
   outPath = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -122,6 +123,9 @@ void GQUIWindow::SaveGeometry() {
     if (QSplitter* splitter = mSplitters[i].data())
       settings.setValue(key + QLatin1Char('/') + splitter->objectName(), splitter->saveState());
   }
+  // It lies among the user's preferences, which are the user's alone.
+  settings.sync();
+  QFile::setPermissions(mGeometryFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void GQUIWindow::RestoreGeometry() {

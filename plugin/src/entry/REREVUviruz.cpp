@@ -2,6 +2,7 @@
 #include "plugin/REREVUviruz.h"
 
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GPrefFileModule.h"
+#include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GSpecialFolderID.h"
 #include "core/GString.h"
@@ -42,6 +44,7 @@
 #include "plugin/GRVXSaveAsTool.h"
 #include "plugin/GSendricorUtils.h"
 #include "pplink/GIPCModule.h"
+#include "pplink/GPPRegistry.h"
 #include "qtui/GQUI.h"
 #include "qtui/GQUIString.h"
 #include "qtui/GQUIUserMessage.h"
@@ -53,6 +56,8 @@ const GBuffer sPrefsFileName("SendricPlugins.pref");
 
 // The glue's process-wide state.
 SPAccessRef sAccess = nullptr;
+// Why the preferences could not be set up at start-up: every command says it instead of exporting.
+std::exception_ptr sPreferencesFailure;
 AIMenuItemHandle sMenuItem = nullptr;
 u32 sUIUseCount = 0;
 
@@ -77,31 +82,33 @@ GPathName InFolder(const GPathName& inFolder, const char* inFirst, const char* i
   return path;
 }
 
-// Neither group nor others may read, write or enter it.
-void MakeOwnerOnly(const GPathName& inPath) {
-  GFileSystem::SetPermissions(inPath, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
-}
-
-// Special folder 36 and the plug-in preferences file in it, each made owner-only when it is missing; the file
-// registered at the default level.
+// Special folder 36 and the plug-in preferences file in it, each made owner-only when it is missing (with the
+// folder that holds it) and checked to be the user's own; the file registered at the default level.
 void SetUpPreferences() {
   GPathName folder = GFileSystem::GetSpecialFolder(kUserVorlundPrefsFolder);
   if (folder.IsEmpty())
     throw GSimpleException(GError::kGeneral);
+  GFileSystem::CreateOwnerOnlyFolder(folder);
   folder.AppendString(GString(REREVUviruz::kPrefsFolderName));
-  if (!GFileSystem::IsFolderNoThrow(folder)) {
-    GFileSystem::CreateFolder(folder);
-    MakeOwnerOnly(folder);
-  }
+  GFileSystem::CreateOwnerOnlyFolder(folder);
   GFileSystem::SetSpecialFolder(kPlugInPrefsFolder, folder);
 
   GPathName file = folder;
   file.AppendString(GString(sPrefsFileName, GASCIIEncoding::GetInstance(), false));
-  if (!GFileSystem::IsFileNoThrow(file)) {
-    GFileSystem::CreateFile(file);
-    MakeOwnerOnly(file);
-  }
+  GFileSystem::CreateOwnerOnlyFile(file);
   GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefFileModule(file, GUnicodeEncoding::GetInstance()), true);
+}
+
+// The preferences as SetUpPreferences sets them up; when that fails (a HOME that is relative or cannot be written,
+// a folder of another user's), the plug-in starts with preferences in memory alone and keeps the reason for
+// its command to show.
+void SetUpPreferencesOrKeepWhy() {
+  try {
+    SetUpPreferences();
+  } catch (const GException&) {
+    sPreferencesFailure = std::current_exception();
+    GPrefs::RegisterModule(GPrefs::kDefaultLevel, new GPrefMemoryModule(), true);
+  }
 }
 
 // What a start-up has started, in order; a failed start-up stops it in reverse.
@@ -119,6 +126,7 @@ void StopFrom(Started inReached) {
       GIPCModule::Terminate();
       [[fallthrough]];
     case Started::kFramework:
+      sPreferencesFailure = nullptr;
       GFramework::Terminate();
       [[fallthrough]];
     case Started::kNothing:
@@ -195,7 +203,7 @@ ASErr REREVUviruz::Startup(const SPMessageData& inMessage) {
     reached = Started::kFramework;
     GflFlavorData::SetInstance(MakeIdentity());
     GFileSystem::SetSpecialFolder(kLanguageFolder, InFolder(GetBaseFolder(), "Resources", "Strings"));
-    SetUpPreferences();
+    SetUpPreferencesOrKeepWhy();
     GSendricorUtils::RegisterDefaults(InFolder(GetBaseFolder(), "Resources", GSendricorUtils::kDefaultsFileName));
     GIPCModule::Init();
     reached = Started::kIPC;
@@ -232,6 +240,7 @@ ASErr REREVUviruz::Shutdown(const SPMessageData&) {
     GConsumeError("the framework's stop saves again", [] { GPrefs::FlushAll(); });
     StopUI();
     GIPCModule::Terminate();
+    sPreferencesFailure = nullptr;
     GFramework::Terminate();
     result = released;
   });
@@ -271,6 +280,12 @@ ASErr REREVUviruz::OnMenuGo(const AIMenuMessage& inMessage) {
   if (sMenuItem == nullptr || inMessage.mMenuItem != sMenuItem)
     return kNoErr;
   try {
+    // An export needs the preferences folders of the plug-in and the Printer Processor: the command says why
+    // it cannot go on rather than open a dialog that offers nothing.
+    if (sPreferencesFailure)
+      std::rethrow_exception(sPreferencesFailure);
+    GPathName registry;
+    GPPRegistry::PrepareFolder(false, registry);
     GUnits::SetCurrentUnit(CurrentRulerUnit());
     GRVXFeatureSet features;
     GRVXSaveAsTool tool(*GAICSSaveAsAction::GetInstance(), features);

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -961,5 +964,359 @@ TEST_P(PluginExportPlantedUserFolder, IsRefusedNamingTheFolderAndWhyAndNothingIs
 
 INSTANTIATE_TEST_SUITE_P(Rows, PluginExportPlantedUserFolder, ::testing::ValuesIn(kPlantedRows),
                          testsupport::RowName());
+
+// The preferences of the plug-in and of the Printer Processor belong to the user alone: every folder and file of
+// them that one export makes (and the Printer Processor's packages of the Sendricors' presets) is owner-only under
+// the usual umask and under none at all.
+class PluginPreferencesModesTest : public PluginExportTest, public ::testing::WithParamInterface<mode_t> {
+protected:
+  void SetUp() override {
+    mWas = umask(GetParam());
+    PluginExportTest::SetUp();
+  }
+  void TearDown() override {
+    PluginExportTest::TearDown();
+    umask(mWas);
+  }
+
+  mode_t mWas = 0;
+};
+
+TEST_P(PluginPreferencesModesTest, EveryItemOfThePreferencesIsTheUsersAlone) {
+  const CommandResult result = Export("");
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  const std::string home = mHome.GetPath();
+  const std::string makers = home + "/Library/Preferences/Vorlund Prefs Folder";
+  const std::map<std::string, mode_t> expected{{makers, 0700},
+                                               {makers + "/Sendric_RU2021_Illustrator", 0700},
+                                               {makers + "/Sendric_RU2021_Illustrator/SendricPlugins.pref", 0600},
+                                               {makers + "/Sendric_RU2021_Illustrator/UIGeometrySettingsQt5.ini", 0600},
+                                               {makers + "/Printer Processor", 0700},
+                                               {makers + "/Printer Processor/VorlundPrinterProcessor.prefs", 0600},
+                                               {makers + "/Printer Processor/VorlundPrinterProcessor.prefslock", 0600},
+                                               {home + "/Library/Application Support/Vorlund", 0700}};
+  for (const auto& [path, mode] : expected)
+    EXPECT_EQ(ModeOf(path), mode) << path << ": mode " << std::oct << ModeOf(path);
+  size_t packages = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(home + "/Library/Application Support/Vorlund")) {
+    const bool folder = entry.is_directory();
+    packages += entry.path().extension() == ".zip" ? 1 : 0;
+    EXPECT_EQ(ModeOf(entry.path()), folder ? 0700u : 0600u)
+        << entry.path() << ": mode " << std::oct << ModeOf(entry.path());
+  }
+  EXPECT_EQ(packages, 1u);
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, PluginPreferencesModesTest, ::testing::Values(022, 0),
+                         [](const ::testing::TestParamInfo<mode_t>& inInfo) {
+                           return std::string(inInfo.param == 0 ? "None" : "Usual");
+                         });
+
+// What another user may have planted in the preferences folders before the user's run (a folder of their own in
+// place of the plug-in's holding a link to the user's file, a link in place of the preferences file or of the
+// registry, the maker's folder or the registry's lock file of their own): the plug-in starts, its command says
+// which item belongs to whom and exports nothing, the Printer Processor refuses to write its registry, and the
+// user's file and the planted items stay as they were.
+struct PlantedPreferencesRow {
+  const char* name;
+  // Plants the items under the home folder; returns the path that the refusal names.
+  std::function<std::string(const std::string& inHome)> plant;
+  bool reachesTheRegistry;  // the Printer Processor's registry writer meets it too
+};
+
+void PrintTo(const PlantedPreferencesRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+constexpr char kMakersFolder[] = "/Library/Preferences/Vorlund Prefs Folder";
+
+// A folder of the other user, open to all.
+std::string OtherUsersFolder(const std::string& inPath) {
+  std::filesystem::create_directories(inPath);
+  chmod(inPath.c_str(), 0777);
+  EXPECT_EQ(chown(inPath.c_str(), ipctest::kOtherUser, ipctest::kOtherUser), 0);
+  return inPath;
+}
+
+// A link of the other user at inPath to the user's file inTarget.
+std::string OtherUsersLink(const std::string& inPath, const std::string& inTarget) {
+  std::filesystem::create_directories(std::filesystem::path(inPath).parent_path());
+  EXPECT_EQ(symlink(inTarget.c_str(), inPath.c_str()), 0);
+  EXPECT_EQ(lchown(inPath.c_str(), ipctest::kOtherUser, ipctest::kOtherUser), 0);
+  return inPath;
+}
+
+const PlantedPreferencesRow kPlantedPreferencesRows[] = {
+    {"AFolderInPlaceOfThePlugInsHoldingALinkToTheUsersFile",
+     [](const std::string& inHome) {
+       const std::string folder = OtherUsersFolder(inHome + kMakersFolder + "/Sendric_RU2021_Illustrator");
+       OtherUsersLink(folder + "/SendricPlugins.pref", inHome + "/.profile");
+       return folder;
+     },
+     false},
+    {"ALinkInPlaceOfThePreferencesFile",
+     [](const std::string& inHome) {
+       return OtherUsersLink(inHome + kPrefsFolder + "/SendricPlugins.pref", inHome + "/.profile");
+     },
+     false},
+    {"ALinkInPlaceOfTheRegistry",
+     [](const std::string& inHome) {
+       return OtherUsersLink(inHome + kMakersFolder + "/Printer Processor/VorlundPrinterProcessor.prefs",
+                             inHome + "/.profile");
+     },
+     true},
+    {"TheRegistrysLockFile",
+     [](const std::string& inHome) {
+       const std::string lock = inHome + kMakersFolder + "/Printer Processor/VorlundPrinterProcessor.prefslock";
+       std::filesystem::create_directories(std::filesystem::path(lock).parent_path());
+       std::ofstream{lock};
+       chmod(lock.c_str(), 0666);
+       EXPECT_EQ(chown(lock.c_str(), ipctest::kOtherUser, ipctest::kOtherUser), 0);
+       return lock;
+     },
+     true},
+    {"TheMakersFolder", [](const std::string& inHome) { return OtherUsersFolder(inHome + kMakersFolder); }, true},
+};
+
+class PluginPlantedItemTest : public PluginBundleTest, public ::testing::WithParamInterface<PlantedPreferencesRow> {};
+
+// Every item under inFolder with its owner, mode and (for files and links) contents or target.
+std::map<std::string, std::string> Snapshot(const std::string& inFolder) {
+  std::map<std::string, std::string> items;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(inFolder)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    std::string text = std::to_string(info.st_uid) + " " + std::to_string(info.st_mode);
+    if (S_ISLNK(info.st_mode))
+      text += " -> " + std::filesystem::read_symlink(entry.path()).string();
+    else if (S_ISREG(info.st_mode))
+      text += " " + ppstandin_test::ReadFile(entry.path());
+    items[entry.path()] = text;
+  }
+  return items;
+}
+
+TEST_P(PluginPlantedItemTest, IsRefusedWithItsOwnerAndNothingOfTheUsersChanges) {
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << "giving items to another user (chown) " << ipctest::kNeedsRoot;
+  const std::string home = mHome.GetPath();
+  std::ofstream(home + "/.profile") << "the user's own\n";
+  const std::string named = GetParam().plant(home);
+  // The user's own folders on the way are as the plug-in makes them (it would close them to the others).
+  for (const std::string& folder :
+       {home + kMakersFolder, home + kPrefsFolder, home + kMakersFolder + "/Printer Processor"}) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) == 0 && info.st_uid == geteuid())
+      chmod(folder.c_str(), 0700);
+  }
+  const std::map<std::string, std::string> before = Snapshot(home);
+
+  const CommandResult host = RunHost(ExportArguments());
+  EXPECT_EQ(host.mExit, 0) << host.mOut << host.mErr;
+  EXPECT_NE(host.mOut.find("Startup: 0\n"), std::string::npos) << host.mOut;
+  const std::string refusal = named + ": It belongs to the user nobody (65534), not to the user running this program";
+  EXPECT_NE(host.mOut.find("  message \"Export to Sendricor error\": " + refusal), std::string::npos) << host.mOut;
+  EXPECT_EQ(host.mOut.find("answered \"Export to Sendricor\""), std::string::npos) << "a dialog opened";
+  if (GetParam().reachesTheRegistry) {
+    const auto [exit, errors] = ppstandin_test::RunStandin(
+        {"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--registry-only"}, home);
+    EXPECT_EQ(exit, 1) << errors;
+    EXPECT_NE(errors.find("PrinterProcessor: error 40290: " + refusal), std::string::npos) << errors;
+  }
+  std::map<std::string, std::string> after = Snapshot(home);
+  // What the plug-in and the Printer Processor may make of their own beside the planted item.
+  for (auto item = after.begin(); item != after.end();)
+    item = before.count(item->first) == 0 && item->second.rfind(std::to_string(geteuid()) + " ", 0) == 0 &&
+                   item->first.find("/.profile") == std::string::npos
+               ? after.erase(item)
+               : std::next(item);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ppstandin_test::ReadFile(home + "/.profile"), "the user's own\n");
+  EXPECT_FALSE(std::filesystem::exists(home + "/.profile.unread"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PluginPlantedItemTest, ::testing::ValuesIn(kPlantedPreferencesRows),
+                         testsupport::RowName());
+
+// HOME as users have it. The programs take it the same way: unset, the home folder of the password database (here
+// the test's folder, mounted over this user's home folder in a mount namespace of the test's own); relative,
+// refused with the reason by the host and the Printer Processor, nothing made in the working folder; read-only,
+// the command names the preferences folder that cannot be written and why, and exports nothing.
+class PluginHomeTest : public PluginExportTest {
+protected:
+  // No Printer Processor of the fixture's own: each test starts what it needs.
+  void SetUp() override {
+    mObjectsBefore = ipctest::LeftLinkObjects();
+    mPresetName = "SendricorProof.joboptions";
+  }
+
+  // Runs inScript with /bin/sh in a child that first makes the mounts inMount makes in a mount namespace of its
+  // own (as root; otherwise inMount makes none), with the environment of this process without HOME, offscreen;
+  // its exit code.
+  int RunWithMounts(const std::function<bool()>& inMount, const std::string& inScript) const {
+    std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text = *variable;
+      if (text.rfind("HOME=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        environment.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+      envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    testsupport::ChildProcess child([&] {
+      // Without root there are no mounts to make, and no namespace of its own to make them in.
+      if (geteuid() == 0 &&
+          (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
+        return 125;
+      if (!inMount())
+        return 125;
+      execle("/bin/sh", "sh", "-c", inScript.c_str(), static_cast<char*>(nullptr), envp.data());
+      return 127;
+    });
+    return child.Wait(milliseconds(120000));
+  }
+
+  // The script that starts the Printer Processor with the demonstration Sendricor (its output in pp.out and
+  // pp.err of the log folder), waits until it is ready, runs the export (host.out, host.err) and stops it.
+  std::string ExportScript(const std::string& inHomeAssignment) const {
+    const std::string folder = mLogFolder.GetPath();
+    std::string host = std::string(AIHOST_PROGRAM);
+    for (const std::string& argument : ExportArguments())
+      host += " '" + argument + "'";
+    host += " '" + kBundle + "'";
+    return inHomeAssignment + " '" + PRINTER_PROCESSOR_PATH + "' --config '" + SENDRIC_DEMO_SENDRICORS +
+           "' --package-defaults '" + SENDRIC_PLUGIN_DEFAULTS + "' --log '" + mLog + "' >'" + folder + "/pp.out' 2>'" +
+           folder + "/pp.err' & p=$!\n" + "i=0; while ! grep -q '^ready' '" + folder +
+           "/pp.out' && kill -0 $p && [ $i -lt 400 ]; do sleep 0.05; "
+           "i=$((i+1)); done\n" +
+           inHomeAssignment + " " + host + " >'" + folder + "/host.out' 2>'" + folder + "/host.err'; e=$?\n" +
+           "kill $p; wait $p; exit $e\n";
+  }
+
+  std::string Output(const char* inName) const { return ppstandin_test::ReadFile(mLogFolder.File(inName)); }
+};
+
+TEST_F(PluginHomeTest, WithoutHOMEEveryProgramTakesThePasswordDatabasesHomeAndTheExportGoesThrough) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a home folder of the password database that is the test's own needs a private mount (root)";
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string databaseHome = user->pw_dir;
+  const std::string home = mHome.GetPath();
+  const int exit = RunWithMounts(
+      [&] { return mount(home.c_str(), databaseHome.c_str(), nullptr, MS_BIND, nullptr) == 0; }, ExportScript(""));
+  ASSERT_EQ(exit, 0) << Output("host.out") << Output("host.err") << Output("pp.err");
+  const std::string out = Output("host.out");
+  EXPECT_NE(out.find("  answered \"Export to Sendricor\" with OK\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("  message "), std::string::npos) << out;
+  EXPECT_EQ(JobFields(0)["JobPath"], WrittenPDF(out)) << out;
+  EXPECT_TRUE(IsFile(home + kPrefsFolder + "/SendricPlugins.pref"));
+  EXPECT_TRUE(
+      IsFile(home + "/Library/Preferences/Vorlund Prefs Folder/Printer Processor/VorlundPrinterProcessor.prefs"));
+  RemoveWrittenPDF(WrittenPDF(out));
+}
+
+TEST_F(PluginHomeTest, ARelativeHOMEIsRefusedWithTheReasonAndNothingIsMadeWhereTheProgramRuns) {
+  const std::string relative = "relative-home-" + std::to_string(getpid());
+  const CommandResult host = RunCommand({AIHOST_PROGRAM, "--no-window", kBundle}, {{"HOME", relative}});
+  EXPECT_NE(host.mExit, 0) << host.mOut;
+  EXPECT_NE(host.mErr.find("HOME must be an absolute path; it is \"" + relative + "\""), std::string::npos)
+      << host.mErr;
+  const char* previous = std::getenv("HOME");
+  const std::string kept = previous != nullptr ? previous : "";
+  setenv("HOME", relative.c_str(), 1);
+  const auto [exit, errors] = ppstandin_test::RunStandin(
+      {"--config", SENDRIC_DEMO_SENDRICORS, "--package-defaults", SENDRIC_PLUGIN_DEFAULTS, "--registry-only"});
+  setenv("HOME", kept.c_str(), 1);
+  EXPECT_EQ(exit, 1) << errors;
+  EXPECT_NE(errors.find("PrinterProcessor: error 40292: HOME must be an absolute path; it is \"" + relative + "\""),
+            std::string::npos)
+      << errors;
+  EXPECT_FALSE(std::filesystem::exists(relative));
+}
+
+// A read-only HOME, empty or with what an earlier export left there: the command names the folder and the reason
+// once, and exports nothing. (Without root, a HOME the user may not write plays it.)
+class PluginReadOnlyHomeTest : public PluginHomeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PluginReadOnlyHomeTest, TheCommandNamesTheFolderAndWhy) {
+  const std::string home = mHome.GetPath();
+  const bool earlierRun = GetParam();
+  if (earlierRun) {
+    ASSERT_EQ(RunWithMounts([] { return true; }, ExportScript("HOME='" + home + "'")), 0) << Output("host.out");
+    RemoveWrittenPDF(WrittenPDF(Output("host.out")));
+  }
+  const bool root = geteuid() == 0;
+  const std::string folder = earlierRun ? home + kMakersFolder : home + "/Library";
+  const std::string reason = root ? "Read-only file system" : "Permission denied";
+  // Without root: every folder of HOME closed to its owner's writing.
+  const auto setFolderModes = [&](mode_t inMode) {
+    std::vector<std::string> folders{home};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+      if (entry.is_directory() && !entry.is_symlink())
+        folders.push_back(entry.path());
+    for (const std::string& path : folders)
+      chmod(path.c_str(), inMode);
+  };
+  if (!root)
+    setFolderModes(0500);
+  const std::map<std::string, std::string> before = Snapshot(home);
+  std::string script = "HOME='" + home + "' " + AIHOST_PROGRAM;
+  for (const std::string& argument : ExportArguments())
+    script += " '" + argument + "'";
+  script += " '" + kBundle + "' >'" + mLogFolder.File("host.out") + "' 2>&1";
+  const int exit = RunWithMounts(
+      [&] {
+        return !root || (mount(home.c_str(), home.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                         mount(nullptr, home.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+      },
+      script);
+  const std::map<std::string, std::string> after = Snapshot(home);
+  if (!root)
+    setFolderModes(0700);
+  const std::string out = Output("host.out");
+  EXPECT_EQ(exit, 0) << out;
+  EXPECT_NE(out.find("Startup: 0\n"), std::string::npos) << out;
+  const std::string message = "  message \"Export to Sendricor error\": " + folder + ": ";
+  const size_t at = out.find(message);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_NE(out.substr(at, out.find('\n', at) - at).find(reason), std::string::npos) << out;
+  EXPECT_EQ(out.find("  message ", at + 1), std::string::npos) << "more than one message: " << out;
+  EXPECT_EQ(out.find("answered \"Export to Sendricor\""), std::string::npos) << "a dialog opened: " << out;
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, PluginReadOnlyHomeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) {
+                           return std::string(inInfo.param ? "AfterAnEarlierRun" : "Empty");
+                         });
+
+// A switch file that another user can have written, in the folder every local user may write: the plug-in's start
+// ignores it with one line that says why, and the export goes through as without it.
+TEST_F(PluginExportTest, ASwitchFileThatOthersMayWriteIsIgnoredWithOneLine) {
+  const std::string folder = "/tmp/VorlundDebug";
+  const bool made = mkdir(folder.c_str(), 0777) == 0;
+  const std::string file = folder + "/Sendric_RU2021.tpr";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "#BEGINPREFS\r\"Defaults\"\r#BEGINDICT\r\"Log\" \"1\"\r#ENDDICT\r#ENDPREFS\r";
+  }
+  ASSERT_EQ(truncate(file.c_str(), off_t(1) << 30), 0);
+  chmod(file.c_str(), 0666);
+  const CommandResult result = Export("");
+  std::remove(file.c_str());
+  if (made)
+    rmdir(folder.c_str());
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  const std::string line = "The switch file is ignored: " + file +
+                           ": Users other than its owner may write it (its permissions are rw-rw-rw-), so it is left "
+                           "as it is and not used\n";
+  EXPECT_NE(result.mErr.find(line), std::string::npos) << result.mErr;
+  EXPECT_EQ(result.mErr.find(line), result.mErr.rfind(line)) << result.mErr;
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "plugin/REREVUviruz.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "illustrator/SPBlocksSuite.h"
 #include "qtui/GQUI.h"
 #include "testing/HomeFolderTest.h"
+#include "testing/RowName.h"
 
 extern "C" ASErr PluginMain(const char* inCaller, const char* inSelector, void* inMessage);
 
@@ -206,14 +210,48 @@ INSTANTIATE_TEST_SUITE_P(
             [](IllustratorHost& ioHost) { ioHost.Suites().FailOperation(kAIMenuSuite, 10, {kBadParameterErr}); }}),
     [](const auto& inInfo) { return std::string(inInfo.param.mName); });
 
-TEST_F(PluginEntryTest, StartupWithAnUnwritablePreferencesFolderFailsWithOne) {
-  // A file where the maker's preferences folder must be: not even root can make the plug-in's folder in it.
-  MakeFolder("Library/Preferences");
-  WriteFile("Library/Preferences/Vorlund Prefs Folder", "not a folder");
-  EXPECT_EQ(mHost->Startup(mPlugin), 1);
+// Preferences that cannot be set up: the plug-in starts all the same, and its command says why instead of
+// opening a dialog that offers nothing; nothing is made where HOME does not say.
+struct UnusablePreferences {
+  const char* mName;
+  std::function<void(const std::string& inHome)> mMake;
+  const char* mReason;  // in the message the command shows
+};
+
+void PrintTo(const UnusablePreferences& inRow, std::ostream* outStream) { *outStream << inRow.mName; }
+
+class PluginEntryUnusablePreferences : public PluginEntryTest,
+                                       public ::testing::WithParamInterface<UnusablePreferences> {};
+
+TEST_P(PluginEntryUnusablePreferences, TheCommandSaysWhyAndExportsNothing) {
+  GetParam().mMake(mRoot);
+  ASSERT_EQ(mHost->Startup(mPlugin), kNoErr);
+  ASSERT_NE(PluginItem(), nullptr);
+  mHost->OpenDocument(AIHOST_SAMPLE_DOCUMENT);
+  std::string shown;
+  EXPECT_EQ(RunMenu(PluginItem()->mHandle, &shown), kNoErr);
+  EXPECT_NE(shown.find(GetParam().mReason), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Export to Sendricor\" with"), std::string::npos) << "a dialog was opened: " << shown;
+  EXPECT_EQ(mHost->Shutdown(mPlugin), kNoErr);
   ExpectNothingRunning();
-  EXPECT_TRUE(mHost->Menu().Items().empty());
+  EXPECT_FALSE(std::filesystem::exists("relative-home")) << "folders were made in the working folder";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PluginEntryUnusablePreferences,
+    ::testing::Values(
+        // A file where the maker's preferences folder must be: not even root can make the plug-in's folder in it.
+        UnusablePreferences{
+            "AFileInPlaceOfTheMakersFolder",
+            [](const std::string& inHome) {
+              std::filesystem::create_directories(inHome + "/Library/Preferences");
+              std::ofstream(inHome + "/Library/Preferences/Vorlund Prefs Folder") << "not a folder";
+            },
+            "Vorlund Prefs Folder: Duplicate file name and version / Destination file already exists / File found "
+            "instead of folder"},
+        UnusablePreferences{"ARelativeHome", [](const std::string&) { setenv("HOME", "relative-home", 1); },
+                            "HOME must be an absolute path; it is \"relative-home\""}),
+    testsupport::RowName());
 
 TEST_F(PluginEntryTest, AFailedAddMenuItemReleasesTheSuitesItAcquired) {
   mHost->Suites().FailAcquire(kAIMenuSuite, kAIMenuSuiteVersion, {kCantAcquireErr});

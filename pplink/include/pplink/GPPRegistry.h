@@ -47,9 +47,9 @@ public:
   static constexpr const char* kSectionName = "PrinterProcessorRegistry";
   static constexpr const char* kActorNameKey = "ActorName";
 
-  // Creates the folder "Printer Processor" (with missing parents) when it is not a folder, but never the file,
-  // and reads the file: a missing or unreadable file gives an empty registry. A special folder that cannot be
-  // resolved or a folder that cannot be made throws the file layer's exception.
+  // Prepares the folder (PrepareFolder, never making the file) and reads the file: a missing or unreadable file
+  // gives an empty registry. A special folder that cannot be resolved, a folder that cannot be made or written
+  // and an item of another user throw as PrepareFolder does.
   GPPRegistry();
   ~GPPRegistry();
   GPPRegistry(const GPPRegistry&) = delete;
@@ -61,6 +61,13 @@ public:
 
   // The registry file's path.
   static void GetPrefsFilePath(GPathName& outPath);
+  // The step before the file is read or written, by the plug-in or the Printer Processor: special folder 35 and
+  // its "Printer Processor" are made owner-only when missing (GFileSystem::CreateOwnerOnlyFolder), and the
+  // folders, the lock file and the file are checked to be the user's own (GFileSystem::CheckOwnItem); with
+  // inCreateFile a missing file is made, owner-only and empty. outPath: the file. Another user's item throws
+  // 40290, a folder that cannot be made or written 40295, each in the context of its path; nothing is changed
+  // then.
+  static void PrepareFolder(bool inCreateFile, GPathName& outPath);
   // Reads the entry text (carried as UTF-16) as a dictionary into outDict; false when it does not begin with
   // "#BEGINDICT" or a line lacks its value (outDict then holds the pairs read before).
   static bool ParseEntryText(GHashMap<GBuffer, GString>& outDict, const GString& inText);

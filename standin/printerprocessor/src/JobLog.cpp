@@ -65,7 +65,7 @@ std::string Hex(const GBuffer& inBytes) {
 }  // namespace
 
 JobLog::JobLog(const std::string& inPath)
-    : mFile(open(inPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)), mCount(0) {
+    : mFile(open(inPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600)), mCount(0) {
   PUNIXSystemException::ThrowIfFailed(mFile >= 0);
 }
 

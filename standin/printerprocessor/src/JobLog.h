@@ -35,8 +35,8 @@ constexpr u32 kJobKind = 145;
 // (or any line that is no JSON object) is no record, and readers skip it. One thread at a time.
 class JobLog {
 public:
-  // Opens (creating when missing, rights 0644) the file at inPath for appending; a failure throws
-  // PUNIXSystemException.
+  // Opens (creating when missing, rights 0600 before the umask: its jobs name the user's PDFs) the file at inPath
+  // for appending; a failure throws PUNIXSystemException.
   explicit JobLog(const std::string& inPath);
   ~JobLog();
   JobLog(const JobLog&) = delete;

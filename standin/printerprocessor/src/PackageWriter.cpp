@@ -37,9 +37,8 @@ namespace {
 constexpr i32 kDefaultsLevel = -4;
 constexpr u32 kFirstCacheNumber = 1000;
 constexpr uLong kFileMode = 0100644;
-// The package file: read and write for its owner, read for everyone else.
-constexpr QFileDevice::Permissions kPackagePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// The package file: read and write for its owner alone (it holds a Sendricor's preset).
+constexpr QFileDevice::Permissions kPackagePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr const char* kProjectSection = "PluginSettings";
 
 [[noreturn]] void Fail(u32 inCode, const std::string& inText) {
@@ -81,11 +80,19 @@ std::string ReadWholeFile(const std::string& inPath) {
   return bytes;
 }
 
-void MakeFolders(const std::string& inPath) {
-  std::error_code error;
-  std::filesystem::create_directories(inPath, error);
-  if (error)
-    Fail(GError::kUNIXSystem, "cannot make the folder \"" + inPath + "\": " + error.message());
+// Makes inPath, a folder below inTop, with its missing parents up from inTop (that one too), each owner-only: the
+// packages hold the Sendricors' presets, which are the user's alone. A folder of another user on the way is
+// refused (GFileSystem::CreateOwnerOnlyFolder).
+void MakeFolders(const std::string& inTop, const std::string& inPath) {
+  std::string folder = inTop;
+  GFileSystem::CreateOwnerOnlyFolder(PathOf(folder));
+  size_t at = inTop.size();
+  while (at < inPath.size()) {
+    const size_t next = inPath.find('/', at + 1);
+    folder = inPath.substr(0, next);
+    GFileSystem::CreateOwnerOnlyFolder(PathOf(folder));
+    at = next == std::string::npos ? inPath.size() : next;
+  }
 }
 
 void SetFieldUnlessGiven(RegistryEntry& ioEntry, const std::string& inKey, const std::string& inValue) {
@@ -186,6 +193,7 @@ void PackageWriter::Build(std::vector<RegistryEntry>& ioEntries) const {
   GPathName cacheRoot = GFileSystem::GetSpecialFolder(kUserVorlundAppSupportFolder);
   cacheRoot.AppendString(GString("Sendricor"));
   cacheRoot.AppendString(GString("Cache"));
+  const std::string top = GUTF8Text::ToUtf8(GFileSystem::GetSpecialFolder(kUserVorlundAppSupportFolder).GetPOSIXPath());
   const std::string root = GUTF8Text::ToUtf8(cacheRoot.GetPOSIXPath());
   for (size_t index = 0; index < ioEntries.size(); ++index) {
     RegistryEntry& entry = ioEntries[index];
@@ -198,8 +206,8 @@ void PackageWriter::Build(std::vector<RegistryEntry>& ioEntries) const {
     const std::string application = root + "/" + std::to_string(number) + "/" + Element(entry.mID);
     const std::string folder = root + "/Settings/" + Element(settingsID);
     const std::string package = folder + "/" + Element(entry.mID) + ".zip";
-    MakeFolders(application);
-    MakeFolders(folder);
+    MakeFolders(top, application);
+    MakeFolders(top, folder);
     Write(package, entry.mPackage);
     SetFieldUnlessGiven(entry, "ApplicationPath", application);
     SetFieldUnlessGiven(entry, "ContextFilePath", package);

@@ -21,8 +21,9 @@ namespace ppstandin {
 // ApplicationPath is the folder "<cache root>/<cache number>/<identifier>", its ContextFilePath the package
 // "<cache root>/Settings/<settings id>/<identifier>.zip" (an identifier made one path element: '/' as '_', "."
 // and ".." as "_"); a path the entry gives itself is kept. A package is written into a file of a unique name
-// beside its place and renamed into it (rights 0644), so that a reader never sees half of one and two Printer
-// Processors that write the same package at once each write their own file.
+// beside its place and renamed into it (rights 0600, in folders of rights 0700 from special folder 53 down), so that a
+// reader never sees half of one and two Printer Processors that write the same package at once each write their own
+// file.
 class PackageWriter {
 public:
   // Reads the password's setting from inDefaultsFile; a missing file, a missing or empty setting or one that
@@ -35,7 +36,8 @@ public:
   // Builds the package of every entry that describes one (a cache number of 0 becomes 1000 + the entry's place,
   // counted from 1; an empty settings id the cache number) and sets the entries' two paths. A printer file that
   // cannot be read, or a project setting that Mac OS Roman cannot hold, throws GCustomException 40017; a folder
-  // or package that cannot be written 40074. Packages built before the failure stay.
+  // that cannot be made or written 40295, a folder of another user's on the way 40290, a package that cannot be
+  // written 40074. Packages built before the failure stay.
   void Build(std::vector<RegistryEntry>& ioEntries) const;
 
   // Writes the package of inPackage at inPath (replacing a file there); failures as for Build.

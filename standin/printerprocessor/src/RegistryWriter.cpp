@@ -2,7 +2,6 @@
 #include "RegistryWriter.h"
 
 #include "core/GDictText.h"
-#include "core/GFileSystem.h"
 #include "core/GHashMap.h"
 #include "core/GPathName.h"
 #include "core/GPrefSharedFileModule.h"
@@ -21,10 +20,7 @@ GBuffer Bytes(const std::string& inText) { return GBuffer(inText.data(), static_
 
 void RegistryWriter::Write(const std::vector<RegistryEntry>& inEntries) {
   GPathName path;
-  GPPRegistry::GetPrefsFilePath(path);
-  const GPathName folder = path.GetParent();
-  if (!GFileSystem::IsFolderNoThrow(folder))
-    GFileSystem::CreateFolder(folder);
+  GPPRegistry::PrepareFolder(true, path);
   GPrefSharedFileModule module(path, GUnicodeEncoding::GetInstance());
   module.Update([&] {
     for (const RegistryEntry& entry : inEntries) {

@@ -143,7 +143,7 @@ constexpr u32 kThreadAttributes = 40254;
 constexpr u32 kThreadPermission = 40255;
 constexpr u32 kThreadNotCreated = 40256;
 
-// Other (40270-40282).
+// Other (40270-40282, 40290-40295).
 constexpr u32 kRandomGeneratorInitialised = 40270;
 constexpr u32 kCocoa = 40275;
 constexpr u32 kBadSearchDomain = 40276;
@@ -154,5 +154,17 @@ constexpr u32 kCannotCreate = 40280;
 constexpr u32 kNoSuchFile = 40281;
 // The notice that a preferences file that could not be read whole was kept beside the new one.
 constexpr u32 kPrefsFileKept = 40282;
+// An item of another user where only the user's own may be: it is left as it is and not used.
+constexpr u32 kOtherUsersItem = 40290;
+// An item that users other than its owner may write, where only the user's own may be.
+constexpr u32 kWritableByOthers = 40291;
+// HOME holds a relative path.
+constexpr u32 kHomeNotAbsolute = 40292;
+// Something other than a regular file where a file is read.
+constexpr u32 kNotRegularFile = 40293;
+// A file larger than its reader takes.
+constexpr u32 kFileTooLarge = 40294;
+// A preferences folder that cannot be made or written.
+constexpr u32 kPrefsFolderNotWritable = 40295;
 
 }  // namespace GError

@@ -4,6 +4,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GTypes.h"
 
+class GBuffer;
 class GDateTime;
 class GFileType;
 class GPathName;
@@ -56,15 +57,34 @@ public:
   // class); the bits of other classes and the higher mode bits stay.
   static void SetPermissions(const GPathName& inPath, u32 inClasses, bool inRead, bool inWrite, bool inExecute);
 
-  // Makes an empty file (its missing folders first) with read and write for owner, group and others, not
-  // through the umask; the file is created atomically and never through a link. An existing file is kept
-  // with its contents and gets the same rights. Returns true only when a new file was made. An existing
-  // folder in its place throws 40015.
+  // Makes an empty file (its missing folders first) with the rights the umask leaves of read and write for
+  // owner, group and others; the file is created atomically and never through a link. An existing file is kept
+  // as it is, contents and rights. Returns true only when a new file was made. An existing folder in its place
+  // throws 40015.
   static bool CreateFile(const GPathName& inPath);
-  // Makes a folder with its missing parents, each with read, write and execute for all, not through the
-  // umask; an existing folder gets the same rights. "/" does nothing. Returns true only when a new folder
-  // was made. A file in its place throws 40015.
+  // Makes a folder with its missing parents, each with the rights the umask leaves of read, write and execute
+  // for all; an existing folder keeps its rights. "/" does nothing. Returns true only when a new folder was
+  // made. A file in its place throws 40015.
   static bool CreateFolder(const GPathName& inPath);
+  // For the folders and files that only their user may use (preferences): CreateFile and CreateFolder, but the
+  // new item gets exactly read and write (and execute, for a folder) for its owner alone, whatever the umask;
+  // missing parents are made as CreateFolder makes them. An existing item is checked by CheckOwnItem. A folder
+  // that cannot be made, or that this user cannot write, throws GCustomException 40295 with the system's
+  // reason. Returns true only when a new item was made.
+  static bool CreateOwnerOnlyFile(const GPathName& inPath);
+  static bool CreateOwnerOnlyFolder(const GPathName& inPath);
+  // The check before anything is read, written or followed in a folder that only its user may use: nothing for
+  // a missing item. An item (or a link, or what the link leads to) of another user throws GCustomException 40290
+  // naming that user, in the context of the item that belongs to them; an item of the user's own that group or
+  // others may use becomes the owner's alone, and one that others may write and that cannot be changed throws
+  // 40291. Nothing of another user's is changed. A failing system call throws PUNIXSystemException.
+  static void CheckOwnItem(const GPathName& inPath);
+  // Reads a whole small file that only its owner may change: it must be a regular file (after links) of the
+  // user running this program (or, with inRootMayOwn, of root), that group and others may not write, of at most
+  // inLimit bytes. Otherwise it is left unread: 40293 for no regular file, 40290 for another user's, 40291 for
+  // one others may write, 40294 for a larger one; a file that cannot be opened or read throws
+  // PUNIXSystemException. The checks are made on the opened file, so what is read is what was checked.
+  static void ReadOwnFile(const GPathName& inPath, u32 inLimit, bool inRootMayOwn, GBuffer& outBytes);
   // CreateFile; with inType, the HFS creator and type codes are set from it, and with inSetExtension the
   // path's extension is first replaced by the type's (ioPath changes).
   static bool CreateTypedFile(GPathName& ioPath, const GFileType* inType, bool inSetExtension);

@@ -30,7 +30,8 @@ public:
   static void SetStartHookForTesting(void (*inHook)(u32 inStep));
 
 private:
-  // Steps 4 and 5 of the first start and step 10 of the last stop.
+  // Steps 4 and 5 of the first start and step 10 of the last stop. The log settings, which read the switch file,
+  // are made at the end of step 5, so that a switch file they ignore is named with the framework's own reason.
   static void InstallSingletons();
   static void RegisterStringTables();
   static void UninstallSingletons();

@@ -6,9 +6,9 @@
 class GLockFileImp;
 class GPathName;
 
-// Owns the platform's lock object for one lock file. The lock file is an empty file that is made on the first
-// Lock, never read or written and never deleted. A process never conflicts with its own locks. Not
-// thread-safe: a lock object belongs to the thread that uses it.
+// Owns the platform's lock object for one lock file. The lock file is an empty file that is made (owner-only,
+// rw-------) on the first Lock, never read or written and never deleted. A process never conflicts with its own locks.
+// Not thread-safe: a lock object belongs to the thread that uses it.
 class GLockFile {
 public:
   // Lock modes.

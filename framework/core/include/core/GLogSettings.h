@@ -20,6 +20,8 @@ public:
   // Category flag bits.
   static constexpr i32 kCategoryLog = 1;
   static constexpr i32 kCategoryAssert = 2;
+  // The largest switch file that is read, in bytes.
+  static constexpr u32 kSwitchFileLimit = 64 * 1024;
 
   // The defaults, then the switch file when it is an existing file. A switch file that cannot be read, or
   // that the reader rejects, leaves the defaults.
@@ -32,7 +34,10 @@ public:
   static void GetSwitchFilePath(GPathName& outPath);
   // Applies the switch file at inPath over the current values: "Defaults" first, then every other section
   // as a category. A missing file changes nothing; so does a file that cannot be read, one that does not
-  // begin with "#BEGINPREFS", and one with a stray word between its sections. A block that breaks (a
+  // begin with "#BEGINPREFS", and one with a stray word between its sections. The file is read only when it is
+  // a regular file of the user running this program (or of root) that group and others may not write, of at
+  // most kSwitchFileLimit bytes (GFileSystem::ReadOwnFile); any other (and one that cannot be read) is ignored
+  // with one line on standard error that says why. A block that breaks (a
   // dictionary that does not read to its "#ENDDICT") ends the file there: the sections before it still
   // apply, it and everything after it do not.
   void LoadFile(const GPathName& inPath);

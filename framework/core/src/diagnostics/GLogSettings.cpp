@@ -1,12 +1,18 @@
 // The diagnostic switches: defaults, the switch file and the installed instance.
 #include "core/GLogSettings.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "core/GDictBufferReader.h"
+#include "core/GErrorCodes.h"
 #include "core/GException.h"
 #include "core/GFileSystem.h"
+#include "core/GMemoryInStream.h"
 #include "core/GPathName.h"
 #include "core/GPlatformEncoding.h"
 #include "core/GSpecialFolderID.h"
+#include "core/GUTF8Text.h"
 
 namespace {
 
@@ -59,12 +65,25 @@ void GLogSettings::GetSwitchFilePath(GPathName& outPath) {
 
 void GLogSettings::LoadFile(const GPathName& inPath) {
   GHashMap<GBuffer, Section> sections;
+  // The debugging folder is open to every local user: only a small file that none but this user (or root) can
+  // have written is read; any other is ignored, and the user is told why on standard error.
+  GBuffer bytes;
   try {
+    GFileSystem::ReadOwnFile(inPath, kSwitchFileLimit, true, bytes);
+  } catch (const GException& inError) {
+    const bool missing = inError.GetCode() == GError::kUNIXSystem &&
+                         static_cast<const PUNIXSystemException&>(inError).GetErrno() == ENOENT;
+    if (!missing)
+      std::fprintf(stderr, "The switch file is ignored: %s\n",
+                   GUTF8Text::ToUtf8(inError.GetFullMessage().ToString()).c_str());
+    return;
+  }
+  try {
+    GMemoryInStream stream(&bytes);
     GDictBufferReader<GString, GString> reader(sections);
-    if (!reader.ParseFile(inPath, nullptr))
+    if (!reader.Parse(stream, nullptr))
       return;
   } catch (const GException&) {
-    // The debugging folder is open to every local user: a file that cannot be read is ignored.
     return;
   }
 

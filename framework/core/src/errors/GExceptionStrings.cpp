@@ -180,6 +180,13 @@ const GStringTableItem kErrorStrings[] = {
     {kPrefsFileKept,
      "The preferences file %1 could not be read whole. It is kept as %2, and a new file with the "
      "current preferences takes its place."},
+    {kOtherUsersItem, "It belongs to the user %1, not to the user running this program, and is left as it is"},
+    {kWritableByOthers,
+     "Users other than its owner may write it (its permissions are %1), so it is left as it is and not used"},
+    {kHomeNotAbsolute, "HOME must be an absolute path; it is \"%1\""},
+    {kNotRegularFile, "It is not a regular file and is left as it is"},
+    {kFileTooLarge, "It is larger than %1 bytes and is left as it is"},
+    {kPrefsFolderNotWritable, "The preferences folder cannot be made or written: %1"},
 };
 
 }  // namespace

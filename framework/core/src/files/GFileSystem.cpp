@@ -120,6 +120,32 @@ bool GFileSystem::CreateFolder(const GPathName& inPath) {
   return PMacFileSystem::CreateFolder(inPath);
 }
 
+bool GFileSystem::CreateOwnerOnlyFile(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  return PMacFileSystem::CreateOwnerOnlyItem(inPath, false);
+}
+
+bool GFileSystem::CreateOwnerOnlyFolder(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  if (inPath.GetPathString() == GString("/"))
+    return false;
+  return PMacFileSystem::CreateOwnerOnlyItem(inPath, true);
+}
+
+void GFileSystem::CheckOwnItem(const GPathName& inPath) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  PMacFileSystem::CheckOwnItem(inPath);
+}
+
+void GFileSystem::ReadOwnFile(const GPathName& inPath, u32 inLimit, bool inRootMayOwn, GBuffer& outBytes) {
+  CheckPath(inPath);
+  PlatformScope scope(inPath);
+  PMacFileSystem::ReadOwnFile(inPath, inLimit, inRootMayOwn, outBytes);
+}
+
 bool GFileSystem::CreateTypedFile(GPathName& ioPath, const GFileType* inType, bool inSetExtension) {
   CheckPath(ioPath);
   if (inType != nullptr && inSetExtension)

@@ -87,6 +87,8 @@ bool GFramework::Init() {
     InstallSingletons();
     EnterStep(kStringTablesStep);
     RegisterStringTables();
+    // Made once the framework's texts are there: a switch file that it ignores is named with the reason.
+    GLogSettings::SetInstance(new GLogSettings);
     EnterStep(kFileTypesStep);
     GFileTypeRegistry::Initialise();
     EnterStep(kIdleTimeStep);
@@ -137,7 +139,6 @@ void GFramework::InstallSingletons() {
   GUTF8Encoding::SetInstance(new GUTF8Encoding);
   GWinAnsiEncoding::SetInstance(new GWinAnsiEncoding);
   delete GProgressCenter::SetInstance(new GDefaultProgressCenter).mCenter;
-  GLogSettings::SetInstance(new GLogSettings);
 }
 
 void GFramework::RegisterStringTables() {

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +24,7 @@
 #include "core/GPathName.h"
 #include "core/GSpecialFolderID.h"
 #include "core/GUTF8Encoding.h"
+#include "testing/ChildProcess.h"
 #include "testing/RowName.h"
 #include "testing/TemporaryFolder.h"
 
@@ -196,6 +203,86 @@ INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsUnreadable, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& inInfo) {
                            return std::string(inInfo.param ? "BrokenLink" : "NoReadRight");
                          });
+
+// The debugging folder is open to every local user: a switch file is read only when none but this user (or root)
+// can have written it and it is small. Each refused file is loaded in a child whose standard error goes to a file:
+// the settings stay the defaults, one line says why, and the file itself is left as it was.
+struct RefusedCase {
+  const char* name;
+  std::function<bool(const std::string& inPath)> make;  // false: the machine cannot make it (the row is skipped)
+  const char* reason;                                   // in the one line on standard error
+};
+
+void PrintTo(const RefusedCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
+
+const std::string kLogOn = SwitchFile(Section("Defaults", {{"Log", "1"}}));
+
+bool WriteWithMode(const std::string& inPath, const std::string& inContents, mode_t inMode) {
+  std::ofstream(inPath, std::ios::binary) << inContents;
+  return chmod(inPath.c_str(), inMode) == 0;
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"WritableByOthers", [](const std::string& inPath) { return WriteWithMode(inPath, kLogOn, 0666); },
+     "Users other than its owner may write it (its permissions are rw-rw-rw-)"},
+    {"WritableByTheGroup", [](const std::string& inPath) { return WriteWithMode(inPath, kLogOn, 0620); },
+     "Users other than its owner may write it (its permissions are rw--w----)"},
+    {"AFifo", [](const std::string& inPath) { return mkfifo(inPath.c_str(), 0600) == 0; }, "It is not a regular file"},
+    {"ASparseGigabyte",
+     [](const std::string& inPath) {
+       return WriteWithMode(inPath, kLogOn, 0600) && truncate(inPath.c_str(), off_t(1) << 30) == 0;
+     },
+     "It is larger than 65536 bytes"},
+    {"OneByteTooLarge",
+     [](const std::string& inPath) {
+       return WriteWithMode(inPath, kLogOn + std::string(65537 - kLogOn.size(), '\r'), 0600);
+     },
+     "It is larger than 65536 bytes"},
+    {"AnotherUsers",
+     [](const std::string& inPath) {
+       return geteuid() == 0 && WriteWithMode(inPath, kLogOn, 0644) && chown(inPath.c_str(), 65534, 65534) == 0;
+     },
+     "It belongs to the user "},
+};
+
+class GLogSettingsRefused : public SwitchesTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(GLogSettingsRefused, IsIgnoredWithOneLineThatSaysWhy) {
+  const std::string path = mFolder + "/switches.tpr";
+  if (!GetParam().make(path))
+    GTEST_SKIP() << "giving a file to another user (chown) needs root";
+  struct stat before {};
+  ASSERT_EQ(lstat(path.c_str(), &before), 0);
+  const std::string errors = mFolder + "/stderr";
+  testsupport::ChildProcess child([&] {
+    if (!freopen(errors.c_str(), "w", stderr))
+      return 2;
+    GLogSettings settings;
+    settings.LoadFile(GPathName(path.c_str()));
+    std::fflush(stderr);
+    return Describe(settings).empty() ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(std::chrono::seconds(20)), 0) << "the file's switches were applied";
+  std::ifstream in(errors);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("The switch file is ignored: " + path + ": ", 0), 0u) << text;
+  EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  struct stat after {};
+  ASSERT_EQ(lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_size, before.st_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GLogSettingsRefused, ::testing::ValuesIn(kRefusedCases), testsupport::RowName());
+
+TEST_F(GLogSettingsTest, AFileAtTheLimitIsRead) {
+  const std::string text = kLogOn + std::string(GLogSettings::kSwitchFileLimit - kLogOn.size(), '\r');
+  GLogSettings settings;
+  settings.LoadFile(Write(text, 0600));
+  EXPECT_EQ(Describe(settings), "Log=1 ");
+}
 
 // The constructor reads <debug folder>/<this module's base name>.tpr: here a name of the test's own, in the
 // real debugging folder, removed afterwards (with the folder when the test made it).

@@ -177,7 +177,7 @@ TEST_F(GExceptionTest, SystemErrorTextIsUTF8) {
 }
 
 TEST_F(GExceptionTest, ErrorTableHoldsEveryText) {
-  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 151);
+  EXPECT_EQ(GStringTables::FindTable(GString("enUS"))->mCount, 157);
   struct Row {
     u32 mID;
     const char* mText;
@@ -202,6 +202,7 @@ TEST_F(GExceptionTest, ErrorTableHoldsEveryText) {
        "exceeded.\""},
       {40256, "System error, contact your System Administrator: \"Error creating thread\""},
       {40281, "Cannot find the file: Read permissions unavailable or the file may not exist"},
+      {40290, "It belongs to the user %1, not to the user running this program, and is left as it is"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Utf8(GStringTables::GetString(row.mID)), row.mText) << row.mID;

@@ -104,17 +104,17 @@ TEST_F(GFileStreamTest, OpeningAMissingFileForReadingThrowsWithItsPath) {
   }
 }
 
-TEST_F(GFileStreamTest, OutputMakesMissingFoldersAndTheFileWithExactRights) {
-  ScopedUmask mask(077);
+TEST_F(GFileStreamTest, OutputMakesMissingFoldersAndTheFileWithTheRightsTheUmaskLeaves) {
+  ScopedUmask mask(027);
   {
     GFileOutStream out(Path("a/b/f"), true);
     out.Write(GBuffer("hello"));
     EXPECT_EQ(5u, out.GetSize());
   }
   EXPECT_EQ("hello", ReadFile("a/b/f"));
-  EXPECT_EQ(0777u, ModeOf("a"));
-  EXPECT_EQ(0777u, ModeOf("a/b"));
-  EXPECT_EQ(0666u, ModeOf("a/b/f"));
+  EXPECT_EQ(0750u, ModeOf("a"));
+  EXPECT_EQ(0750u, ModeOf("a/b"));
+  EXPECT_EQ(0640u, ModeOf("a/b/f"));
 }
 
 TEST_F(GFileStreamTest, OutputTruncatesOnlyWhenAskedTo) {

@@ -138,12 +138,12 @@ TEST_F(GFileSystemTest, ErrorsNameThePathAsTheirContext) {
 
 // Creation ----------------------------------------------------------------------------------------------------
 
-TEST_F(GFileSystemTest, CreateFileOnAnExistingFileKeepsItAndSetsItsRights) {
+TEST_F(GFileSystemTest, CreateFileOnAnExistingFileKeepsItAndItsRights) {
   WriteFile("f", "x");
-  chmod(Native("f").c_str(), 0600);
+  chmod(Native("f").c_str(), 0640);
   EXPECT_FALSE(GFileSystem::CreateFile(Path("f")));
   EXPECT_EQ("x", ReadFile("f"));
-  EXPECT_EQ(0666u, ModeOf("f"));
+  EXPECT_EQ(0640u, ModeOf("f"));
 }
 
 TEST_F(GFileSystemTest, CreateFileOnAFolderThrowsExists) {
@@ -151,13 +151,95 @@ TEST_F(GFileSystemTest, CreateFileOnAFolderThrowsExists) {
   EXPECT_THROWS_CODE(GFileSystem::CreateFile(Path("d")), kExists);
 }
 
-TEST_F(GFileSystemTest, CreateFileMakesMissingFoldersWithExactRightsWhateverTheUmask) {
-  ScopedUmask mask(077);
-  EXPECT_TRUE(GFileSystem::CreateFile(Path("a/b/f")));
-  EXPECT_EQ(0777u, ModeOf("a"));
-  EXPECT_EQ(0777u, ModeOf("a/b"));
-  EXPECT_EQ(0666u, ModeOf("a/b/f"));
-  EXPECT_EQ("", ReadFile("a/b/f"));
+// New items get the rights the umask leaves, as every program's mkdir and open give them; the owner-only ones
+// get exactly the owner's rights whatever the umask.
+struct UmaskRow {
+  const char* name;
+  mode_t mask;
+  mode_t folder;
+  mode_t file;
+};
+
+void PrintTo(const UmaskRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+class GFileSystemCreationRights : public TempFolderTest, public ::testing::WithParamInterface<UmaskRow> {};
+
+TEST_P(GFileSystemCreationRights, NewItemsGetWhatTheUmaskLeavesAndOwnerOnlyOnesTheOwnersRights) {
+  const UmaskRow& row = GetParam();
+  ScopedUmask mask(row.mask);
+  // A umask that takes the owner's own rights leaves folders nobody but root could make anything in.
+  if (row.folder != 0) {
+    EXPECT_TRUE(GFileSystem::CreateFile(Path("a/b/f")));
+    EXPECT_EQ(row.folder, ModeOf("a"));
+    EXPECT_EQ(row.folder, ModeOf("a/b"));
+    EXPECT_EQ(row.file, ModeOf("a/b/f"));
+    EXPECT_EQ("", ReadFile("a/b/f"));
+  }
+  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFolder(Path("private")));
+  EXPECT_TRUE(GFileSystem::CreateOwnerOnlyFile(Path("private/f")));
+  EXPECT_EQ(0700u, ModeOf("private"));
+  EXPECT_EQ(0600u, ModeOf("private/f"));
+}
+
+const UmaskRow kUmaskRows[] = {
+    {"Usual", 022, 0755, 0644},
+    {"None", 0, 0777, 0666},
+    {"OwnerOnly", 077, 0700, 0600},
+    {"EvenTheOwnersTaken", 0277, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Umasks, GFileSystemCreationRights, ::testing::ValuesIn(kUmaskRows), testsupport::RowName());
+
+// The check before an item of an owner-only folder is used: the user's own is used (and closed to the others
+// when they could use it), another user's is left exactly as it is.
+TEST_F(GFileSystemTest, AnOwnItemIsUsedAndClosedToOthers) {
+  WriteFile("open", "x");
+  chmod(Native("open").c_str(), 0666);
+  fs::create_directory(Native("folder"));
+  chmod(Native("folder").c_str(), 0777);
+  fs::create_symlink(Native("open"), Native("link"));
+  EXPECT_NO_THROW(GFileSystem::CheckOwnItem(Path("missing")));
+  EXPECT_NO_THROW(GFileSystem::CheckOwnItem(Path("link")));
+  EXPECT_EQ(0600u, ModeOf("open"));
+  EXPECT_FALSE(GFileSystem::CreateOwnerOnlyFolder(Path("folder")));
+  EXPECT_EQ(0700u, ModeOf("folder"));
+  EXPECT_EQ("x", ReadFile("open"));
+}
+
+TEST_F(GFileSystemTest, AnItemOfAnotherUserIsRefusedWithItsOwnerAndLeftAsItIs) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving an item to another user (chown) needs root";
+  constexpr uid_t kOther = 65534;
+  WriteFile("theirs", "x");
+  chmod(Native("theirs").c_str(), 0666);
+  ASSERT_EQ(0, chown(Native("theirs").c_str(), kOther, kOther));
+  fs::create_symlink(Native("theirs"), Native("ours"));
+  ASSERT_EQ(0, symlink(Native("open").c_str(), Native("planted").c_str()));
+  ASSERT_EQ(0, lchown(Native("planted").c_str(), kOther, kOther));
+  for (const char* name : {"theirs", "ours", "planted"}) {
+    try {
+      GFileSystem::CheckOwnItem(Path(name));
+      ADD_FAILURE() << name << " was taken";
+    } catch (const GException& inError) {
+      EXPECT_EQ(40290u, inError.GetCode()) << name;
+      const std::string message = Utf8(inError.GetFullMessage().ToString());
+      const std::string path = Native(std::string(name) == "planted" ? "planted" : "theirs");
+      // The item that belongs to the other user is the context (the other user is named in the text).
+      EXPECT_EQ(0u, message.find(path + ": ")) << message;
+    }
+  }
+  EXPECT_EQ(0666u, ModeOf("theirs"));
+  EXPECT_EQ("x", ReadFile("theirs"));
+}
+
+TEST_F(GFileSystemTest, AnOwnerOnlyFolderThatCannotBeWrittenIsRefusedWithTheReason) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root may write whatever the rights say";
+  fs::create_directory(Native("closed"));
+  chmod(Native("closed").c_str(), 0500);
+  EXPECT_THROWS_CODE(GFileSystem::CreateOwnerOnlyFolder(Path("closed")), 40295u);
+  EXPECT_THROWS_CODE(GFileSystem::CreateOwnerOnlyFolder(Path("closed/sub")), 40295u);
+  chmod(Native("closed").c_str(), 0700);
 }
 
 TEST_F(GFileSystemTest, CreateFileNeverCreatesThroughALink) {
@@ -174,16 +256,16 @@ TEST_F(GFileSystemTest, CreateFileInAFolderAliasCreatesInItsTarget) {
   EXPECT_TRUE(fs::is_regular_file(Native("real/f")));
 }
 
-TEST_F(GFileSystemTest, CreateFolderMakesMissingParentsAndSetsRightsOfExistingOnes) {
-  ScopedUmask mask(077);
+TEST_F(GFileSystemTest, CreateFolderMakesMissingParentsAndKeepsTheRightsOfExistingOnes) {
+  ScopedUmask mask(022);
   fs::create_directory(Native("a"));
-  chmod(Native("a").c_str(), 0700);
+  chmod(Native("a").c_str(), 0750);
   EXPECT_TRUE(GFileSystem::CreateFolder(Path("a/b/c")));
-  EXPECT_EQ(0700u, ModeOf("a")) << "an existing parent is only used";
-  EXPECT_EQ(0777u, ModeOf("a/b"));
-  EXPECT_EQ(0777u, ModeOf("a/b/c"));
+  EXPECT_EQ(0750u, ModeOf("a")) << "an existing parent is only used";
+  EXPECT_EQ(0755u, ModeOf("a/b"));
+  EXPECT_EQ(0755u, ModeOf("a/b/c"));
   EXPECT_FALSE(GFileSystem::CreateFolder(Path("a")));
-  EXPECT_EQ(0777u, ModeOf("a"));
+  EXPECT_EQ(0750u, ModeOf("a"));
 }
 
 TEST_F(GFileSystemTest, CreateFolderOfTheRootDoesNothing) {

@@ -49,6 +49,7 @@ class GFileSystemUniqueTemplates : public TempFolderTest, public ::testing::With
 
 TEST_P(GFileSystemUniqueTemplates, MakeANewItemNamedAfterTheTemplate) {
   const TemplateRow& row = GetParam();
+  ScopedUmask mask(022);
   GPathName made;
   if (row.isFile)
     GFileSystem::CreateUniqueFile(Path(row.templateName), made, nullptr, false);
@@ -57,7 +58,7 @@ TEST_P(GFileSystemUniqueTemplates, MakeANewItemNamedAfterTheTemplate) {
   EXPECT_TRUE(MatchesDigits(NameOf(made), row.madeName)) << NameOf(made);
   EXPECT_EQ(Path(NameOf(made)), made);
   EXPECT_EQ(row.isFile, fs::is_regular_file(Native(NameOf(made))));
-  EXPECT_EQ(row.isFile ? 0666u : 0777u, ModeOf(NameOf(made)));
+  EXPECT_EQ(row.isFile ? 0644u : 0755u, ModeOf(NameOf(made)));
 }
 
 const TemplateRow kTemplateRows[] = {
@@ -137,11 +138,12 @@ TEST_F(GFileSystemUniqueTest, TypedFileTakesTheTypesExtension) {
 }
 
 TEST_F(GFileSystemUniqueTest, MissingFoldersOfTheTemplateAreMade) {
+  ScopedUmask mask(022);
   GPathName made;
   GFileSystem::CreateUniqueFolder(Path("new/deeper/XX"), made);
   EXPECT_EQ(Path("new/deeper"), made.GetContainingFolder());
   EXPECT_TRUE(fs::is_directory(Native("new/deeper/" + NameOf(made))));
-  EXPECT_EQ(0777u, ModeOf("new/deeper"));
+  EXPECT_EQ(0755u, ModeOf("new/deeper"));
 }
 
 TEST_F(GFileSystemUniqueTest, RelativeOrEmptyTemplateIsInvalid) {

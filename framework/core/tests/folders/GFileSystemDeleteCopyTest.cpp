@@ -237,6 +237,7 @@ TEST_F(GFileSystemDeleteCopyTest, ResolvingFollowsALinkAtTheDestination) {
 }
 
 TEST_F(GFileSystemDeleteCopyTest, AFolderIsCopiedWithItsContentsUnderMissingParents) {
+  const mode_t previous = umask(022);
   WriteFile("src/a", "a");
   WriteFile("src/sub/b", "b");
   fs::create_symlink("a", Native("src/link"));
@@ -244,7 +245,8 @@ TEST_F(GFileSystemDeleteCopyTest, AFolderIsCopiedWithItsContentsUnderMissingPare
   EXPECT_EQ((std::set<std::string>{"a", "sub", "sub/b", "link"}), ItemsIn("new/deeper/dst"));
   EXPECT_EQ("b", ReadFile("new/deeper/dst/sub/b"));
   EXPECT_EQ("a", fs::read_symlink(Native("new/deeper/dst/link")).string());
-  EXPECT_EQ(0777u, ModeOf("new/deeper"));
+  umask(previous);
+  EXPECT_EQ(0755u, ModeOf("new/deeper"));
 }
 
 TEST_F(GFileSystemDeleteCopyTest, CopyChecksBothPaths) {

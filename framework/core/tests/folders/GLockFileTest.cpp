@@ -75,7 +75,7 @@ TEST_F(GLockFileTest, SharedGuardMakesAnEmptyLockFileThatOthersShare) {
     struct stat info {};
     ASSERT_EQ(stat(Native("data.prefslock").c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "nobody else may hold the lock of a user's file";
     EXPECT_EQ(ChildTries(GLockFile::kShared), 'y');
     EXPECT_EQ(ChildTries(GLockFile::kExclusive), 'n');
   }

@@ -2,7 +2,6 @@
 #include "aihost/PresetFolder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "aihost/HostFailure.h"
+#include "standin/HomeFolder.h"
 
 namespace aihost {
 
@@ -33,8 +33,10 @@ std::string ListedName(const std::filesystem::directory_entry& inEntry) {
 }  // namespace
 
 std::string PresetFolder::DefaultPath() {
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/Library/Application Support/Adobe/Adobe PDF/Settings";
+  const std::string home = standin::HomeFolder();
+  if (!standin::IsAbsoluteHome(home))
+    throw HostFailure(kBadParameterErr, "HOME must be an absolute path; it is \"" + home + "\"");
+  return home + "/Library/Application Support/Adobe/Adobe PDF/Settings";
 }
 
 std::vector<std::string> PresetFolder::Names() const {

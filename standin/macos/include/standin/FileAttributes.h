@@ -49,7 +49,9 @@ bool CheckResourceIsReachable(const std::string& inPath, CocoaError* outError);
 // One resource value; false with outError when the item cannot be read.
 bool GetResourceValue(const std::string& inPath, BoolResource inKey, bool& outValue, CocoaError& outError);
 bool GetResourceValue(const std::string& inPath, DateResource inKey, double& outSeconds, CocoaError& outError);
-// Sets or clears the user-immutable flag.
+// Sets or clears the user-immutable flag. As on a Mac, the item's owner may do so whatever its rights: the flag of
+// an item of the caller's own that the caller may not write is changed with the owner's write right lent for the
+// moment.
 bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& outError);
 
 // The permission bits (mode & 07777), owner and group of an item (a link's target's, as the file manager's
@@ -62,6 +64,8 @@ bool SetHFSCodes(const std::string& inPath, uint32_t inCreator, uint32_t inType,
 // Makes one folder (its parent must exist) with the rights 0777 before the umask; kCocoaFileWriteFileExists
 // when an item of that name exists.
 bool CreateDirectory(const std::string& inPath, CocoaError& outError);
+// The same with the rights 0700 before the umask.
+bool CreateOwnerOnlyDirectory(const std::string& inPath, CocoaError& outError);
 // Removes a file or a link itself (a folder when it is empty).
 bool RemoveItem(const std::string& inPath, CocoaError& outError);
 

@@ -10,7 +10,7 @@
 
 namespace standin {
 
-// NSHomeDirectory: $HOME, else the home folder of the process's user.
+// NSHomeDirectory: HomeFolder (standin/HomeFolder.h).
 std::string HomeDirectory();
 // NSTemporaryDirectory: $TMPDIR, else "/tmp/", ending with "/".
 std::string TemporaryDirectory();
@@ -23,7 +23,8 @@ enum class SearchPathDirectory { kApplication, kApplicationSupport, kDesktop, kD
 enum class SearchPathDomain { kUser, kLocal };
 
 // URLForDirectory:inDomain:appropriateForURL:create:error: the folder's path (no trailing "/"), made with its
-// missing parents when inCreate. The machine has no Desktop, Documents or Trash (an error, as for a folder that
+// missing parents when inCreate (outPath names the folder also when it cannot be made); a user folder under a
+// relative HOME is an error. The machine has no Desktop, Documents or Trash (an error, as for a folder that
 // cannot be made).
 bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain, bool inCreate, std::string& outPath,
                      CocoaError& outError);

@@ -157,9 +157,22 @@ bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& o
   if (lstat(inPath.c_str(), &info) != 0)
     return Fail(outError, true);
   const std::pair<dev_t, ino_t> key{info.st_dev, info.st_ino};
-  if (inImmutable) {
+  const auto change = [&] {
     const char value = 1;
-    if (lsetxattr(inPath.c_str(), kImmutableAttribute, &value, 1, 0) == 0)
+    return inImmutable ? lsetxattr(inPath.c_str(), kImmutableAttribute, &value, 1, 0)
+                       : lremovexattr(inPath.c_str(), kImmutableAttribute);
+  };
+  int result = change();
+  // The kernel lets only a writer change a user attribute; the owner may make itself one.
+  if (result != 0 && errno == EACCES && !S_ISLNK(info.st_mode) && info.st_uid == geteuid() &&
+      chmod(inPath.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0) {
+    result = change();
+    const int error = errno;
+    chmod(inPath.c_str(), info.st_mode & 07777);
+    errno = error;
+  }
+  if (inImmutable) {
+    if (result == 0)
       return true;
     if (!AttributeRefused(errno))
       return Fail(outError, true);
@@ -167,7 +180,7 @@ bool SetUserImmutable(const std::string& inPath, bool inImmutable, CocoaError& o
     ImmutableTable().insert(key);
     return true;
   }
-  if (lremovexattr(inPath.c_str(), kImmutableAttribute) != 0 && errno != ENODATA && !AttributeRefused(errno))
+  if (result != 0 && errno != ENODATA && !AttributeRefused(errno))
     return Fail(outError, true);
   std::lock_guard<std::mutex> lock(sTableMutex);
   ImmutableTable().erase(key);
@@ -204,6 +217,12 @@ bool SetHFSCodes(const std::string& inPath, uint32_t inCreator, uint32_t inType,
 
 bool CreateDirectory(const std::string& inPath, CocoaError& outError) {
   if (mkdir(inPath.c_str(), 0777) != 0)
+    return Fail(outError, true);
+  return true;
+}
+
+bool CreateOwnerOnlyDirectory(const std::string& inPath, CocoaError& outError) {
+  if (mkdir(inPath.c_str(), 0700) != 0)
     return Fail(outError, true);
   return true;
 }

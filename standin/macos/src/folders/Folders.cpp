@@ -2,11 +2,11 @@
 #include "standin/Folders.h"
 
 #include "standin/Bundle.h"
+#include "standin/HomeFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <link.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -119,9 +119,16 @@ bool CopyAttributes(const std::string& inSource, const std::string& inDestinatio
   const ssize_t size = listxattr(inSource.c_str(), nullptr, 0);
   if (size <= 0)
     return true;
+  // The kernel lets only a writer set a user attribute: a copy of a file its owner may not write gets them with
+  // the owner's write right lent for the moment, as the file manager of a Mac copies them whatever the rights.
+  struct stat copy {};
+  const bool lend = stat(inDestination.c_str(), &copy) == 0 && !S_ISDIR(copy.st_mode) &&
+                    (copy.st_mode & S_IWUSR) == 0 && copy.st_uid == geteuid() &&
+                    chmod(inDestination.c_str(), (copy.st_mode & 07777) | S_IWUSR) == 0;
   std::string names(static_cast<size_t>(size), '\0');
   const ssize_t filled = listxattr(inSource.c_str(), names.data(), names.size());
-  for (size_t at = 0; filled > 0 && at < static_cast<size_t>(filled); at = names.find('\0', at) + 1) {
+  bool ok = true;
+  for (size_t at = 0; ok && filled > 0 && at < static_cast<size_t>(filled); at = names.find('\0', at) + 1) {
     const char* name = names.c_str() + at;
     const ssize_t length = getxattr(inSource.c_str(), name, nullptr, 0);
     if (length < 0)
@@ -130,19 +137,16 @@ bool CopyAttributes(const std::string& inSource, const std::string& inDestinatio
     const ssize_t read = getxattr(inSource.c_str(), name, value.data(), value.size());
     if (read >= 0 && setxattr(inDestination.c_str(), name, value.data(), static_cast<size_t>(read), 0) != 0 &&
         errno != ENOTSUP && errno != EPERM)
-      return Fail(errno, true, outError);
+      ok = Fail(errno, true, outError);
   }
-  return true;
+  if (lend)
+    chmod(inDestination.c_str(), copy.st_mode & 07777);
+  return ok;
 }
 
 }  // namespace
 
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string("/");
-}
+std::string HomeDirectory() { return HomeFolder(); }
 
 std::string TemporaryDirectory() {
   std::string folder = "/tmp/";
@@ -167,6 +171,9 @@ bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain,
                      CocoaError& outError) {
   const bool user = inDomain == SearchPathDomain::kUser;
   const std::string home = HomeDirectory();
+  // Folders are never made relative to the working folder.
+  if (user && !IsAbsoluteHome(home))
+    return Fail(EINVAL, false, outError);
   const std::string library = user ? Join(home, "Library") : GetLocalLibraryFolder();
   std::string path;
   switch (inDirectory) {
@@ -189,10 +196,8 @@ bool URLForDirectory(SearchPathDirectory inDirectory, SearchPathDomain inDomain,
                                                                         : ".Trash");
       break;
   }
-  if (inCreate && !MakeFolders(path, outError))
-    return false;
   outPath = path;
-  return true;
+  return !inCreate || MakeFolders(path, outError);
 }
 
 std::string MainExecutablePath() {

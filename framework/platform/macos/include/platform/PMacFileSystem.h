@@ -68,10 +68,17 @@ public:
 
   static bool CreateFile(const GPathName& inPath);
   static bool CreateFolder(const GPathName& inPath);
-  // Makes a new file (rw-rw-rw-) or folder (rwxrwxrwx) in an existing folder, atomically and never through a
-  // link, whatever the umask. False when an item of that name exists; that item is left as it is. Other
-  // failures throw (40003 for a file, 40275 for a folder).
-  static bool CreateNewItem(const GPathName& inPath, bool inIsFolder);
+  // Makes a new file or folder in an existing folder, atomically and never through a link: with the rights the
+  // umask leaves of rw-rw-rw- and rwxrwxrwx, or with inOwnerOnly exactly rw------- and rwx------ whatever the
+  // umask. False when an item of that name exists; that item is left as it is. Other failures throw (40003 for
+  // a file, 40275 for a folder).
+  static bool CreateNewItem(const GPathName& inPath, bool inIsFolder, bool inOwnerOnly = false);
+  // GFileSystem::CreateOwnerOnlyFile and CreateOwnerOnlyFolder.
+  static bool CreateOwnerOnlyItem(const GPathName& inPath, bool inIsFolder);
+  // GFileSystem::CheckOwnItem.
+  static void CheckOwnItem(const GPathName& inPath);
+  // GFileSystem::ReadOwnFile.
+  static void ReadOwnFile(const GPathName& inPath, u32 inLimit, bool inRootMayOwn, GBuffer& outBytes);
   // Writes the HFS creator and type codes of the item.
   static void SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType);
   static bool DeleteFile(const GPathName& inPath);

@@ -2,18 +2,24 @@
 #include "platform/PMacFileSystem.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "PMacFileSystemSupport.h"
+#include "core/GBuffer.h"
 #include "core/GDateTime.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
+#include "core/GExceptionContext.h"
+#include "core/GStringID.h"
 #include "platform/PUNIXFileImp.h"
 #include "standin/FileManager.h"
 
@@ -74,6 +80,52 @@ public:
 private:
   int mFD;
 };
+
+// The nine permission bits as "ls -l" shows them ("rw-rw-rw-").
+std::string ModeText(mode_t inMode) {
+  std::string text = "rwxrwxrwx";
+  for (int bit = 0; bit < 9; ++bit) {
+    if ((inMode & (0400u >> bit)) == 0)
+      text[static_cast<size_t>(bit)] = '-';
+  }
+  return text;
+}
+
+// A user by name and number ("jo (1001)"), or by number alone when the system has no name for it.
+GString UserText(uid_t inUser) {
+  std::string text = std::to_string(inUser);
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(inUser, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr)
+    text = std::string(found->pw_name) + " (" + text + ")";
+  return GString(text.data(), static_cast<i32>(text.size()), GUTF8Encoding::GetInstance(), true);
+}
+
+[[noreturn]] void ThrowOtherUsersItem(uid_t inOwner) {
+  GStringID text(GError::kOtherUsersItem);
+  text.AddStringArg(UserText(inOwner));
+  throw GCustomException(GError::kOtherUsersItem, text.ToString());
+}
+
+[[noreturn]] void ThrowWritableByOthers(mode_t inMode) {
+  GStringID text(GError::kWritableByOthers);
+  text.AddStringArg(GString(ModeText(inMode).c_str()));
+  throw GCustomException(GError::kWritableByOthers, text.ToString());
+}
+
+[[noreturn]] void ThrowCannotWrite(const std::string& inReason) {
+  GStringID text(GError::kPrefsFolderNotWritable);
+  text.AddStringArg(GString(inReason.data(), static_cast<i32>(inReason.size()), GUTF8Encoding::GetInstance(), true));
+  throw GCustomException(GError::kPrefsFolderNotWritable, text.ToString());
+}
+
+[[noreturn]] void ThrowTooLarge(u32 inLimit) {
+  GStringID text(GError::kFileTooLarge);
+  text.AddUIntArg(static_cast<i32>(inLimit));
+  throw GCustomException(GError::kFileTooLarge, text.ToString());
+}
 
 struct StatusRange {
   i32 first;  // the range runs downwards from first to last
@@ -300,7 +352,11 @@ bool PMacFileSystem::CreateFile(const GPathName& inPath) {
   if (CreateNewItem(item, false))
     return true;
   ThrowOSError(IsFile(item) ? kNoErr : kExists);
-  SetPOSIXPermissions(item, 7, true, true, false);
+  // An existing file is used as it is; a link that leads nowhere is no file to use.
+  u32 permissions = 0, owner = 0, group = 0;
+  standin::CocoaError error;
+  if (!standin::GetPOSIXAttributes(MakeNativeString(item), permissions, owner, group, error))
+    ThrowCocoa(error);
   return false;
 }
 
@@ -313,36 +369,135 @@ bool PMacFileSystem::CreateFolder(const GPathName& inPath) {
     return true;
   if (!IsFolder(item))
     ThrowOSError(kExists);
-  SetPOSIXPermissions(item, 7, true, true, true);
   return false;
 }
 
-bool PMacFileSystem::CreateNewItem(const GPathName& inPath, bool inIsFolder) {
+bool PMacFileSystem::CreateOwnerOnlyItem(const GPathName& inPath, bool inIsFolder) {
+  const GPathName item = ItemInFolder(PrepareParent(inPath), inPath);
+  if (!inIsFolder) {
+    if (CreateNewItem(item, false, true))
+      return true;
+    ThrowOSError(IsFile(item) ? kNoErr : kExists);
+    CheckOwnItem(item);
+    return false;
+  }
+  const std::string native = MakeNativeString(item);
+  standin::CocoaError error;
+  const bool made = standin::CreateOwnerOnlyDirectory(native, error);
+  if (made) {
+    // The umask may have taken bits the owner needs.
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    PUNIXSystemException::ThrowIfFailed(fd >= 0);
+    DescriptorCloser closer(fd);
+    SetPermissionBitsOfDescriptor(fd, 0700);
+  } else if (error.code != standin::kCocoaFileWriteFileExists) {
+    ThrowCannotWrite(error.description);
+  } else {
+    if (!IsFolder(item))
+      ThrowOSError(kExists);
+    CheckOwnItem(item);
+  }
+  // Everything kept in the folder is written there: a folder that cannot be written is named now, with the
+  // reason, rather than each file in it later.
+  if (access(native.c_str(), W_OK | X_OK) != 0)
+    ThrowCannotWrite(std::strerror(errno));
+  return made;
+}
+
+bool PMacFileSystem::CreateNewItem(const GPathName& inPath, bool inIsFolder, bool inOwnerOnly) {
   const std::string native = MakeNativeString(inPath);
   if (!inIsFolder) {
     // Made atomically and never through a link, so that nobody can slip an item of their own into a shared
     // folder between a test and the creation.
-    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, inOwnerOnly ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST)
         return false;
       ThrowOSError(kCreateFailed);
     }
     DescriptorCloser closer(fd);
-    SetPermissionBitsOfDescriptor(fd, 0666);
+    // The umask may have taken bits the owner needs; an owner-only file gets exactly its rights.
+    if (inOwnerOnly)
+      SetPermissionBitsOfDescriptor(fd, 0600);
     return true;
   }
   standin::CocoaError error;
-  if (!standin::CreateDirectory(native, error)) {
+  if (!(inOwnerOnly ? standin::CreateOwnerOnlyDirectory(native, error) : standin::CreateDirectory(native, error))) {
     if (error.code == standin::kCocoaFileWriteFileExists)
       return false;
     ThrowCocoa(error);
   }
+  if (!inOwnerOnly)
+    return true;
   const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   PUNIXSystemException::ThrowIfFailed(fd >= 0);
   DescriptorCloser closer(fd);
-  SetPermissionBitsOfDescriptor(fd, 0777);
+  SetPermissionBitsOfDescriptor(fd, 0700);
   return true;
+}
+
+void PMacFileSystem::CheckOwnItem(const GPathName& inPath) {
+  const std::string native = MakeNativeString(inPath);
+  struct stat info {};
+  if (lstat(native.c_str(), &info) != 0) {
+    PUNIXSystemException::ThrowIfFailed(errno == ENOENT);
+    return;
+  }
+  if (info.st_uid != geteuid())
+    ThrowOtherUsersItem(info.st_uid);
+  if (S_ISLNK(info.st_mode)) {
+    // The link is the user's; what it leads to must be as well, and is what gets read and written.
+    char* target = realpath(native.c_str(), nullptr);
+    if (target == nullptr) {
+      PUNIXSystemException::ThrowIfFailed(errno == ENOENT);
+      return;
+    }
+    const GPathName end = MakePathName(target);
+    std::free(target);
+    GExceptionContextScope context(end);
+    CheckOwnItem(end);
+    return;
+  }
+  if ((info.st_mode & 077) == 0)
+    return;
+  // An item of the user's own that others may use becomes the user's alone.
+  if (chmod(native.c_str(), info.st_mode & 07700) == 0 || (info.st_mode & 022) == 0)
+    return;
+  ThrowWritableByOthers(info.st_mode);
+}
+
+void PMacFileSystem::ReadOwnFile(const GPathName& inPath, u32 inLimit, bool inRootMayOwn, GBuffer& outBytes) {
+  const std::string native = MakeNativeString(inPath);
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  PUNIXSystemException::ThrowIfFailed(fd >= 0);
+  DescriptorCloser closer(fd);
+  // What is read is what was looked at: the open file, whatever its name is made to lead to meanwhile.
+  struct stat info {};
+  PUNIXSystemException::ThrowIfFailed(fstat(fd, &info) == 0);
+  if (!S_ISREG(info.st_mode))
+    throw GSimpleException(GError::kNotRegularFile);
+  if (info.st_uid != geteuid() && !(inRootMayOwn && info.st_uid == 0))
+    ThrowOtherUsersItem(info.st_uid);
+  if ((info.st_mode & 022) != 0)
+    ThrowWritableByOthers(info.st_mode);
+  if (static_cast<u64>(info.st_size) > inLimit)
+    ThrowTooLarge(inLimit);
+  std::string bytes(static_cast<size_t>(inLimit) + 1, '\0');
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t count = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (count < 0 && errno == EINTR)
+      continue;
+    PUNIXSystemException::ThrowIfFailed(count >= 0);
+    if (count == 0)
+      break;
+    filled += static_cast<size_t>(count);
+  }
+  // A file that grew since it was looked at.
+  if (filled > inLimit)
+    ThrowTooLarge(inLimit);
+  outBytes = GBuffer(bytes.data(), static_cast<i32>(filled));
 }
 
 void PMacFileSystem::SetTypeAndCreator(const GPathName& inPath, u32 inCreator, u32 inType) {

@@ -11,12 +11,15 @@
 #include "core/GBuffer.h"
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
+#include "core/GExceptionContext.h"
 #include "core/GPathName.h"
 #include "core/GPlatform.h"
 #include "core/GString.h"
+#include "core/GStringID.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUTF8Text.h"
 #include "standin/Folders.h"
+#include "standin/HomeFolder.h"
 
 // A Cocoa error object.
 struct NSError {
@@ -40,6 +43,12 @@ std::string NativeText(const GPathName& inPath) { return GUTF8Text::ToUtf8(inPat
 
 void SetNative(GPathName& outPath, const std::string& inNative) { outPath.SetNativePath(Utf8(inNative)); }
 
+GPathName MakeFolderPath(const std::string& inNative) {
+  GPathName path;
+  SetNative(path, inNative);
+  return path;
+}
+
 }  // namespace
 
 void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outPath, bool inCreate) {
@@ -48,6 +57,16 @@ void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outP
   using standin::SearchPathDirectory;
   SearchPathDirectory directory = SearchPathDirectory::kLibrary;
   std::string path;
+  // Every folder of the user lies in the home folder; a relative HOME would put them wherever the program runs.
+  if (inType == FourCharCode("cusr") ||
+      (inDomain == kUserDomain && inType != FourCharCode("temp") && inType != FourCharCode("macs"))) {
+    const std::string home = standin::HomeDirectory();
+    if (!standin::IsAbsoluteHome(home)) {
+      GStringID text(GError::kHomeNotAbsolute);
+      text.AddStringArg(Utf8(home));
+      throw GCustomException(GError::kHomeNotAbsolute, text.ToString());
+    }
+  }
   switch (inType) {
     case FourCharCode("cusr"):
       SetNative(outPath, standin::HomeDirectory());
@@ -83,12 +102,19 @@ void PMacFileSystem::FindSpecialFolder(i16 inDomain, u32 inType, GPathName& outP
   }
   const auto domain = inDomain == kUserDomain ? standin::SearchPathDomain::kUser : standin::SearchPathDomain::kLocal;
   NSError error;
-  if (!standin::URLForDirectory(directory, domain, inCreate, path, error.mError))
+  if (!standin::URLForDirectory(directory, domain, inCreate, path, error.mError)) {
+    if (path.empty())
+      ThrowNSError(&error);
+    const GPathName folder = MakeFolderPath(path);
+    GExceptionContextScope context(folder);
     ThrowNSError(&error);
+  }
   if (inType == FourCharCode("pref")) {
     path += "/Preferences/";
     if (inCreate && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
       error.mError = standin::MakeCocoaError(errno, true);
+      const GPathName folder = MakeFolderPath(path);
+      GExceptionContextScope context(folder);
       ThrowNSError(&error);
     }
   }

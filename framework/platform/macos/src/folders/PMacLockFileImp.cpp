@@ -7,11 +7,14 @@
 
 #include "core/GErrorCodes.h"
 #include "core/GException.h"
+#include "core/GExceptionContext.h"
 #include "core/GFileSystem.h"
+#include "core/GFileType.h"
 #include "core/GFileTypeRegistry.h"
 #include "core/GLockFile.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "platform/PMacFileSystem.h"
 
 namespace {
 
@@ -27,8 +30,12 @@ bool PMacLockFileImp::Lock(i32 inMode) {
   if (mMode == GLockFile::kShared || mMode == GLockFile::kExclusive)
     return false;
   if (!GFileSystem::IsFile(mPathName)) {
-    GPathName path = mPathName;
-    GFileSystem::CreateTypedFile(path, GFileTypeRegistry::FindByID(kTemporaryFileType), false);
+    // The file it guards is one user's: nobody else may open the lock file and hold its lock.
+    GFileSystem::CreateOwnerOnlyFile(mPathName);
+    if (const GFileType* type = GFileTypeRegistry::FindByID(kTemporaryFileType)) {
+      GExceptionContextScope context(mPathName);
+      PMacFileSystem::SetTypeAndCreator(mPathName, type->GetCreator(), type->GetType());
+    }
   }
   try {
     const std::string native = GUTF8Text::ToUtf8(mPathName.GetNativePath());

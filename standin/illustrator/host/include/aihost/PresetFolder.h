@@ -14,7 +14,9 @@ class PresetFolder {
 public:
   explicit PresetFolder(std::string inPath) : mPath(std::move(inPath)) {}
 
-  // $HOME/Library/Application Support/Adobe/Adobe PDF/Settings.
+  // <home>/Library/Application Support/Adobe/Adobe PDF/Settings, the home folder taken as every program of the
+  // system takes it (standin/HomeFolder.h: HOME, else the password database's). A relative HOME throws
+  // HostFailure kBadParameterErr saying that it must be absolute.
   static std::string DefaultPath();
 
   const std::string& Path() const { return mPath; }
