@@ -785,7 +785,8 @@ TEST_P(PluginExportModes, ThePDFAndItsFoldersAreTheUsersAlone) {
   ASSERT_EQ(first.mExit, 0) << first.mOut << first.mErr;
   ASSERT_EQ(second.mExit, 0) << second.mOut << second.mErr;
   const std::string pdfs[] = {WrittenPDF(first.mOut), WrittenPDF(second.mOut)};
-  const std::string sendricorFolder = pdfs[0].substr(0, pdfs[0].rfind('/'));
+  // The first export takes the Sendricor's folder itself unless another export of the suite holds its name there.
+  const std::string sendricorFolder = pdfs[0].substr(0, pdfs[0].find("/Proof/") + 6);
   const std::string userFolder = sendricorFolder.substr(0, sendricorFolder.rfind('/'));
   const std::string uniqueFolder = pdfs[1].substr(0, pdfs[1].rfind('/'));
   ASSERT_EQ(uniqueFolder.substr(0, uniqueFolder.rfind('/')), sendricorFolder) << pdfs[1];
