@@ -11,6 +11,7 @@
 #include "core/GUTF8Encoding.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "pplink/GIPCTimings.h"
 #include "pplink/GPPJob.h"
 
 namespace {
@@ -170,7 +171,7 @@ GPPIPCManager::Outcome GPPIPCManager::PostAndWait(GIPCMessageQueue& inQueue, i32
       posted = inQueue.PostIfAbsent(inKind, inPayload, &appended);
     if (posted && !inQueue.Contains(inKind, inPayload))
       return Outcome::kTaken;
-    GPlatform::Sleep(kWaitStepMilliseconds);
+    GPlatform::Sleep(static_cast<u32>(GIPCTimings::Get().mWaitStep.count()));
   }
   if (posted) {
     // The wait is over: under the mailbox's lock, the own message is taken back if it is still there, so that a

@@ -86,7 +86,7 @@ PUNIXIPMutexImp::WordResult PUNIXIPMutexImp::AcquireWord(u32 inOffset, u32& outH
   if (CompareAndSwap(0, own, word))
     return WordResult::kTaken;
   // Held: the wait is timed from here.
-  const double limit = std::chrono::duration<double>(PUNIXSharedObject::kHoldLimit).count();
+  const double limit = std::chrono::duration<double>(PUNIXSharedObject::GetHoldLimit()).count();
   GStopwatch stopwatch;
   stopwatch.Start();
   i64 lastSecond = 0;
@@ -187,7 +187,7 @@ void PUNIXIPMutexImp::InitializeSegment() {
 
 bool PUNIXIPMutexImp::WaitUntilReady() const {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
+  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::GetReadyTimeout();
   for (;;) {
     // The size is looked at before any field, so that a segment not yet sized is never touched.
     if (PUNIXSharedObject::GetObjectSize(mDescriptor) >= kSegmentSize &&

@@ -14,6 +14,7 @@
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
 #include "core/GStringID.h"
+#include "pplink/GIPCTimings.h"
 
 namespace PUNIXSharedObject {
 
@@ -22,6 +23,10 @@ i32 GetOwnProcessID() { return GProcessInfo::GetInstance()->GetCurrentProcessID(
 bool IsProcessRunning(i32 inPid) { return GProcessInfo::GetInstance()->IsProcessRunning(inPid); }
 
 void SleepStep() { GPlatform::Sleep(1); }
+
+std::chrono::milliseconds GetReadyTimeout() { return GIPCTimings::Get().mReadyTimeout; }
+
+std::chrono::milliseconds GetHoldLimit() { return GIPCTimings::Get().mHoldLimit; }
 
 int OpenOwn(const char* inName) {
   const int descriptor = shm_open(inName, O_RDWR, 0);

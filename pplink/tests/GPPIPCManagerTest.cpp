@@ -19,6 +19,7 @@
 #include "pplink/testing/MailboxReceiver.h"
 #include "pplink/testing/ReceiverSide.h"
 #include "pplink/testing/SharedObjects.h"
+#include "pplink/testing/ShortWaits.h"
 #include "testing/ChildProcess.h"
 #include "testing/ThrowsCode.h"
 #include "testing/WaitUntil.h"
@@ -30,8 +31,6 @@ using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 
 constexpr u32 kKind = 145;
-// The manager's longest wait: 11 checks, each followed by 300 ms of sleep while the message is still there.
-constexpr auto kFullWait = std::chrono::milliseconds(11 * 300);
 
 i32 Session() { return GSessionInfo::GetInstance()->GetSessionID(); }
 
@@ -83,7 +82,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRa
   EXPECT_EQ(receiver.GetLastPayload(), "job text");
   EXPECT_TRUE(receiver.SawPending()) << "the flag is up from before the post until after the wait";
   EXPECT_FALSE(IsPending(receiver.GetPid()));
-  EXPECT_LT(elapsed, kFullWait) << "the wait ends at the first check that finds the message gone";
+  EXPECT_LT(elapsed, FullWait()) << "the wait ends at the first check that finds the message gone";
   EXPECT_TRUE(IsListed(receiver.GetPid()));
 }
 
@@ -102,7 +101,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWai
   const auto start = Clock::now();
   EXPECT_FALSE(mManager->PostMessage(static_cast<u32>(Session()), receiver.GetPid(), 0, kKind, payload))
       << "a message the receiver did not take within the wait is not delivered";
-  EXPECT_GE(Clock::now() - start, kFullWait);
+  EXPECT_GE(Clock::now() - start, FullWait());
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), endWithOne);
@@ -143,7 +142,7 @@ TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredAn
   const auto start = Clock::now();
   EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, payload))
       << "a message that never got into the mailbox is not delivered";
-  EXPECT_GE(Clock::now() - start, kFullWait) << "the full mailbox is tried again for the whole wait";
+  EXPECT_GE(Clock::now() - start, FullWait()) << "the full mailbox is tried again for the whole wait";
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), fullEnd);
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 

@@ -41,7 +41,8 @@ class GPPIPCManager : public GReceiver<GEmptyMessage> {
 public:
   // The signal on which a subscribed manager receives.
   static constexpr u32 kIdleSignal = 101;
-  // Checks of a posted message, and the sleep after each check that still finds it.
+  // Checks of a posted message, and the sleep after each check that still finds it (the product's value; tests
+  // may shorten it through GIPCTimings).
   static constexpr i32 kWaitChecks = 11;
   static constexpr u32 kWaitStepMilliseconds = 300;
   // The number of the own mailbox that ReceiveMessages reads.
