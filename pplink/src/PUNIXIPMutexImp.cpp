@@ -35,6 +35,10 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
   if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
     throw GSimpleException(GError::kMutexIdentifier);
   mName += inIdentifier.GetBuffer();
+  Attach();
+}
+
+void PUNIXIPMutexImp::Attach() {
   for (;;) {
     if (OpenSegment()) {
       MapSegment();
@@ -132,6 +136,20 @@ void PUNIXIPMutexImp::Lock() {
 }
 
 void PUNIXIPMutexImp::Unlock() { Release(Field(kLockOffset)); }
+
+bool PUNIXIPMutexImp::IsNamed() const {
+  return mDescriptor >= 0 && PUNIXSharedObject::IsSame(mName.GetCString(), mDescriptor);
+}
+
+void PUNIXIPMutexImp::RemoveName() {
+  if (mDescriptor >= 0)
+    PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
+}
+
+void PUNIXIPMutexImp::Reattach() {
+  Detach();
+  Attach();
+}
 
 void PUNIXIPMutexImp::Detach() {
   u32 holder = 0;

@@ -129,6 +129,11 @@ void PUNIXIPSharedMemoryImp::Detach() {
   }
 }
 
+void PUNIXIPSharedMemoryImp::Close() {
+  mAttached = false;
+  Detach();
+}
+
 i32 PUNIXIPSharedMemoryImp::GetUserSize() const { return static_cast<i32>(mTotalSize - kHeaderSize); }
 
 bool PUNIXIPSharedMemoryImp::IsWhole() const {

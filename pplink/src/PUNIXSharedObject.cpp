@@ -66,17 +66,21 @@ void ThrowNamed(u32 inCode, const char* inName, u32 inPid) {
   throw GCustomException(inCode, text.ToString());
 }
 
-void UnlinkIfSame(const char* inName, int inDescriptor) {
+bool IsSame(const char* inName, int inDescriptor) {
   struct stat own;
   if (fstat(inDescriptor, &own) != 0)
-    return;
+    return false;
   const int named = shm_open(inName, O_RDONLY, 0);
   if (named < 0)
-    return;
+    return false;
   struct stat current;
   const bool same = fstat(named, &current) == 0 && current.st_dev == own.st_dev && current.st_ino == own.st_ino;
   close(named);
-  if (same)
+  return same;
+}
+
+void UnlinkIfSame(const char* inName, int inDescriptor) {
+  if (IsSame(inName, inDescriptor))
     shm_unlink(inName);
 }
 

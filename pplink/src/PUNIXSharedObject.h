@@ -36,6 +36,8 @@ int CreateOwn(const char* inName);
 // 0) the process inPid.
 [[noreturn]] void ThrowNamed(u32 inCode, const char* inName, u32 inPid = 0);
 
+// Whether the object name inName still names the object open on inDescriptor.
+bool IsSame(const char* inName, int inDescriptor);
 // Removes the object name inName when it still names the object open on inDescriptor, so that a segment
 // made anew by another process under the same name survives.
 void UnlinkIfSame(const char* inName, int inDescriptor);

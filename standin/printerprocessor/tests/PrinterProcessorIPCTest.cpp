@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
 #include "pplink/testing/IPCTest.h"
+#include "pplink/testing/LockHolder.h"
 #include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
@@ -394,6 +396,33 @@ TEST_F(PrinterProcessorLeftObjects, AnotherUsersLockObjectIsLeftAndNamed) {
     EXPECT_EQ(ipctest::ReadObject(name), lock) << name;
     EXPECT_EQ(ipctest::ObjectOwner(name), ipctest::kOtherUser) << name;
   }
+}
+
+// A Printer Processor starts while the directory has no data object yet and its lock object is held by a process
+// that is making the directory (attached to the lock, not yet on to the data): the starting one has attached to
+// the lock object and waits for it. A removal run meanwhile must not leave it on a lock object that has lost
+// its name, which every process that comes later would make anew beside it.
+TEST_F(PrinterProcessorLeftObjects, ALockObjectWhoseDataIsStillToComeIsNotTakenFromUnderItsUsers) {
+  ipctest::LockHolder maker("GIPC_PP");
+  ASSERT_TRUE(maker.WaitAttached());
+  ASSERT_TRUE(maker.Take());
+  StandinProcess starting({"--log", mFolder.File("jobs.log")});
+  ASSERT_TRUE(WaitUntil([] { return ipctest::ReadObjectWord("/VorShLGIPC_PP", 8) == 2; }))
+      << "the starting Printer Processor did not attach to the lock object";
+  const pid_t dead = MakeDeadPid();
+  std::thread removal([&] { RemoveLeftBy({dead}); });
+  // The removal is given the time to do what it would while the lock is held.
+  WaitUntil([] { return !ObjectExists("/VorShLGIPC_PP"); }, milliseconds(300));
+  ASSERT_TRUE(maker.Free());
+  EXPECT_TRUE(starting.WaitReady());
+  removal.join();
+
+  EXPECT_TRUE(ObjectExists("/VorShLGIPC_PP"));
+  std::string maps = ReadFile("/proc/" + std::to_string(starting.GetPid()) + "/maps");
+  EXPECT_EQ(maps.find("/dev/shm/VorShLGIPC_PP (deleted)"), std::string::npos)
+      << "the Printer Processor uses a lock object that no other process can find";
+  EXPECT_NE(maps.find("/dev/shm/VorShLGIPC_PP"), std::string::npos);
+  EXPECT_EQ(starting.Stop(), 0);
 }
 
 TEST_F(PrinterProcessorLeftObjects, WhatARunningPrinterProcessorUsesStays) {
