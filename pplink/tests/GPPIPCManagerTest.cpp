@@ -123,6 +123,50 @@ TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingThe
   EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
 }
 
+// A receiver that never reads and one that reads at once, in that order: both get the message before the first
+// check, and the reader's mailbox is done (pending lowered) at the check that finds its message gone, while the
+// other one's wait goes on.
+TEST_F(GPPIPCManagerTest, ReceiversAreServedSideBySideAndOneThatTookItsMessageIsDoneAtOnce) {
+  MailboxReceiver never({Reading::kNever});
+  MailboxReceiver reader({Reading::kAtOnce});
+  ASSERT_TRUE(never.WaitReady()) << "exit code " << never.GetExitCode();
+  ASSERT_TRUE(reader.WaitReady()) << "exit code " << reader.GetExitCode();
+  bool readerDoneFirst = false;
+  std::thread watcher([&] {
+    if (WaitUntil([&] { return reader.GetMessageCount() == 1; }) &&
+        WaitUntil([&] { return !IsPending(reader.GetPid()); }))
+      readerDoneFirst = IsPending(never.GetPid());
+  });
+  GArray<i32> pids;
+  pids.Append(never.GetPid());
+  pids.Append(reader.GetPid());
+  GArray<GPPIPCManager::Delivery> each;
+
+  EXPECT_EQ(mManager->SendToProcesses(pids, kKind, GBuffer("side by side"), &each),
+            GPPIPCManager::Delivery::kDelivered);
+  watcher.join();
+  ASSERT_EQ(each.mCount, 2);
+  EXPECT_EQ(each[0], GPPIPCManager::Delivery::kNotDelivered);
+  EXPECT_EQ(each[1], GPPIPCManager::Delivery::kDelivered);
+  EXPECT_TRUE(readerDoneFirst) << "the reader's mailbox waited for the other receiver";
+  EXPECT_TRUE(never.SawPending());
+  EXPECT_FALSE(IsPending(never.GetPid()));
+  EXPECT_TRUE(IsListed(never.GetPid()));
+}
+
+// The receiver runs, but its mailbox is missing (removed past the link; the receiver keeps its own, unnamed): the
+// send has to make the mailbox, nobody reads it, and the receiver is purged as gone. Nothing is left behind.
+TEST_F(GPPIPCManagerTest, AReceiverWhoseMailboxIsMissingIsNotReportedAsHavingTheMessageAndIsPurged) {
+  MailboxReceiver receiver({Reading::kAtOnce});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  RemoveMailboxObjects(receiver.GetPid(), 0);
+
+  EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, GBuffer("into a mailbox nobody has")));
+  EXPECT_FALSE(IsListed(receiver.GetPid()));
+  EXPECT_FALSE(ObjectExists(MailboxObjectName(receiver.GetPid(), 0)));
+  EXPECT_EQ(receiver.GetMessageCount(), 0u);
+}
+
 // Posts inMarker straight into the receiver's mailbox and waits until the receiver has taken it, having counted
 // at least inAtLeast messages: whatever the receiver was to get before the marker has arrived by then.
 void PostMarkerAndWaitForIt(MailboxReceiver& ioReceiver, const std::string& inMarker, u32 inAtLeast) {
