@@ -29,5 +29,6 @@ constexpr u32 kInvalidDocument = 30060020;           // "Invalid document."
 constexpr u32 kCantOpenDocument = 30060021;          // "Unable to open document."
 constexpr u32 kInvalidBook = 30060022;               // "Book is either empty or invalid."
 constexpr u32 kNoCurrentBook = 30060023;             // "No current book."
+constexpr u32 kJobMayArrive = 30060024;              // "The Sendricor did not confirm the job in time, ..."
 
 }  // namespace GCSPUStringID

@@ -36,6 +36,9 @@ const GStringTableItem kTexts[] = {
     {kCantOpenDocument, "Unable to open document."},
     {kInvalidBook, "Book is either empty or invalid."},
     {kNoCurrentBook, "No current book."},
+    {kJobMayArrive,
+     "The Sendricor did not confirm the job in time, and the job could not be withdrawn: it may still arrive. Check "
+     "the Sendricor before you export again."},
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == GCSPUBuiltInStrings::kCount, "one row per text");

@@ -3,10 +3,10 @@
 
 #include "core/GTypes.h"
 
-// The 24 texts 30060000 to 30060023, registered for "enUS" in "WinAnsiEncoding" at the plug-in module's start.
+// The 25 texts 30060000 to 30060024, registered for "enUS" in "WinAnsiEncoding" at the plug-in module's start.
 class GCSPUBuiltInStrings {
 public:
-  static constexpr i32 kCount = 24;
+  static constexpr i32 kCount = 25;
 
   GCSPUBuiltInStrings() = delete;
 
