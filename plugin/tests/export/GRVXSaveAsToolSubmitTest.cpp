@@ -3,6 +3,7 @@
 // "GIPC_PP" (so these tests run one at a time); the jobs are logged with their exact job paths.
 #include "plugin/GRVXSaveAsTool.h"
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "plugin/GCSPUStringIDs.h"
 #include "plugin/GRVXFeatureSet.h"
 #include "pplink/GIPCModule.h"
+#include "pplink/GIPCTimings.h"
 #include "pplink/GPPIPCManager.h"
 #include "pplink/testing/LockHolder.h"
 #include "pplink/testing/SharedObjects.h"
@@ -119,7 +121,10 @@ TEST_F(GRVXSaveAsToolSubmitTest, ThePrinterProcessorGetsThePDFAndThePackage) {
 // until the submission has returned: the job could be neither confirmed nor taken back, so the message says that
 // it may still arrive, not that it was not sent; and it does arrive once the lock is free.
 TEST_F(GRVXSaveAsToolSubmitTest, AJobThatCouldNotBeTakenBackIsToldAsOneThatMayStillArrive) {
-  ipctest::ShortWaits waits;
+  // Nothing here waits for a dead holder, so the limit can be well below the second after which one is looked at.
+  GIPCTimings timings = ipctest::ShortTimings();
+  timings.mHoldLimit = std::chrono::milliseconds(400);
+  ipctest::ShortWaits waits(timings);
   StandinProcess standin({"--log", mLog, "--read-on-signal"}, HomePath());
   ASSERT_TRUE(standin.WaitReady());
   GPPIPCManager::CreateInstance();

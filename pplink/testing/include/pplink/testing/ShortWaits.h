@@ -12,10 +12,13 @@ namespace ipctest {
 // their first test to their last.
 GIPCTimings ShortTimings();
 
-// Puts ShortTimings in force for its scope, and the timings that were in force before back at its end.
+// Puts inTimings (ShortTimings unless given) in force for its scope, and the timings that were in force before
+// back at its end.
 class ShortWaits {
 public:
-  ShortWaits() : mBefore(GIPCTimings::Get()) { GIPCTimings::SetForTesting(ShortTimings()); }
+  explicit ShortWaits(const GIPCTimings& inTimings = ShortTimings()) : mBefore(GIPCTimings::Get()) {
+    GIPCTimings::SetForTesting(inTimings);
+  }
   ~ShortWaits() { GIPCTimings::SetForTesting(mBefore); }
   ShortWaits(const ShortWaits&) = delete;
   ShortWaits& operator=(const ShortWaits&) = delete;
