@@ -88,6 +88,23 @@ GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord) {
   return payload;
 }
 
+// The first message of kind inKind with exactly the payload bytes inPayload, from inSender unless inAnySender;
+// false when there is none. The caller holds the lock.
+bool FindMessage(GIPSharedMemory& ioBlock, bool inAnySender, u32 inSender, u32 inKind, const GBuffer& inPayload,
+                 MessageRecord& outRecord) {
+  const u32 length = PayloadLength(inPayload);
+  bool found = false;
+  WalkMessages(ioBlock, [&](const MessageRecord& inRecord) {
+    if ((!inAnySender && inRecord.mSender != inSender) || inRecord.mKind != inKind || inRecord.mPayloadLength != length)
+      return false;
+    found = ReadPayload(ioBlock, inRecord) == inPayload;
+    if (found)
+      outRecord = inRecord;
+    return found;
+  });
+  return found;
+}
+
 }  // namespace
 
 GIPCMessageQueue::GIPCMessageQueue(i32 inSession, i32 inPid, i32 inQueue)
@@ -163,20 +180,22 @@ bool GIPCMessageQueue::PostIfAbsent(u32 inKind, const GBuffer& inPayload, bool* 
   return PostIfAbsentFrom(GetOwnProcessID(), inKind, inPayload, outAppended);
 }
 
+bool GIPCMessageQueue::PostOnceFrom(u32 inSender, u32 inKind, const GBuffer& inPayload, bool* outAppended) {
+  if (outAppended != nullptr)
+    *outAppended = false;
+  Hold hold(*this);
+  if (ContainsFrom(inSender, inKind, inPayload))
+    return true;
+  const bool appended = PostFrom(inSender, inKind, inPayload);
+  if (outAppended != nullptr)
+    *outAppended = appended;
+  return appended;
+}
+
 bool GIPCMessageQueue::RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   Hold hold(*this);
-  const u32 length = PayloadLength(inPayload);
-  bool found = false;
   MessageRecord removed{};
-  WalkMessages(*this, [&](const MessageRecord& inRecord) {
-    if (inRecord.mSender != inSender || inRecord.mKind != inKind || inRecord.mPayloadLength != length)
-      return false;
-    found = ReadPayload(*this, inRecord) == inPayload;
-    if (found)
-      removed = inRecord;
-    return found;
-  });
-  if (!found)
+  if (!FindMessage(*this, false, inSender, inKind, inPayload, removed))
     return false;
   // The records after it move down over it, so the mailbox stays one run of records up to the end offset.
   const u32 end = ReadEnd(*this);
@@ -196,15 +215,14 @@ bool GIPCMessageQueue::RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayl
 
 bool GIPCMessageQueue::Contains(u32 inKind, const GBuffer& inPayload) {
   Hold hold(*this);
-  const u32 length = PayloadLength(inPayload);
-  bool found = false;
-  WalkMessages(*this, [&](const MessageRecord& inRecord) {
-    if (inRecord.mKind != inKind || inRecord.mPayloadLength != length)
-      return false;
-    found = ReadPayload(*this, inRecord) == inPayload;
-    return found;
-  });
-  return found;
+  MessageRecord record{};
+  return FindMessage(*this, true, 0, inKind, inPayload, record);
+}
+
+bool GIPCMessageQueue::ContainsFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
+  Hold hold(*this);
+  MessageRecord record{};
+  return FindMessage(*this, false, inSender, inKind, inPayload, record);
 }
 
 void GIPCMessageQueue::ReadAll(GIPCMessageArray& outMessages) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr u32 kDataPrefix = 2;
 constexpr u32 kLockPrefix = 3;
+// How often an open starts again on the lock that its name gives now, when the lock it attached to lost its name
+// meanwhile, before it gives up with 40167.
+constexpr int kNamedLockTries = 3;
 
 GIPCIdentifier MakeDataIdentifier(const GBuffer& inBlockName) {
   return GIPCIdentifier(GIPCModule::GetObjectPrefix(kDataPrefix)) + GIPCIdentifier(inBlockName);
@@ -23,6 +26,9 @@ GIPCIdentifier MakeDataIdentifier(const GBuffer& inBlockName) {
 class BlockHold {
 public:
   explicit BlockHold(GIPSharedMemory& inBlock) : mBlock(inBlock) { mBlock.Lock(); }
+  // Takes over the hold the caller has just taken.
+  enum Adopt { kAdopt };
+  BlockHold(GIPSharedMemory& inBlock, Adopt) : mBlock(inBlock) {}
   ~BlockHold() { mBlock.Unlock(); }
   BlockHold(const BlockHold&) = delete;
   BlockHold& operator=(const BlockHold&) = delete;
@@ -35,14 +41,16 @@ private:
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, i32 inOwnerPid)
     : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr) {
-  BlockHold hold(*this);
+  LockNamed();
+  BlockHold hold(*this, BlockHold::kAdopt);
   mSegment = new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inOwnerPid);
 }
 
 GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize,
                                  bool& outCreated, bool inStayLocked, i32 inOwnerPid)
     : mCursor(0), mLockCount(0), mMutex(kLockPrefix, inBlockName, inOwnerPid), mSegment(nullptr) {
-  BlockHold hold(*this);
+  LockNamed();
+  BlockHold hold(*this, BlockHold::kAdopt);
   mSegment =
       new PUNIXIPSharedMemoryImp(inSessionName, MakeDataIdentifier(inBlockName), inUserSize, outCreated, inOwnerPid);
   if (inStayLocked)
@@ -50,8 +58,16 @@ GIPSharedMemory::GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& in
 }
 
 GIPSharedMemory::~GIPSharedMemory() {
-  GConsumeError("a lock that cannot be taken does not stop the close", [this] { Lock(); });
-  delete mSegment;
+  if (mSegment != nullptr) {
+    bool locked = false;
+    GConsumeError("a lock that cannot be taken does not stop the close", [&] {
+      Lock();
+      locked = true;
+    });
+    if (!locked)
+      CloseWithoutLock();
+    delete mSegment;
+  }
   mLockCount = 0;
   if (mMutex.IsLocked()) {
     mMutex.Unlock();
@@ -71,6 +87,30 @@ void GIPSharedMemory::Lock() {
     }
   }
   ++mLockCount;
+}
+
+void GIPSharedMemory::CloseWithoutLock() {
+  if (mSegment == nullptr)
+    return;
+  // Without the lock the attach list is not this process's to change: the segment is only closed, and its entry
+  // goes with the next sweep after this process has ended.
+  mSegment->Close();
+  delete mSegment;
+  mSegment = nullptr;
+}
+
+void GIPSharedMemory::LockNamed() {
+  for (int tries = 1;; ++tries) {
+    Lock();
+    // A lock whose name was removed after this object attached to it (as left over by an ended process, while
+    // the block had no data yet) is no longer the one other processes take.
+    if (mMutex.IsNamed())
+      return;
+    Unlock();
+    if (tries == kNamedLockTries)
+      throw GSimpleException(GIPCError::kMapFailed);
+    mMutex.Reattach();
+  }
 }
 
 void GIPSharedMemory::Unlock() {

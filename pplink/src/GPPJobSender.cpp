@@ -16,22 +16,23 @@ constexpr i32 kRunningWithMailboxes = 2;
 
 }  // namespace
 
-bool GPPJobSender::Send() {
+GPPIPCManager::Delivery GPPJobSender::Submit() {
   GPPIPCManager* manager = GPPIPCManager::GetInstance();
   if (manager == nullptr)
-    return false;
-  bool sent = false;
+    return GPPIPCManager::Delivery::kNotDelivered;
+  GPPIPCManager::Delivery delivery = GPPIPCManager::Delivery::kNotDelivered;
   GConsumeError("a failure ends the submission and is not passed on", [&] {
     GProcessInfo* processes = GProcessInfo::GetInstance();
     GArray<i32> pids;
     processes->FindProcessIDs(GString("PrinterProcessor"), pids, false);
     pids.Remove(processes->GetCurrentProcessID());
+    GArray<i32> running;
     for (i32 i = 0; i < pids.mCount; ++i) {
-      if (manager->ProbeProcess(pids[i]) != kRunningWithMailboxes)
-        continue;
-      if (manager->SendJob(pids[i], GPPJob::kMessageKind, *mJob))
-        sent = true;
+      if (manager->ProbeProcess(pids[i]) == kRunningWithMailboxes)
+        running.Append(pids[i]);
     }
+    if (running.mCount > 0)
+      delivery = manager->SendJobToProcesses(running, GPPJob::kMessageKind, *mJob);
   });
-  return sent;
+  return delivery;
 }

@@ -35,6 +35,10 @@ PUNIXIPMutexImp::PUNIXIPMutexImp(const GIPCIdentifier& inIdentifier, i32 inOwner
   if (inIdentifier.IsEmpty() || inIdentifier.GetLength() > kMaxIdentifierLength)
     throw GSimpleException(GError::kMutexIdentifier);
   mName += inIdentifier.GetBuffer();
+  Attach();
+}
+
+void PUNIXIPMutexImp::Attach() {
   for (;;) {
     if (OpenSegment()) {
       MapSegment();
@@ -86,7 +90,7 @@ PUNIXIPMutexImp::WordResult PUNIXIPMutexImp::AcquireWord(u32 inOffset, u32& outH
   if (CompareAndSwap(0, own, word))
     return WordResult::kTaken;
   // Held: the wait is timed from here.
-  const double limit = std::chrono::duration<double>(PUNIXSharedObject::kHoldLimit).count();
+  const double limit = std::chrono::duration<double>(PUNIXSharedObject::GetHoldLimit()).count();
   GStopwatch stopwatch;
   stopwatch.Start();
   i64 lastSecond = 0;
@@ -132,6 +136,20 @@ void PUNIXIPMutexImp::Lock() {
 }
 
 void PUNIXIPMutexImp::Unlock() { Release(Field(kLockOffset)); }
+
+bool PUNIXIPMutexImp::IsNamed() const {
+  return mDescriptor >= 0 && PUNIXSharedObject::IsSame(mName.GetCString(), mDescriptor);
+}
+
+void PUNIXIPMutexImp::RemoveName() {
+  if (mDescriptor >= 0)
+    PUNIXSharedObject::UnlinkIfSame(mName.GetCString(), mDescriptor);
+}
+
+void PUNIXIPMutexImp::Reattach() {
+  Detach();
+  Attach();
+}
 
 void PUNIXIPMutexImp::Detach() {
   u32 holder = 0;
@@ -187,7 +205,7 @@ void PUNIXIPMutexImp::InitializeSegment() {
 
 bool PUNIXIPMutexImp::WaitUntilReady() const {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
+  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::GetReadyTimeout();
   for (;;) {
     // The size is looked at before any field, so that a segment not yet sized is never touched.
     if (PUNIXSharedObject::GetObjectSize(mDescriptor) >= kSegmentSize &&

@@ -33,7 +33,7 @@ enum class HeaderState { kReady, kUnfinished, kUnmappable };
 // is never read. kUnfinished when it stays unfinished for the ready time-out.
 HeaderState MapHeaderWhenReady(int inDescriptor, u8*& outHeader) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::kReadyTimeout;
+  const Clock::time_point deadline = Clock::now() + PUNIXSharedObject::GetReadyTimeout();
   outHeader = nullptr;
   for (;;) {
     if (PUNIXSharedObject::GetObjectSize(inDescriptor) >= PUNIXIPSharedMemoryImp::kHeaderSize) {
@@ -127,6 +127,11 @@ void PUNIXIPSharedMemoryImp::Detach() {
     close(mDescriptor);
     mDescriptor = -1;
   }
+}
+
+void PUNIXIPSharedMemoryImp::Close() {
+  mAttached = false;
+  Detach();
 }
 
 i32 PUNIXIPSharedMemoryImp::GetUserSize() const { return static_cast<i32>(mTotalSize - kHeaderSize); }

@@ -14,6 +14,7 @@
 #include "core/GProcessInfo.h"
 #include "core/GString.h"
 #include "core/GStringID.h"
+#include "pplink/GIPCTimings.h"
 
 namespace PUNIXSharedObject {
 
@@ -22,6 +23,10 @@ i32 GetOwnProcessID() { return GProcessInfo::GetInstance()->GetCurrentProcessID(
 bool IsProcessRunning(i32 inPid) { return GProcessInfo::GetInstance()->IsProcessRunning(inPid); }
 
 void SleepStep() { GPlatform::Sleep(1); }
+
+std::chrono::milliseconds GetReadyTimeout() { return GIPCTimings::Get().mReadyTimeout; }
+
+std::chrono::milliseconds GetHoldLimit() { return GIPCTimings::Get().mHoldLimit; }
 
 int OpenOwn(const char* inName) {
   const int descriptor = shm_open(inName, O_RDWR, 0);
@@ -61,17 +66,21 @@ void ThrowNamed(u32 inCode, const char* inName, u32 inPid) {
   throw GCustomException(inCode, text.ToString());
 }
 
-void UnlinkIfSame(const char* inName, int inDescriptor) {
+bool IsSame(const char* inName, int inDescriptor) {
   struct stat own;
   if (fstat(inDescriptor, &own) != 0)
-    return;
+    return false;
   const int named = shm_open(inName, O_RDONLY, 0);
   if (named < 0)
-    return;
+    return false;
   struct stat current;
   const bool same = fstat(named, &current) == 0 && current.st_dev == own.st_dev && current.st_ino == own.st_ino;
   close(named);
-  if (same)
+  return same;
+}
+
+void UnlinkIfSame(const char* inName, int inDescriptor) {
+  if (IsSame(inName, inDescriptor))
     shm_unlink(inName);
 }
 

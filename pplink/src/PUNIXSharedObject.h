@@ -8,12 +8,13 @@
 
 namespace PUNIXSharedObject {
 
-// How long an opener waits for a segment to be finished by its creator before treating it as left behind.
-constexpr std::chrono::milliseconds kReadyTimeout{2000};
-// How long a waiter waits for a lock word that a running process holds before it gives up (40172). A real hold is
-// a few reads or writes of a block; a word that stays taken this long names a process that will not release it
-// (a holder that died, whose pid the system gave to another process).
-constexpr std::chrono::milliseconds kHoldLimit{5000};
+// How long an opener waits for a segment to be finished by its creator before treating it as left behind (2 s;
+// GIPCTimings).
+std::chrono::milliseconds GetReadyTimeout();
+// How long a waiter waits for a lock word that a running process holds before it gives up (40172; 5 s,
+// GIPCTimings). A real hold is a few reads or writes of a block; a word that stays taken this long names a process
+// that will not release it (a holder that died, whose pid the system gave to another process).
+std::chrono::milliseconds GetHoldLimit();
 // The mode of every object this process creates: owner-only, whatever the umask. The Printer Processor runs as
 // the user who exports, so it opens them all the same.
 constexpr u32 kObjectMode = 0600;
@@ -35,6 +36,8 @@ int CreateOwn(const char* inName);
 // 0) the process inPid.
 [[noreturn]] void ThrowNamed(u32 inCode, const char* inName, u32 inPid = 0);
 
+// Whether the object name inName still names the object open on inDescriptor.
+bool IsSame(const char* inName, int inDescriptor);
 // Removes the object name inName when it still names the object open on inDescriptor, so that a segment
 // made anew by another process under the same name survives.
 void UnlinkIfSame(const char* inName, int inDescriptor);

@@ -18,6 +18,7 @@
 #include "core/GException.h"
 #include "core/GStopwatch.h"
 #include "pplink/GIPCIdentifier.h"
+#include "pplink/GIPCTimings.h"
 #include "pplink/PUNIXIPMutexImp.h"
 #include "pplink/testing/IPCTest.h"
 #include "pplink/testing/Notice.h"
@@ -254,7 +255,7 @@ TEST_P(GIPMutexBaseRunningHolder, WaitEndsAfterTheLimitWith40172NamingTheHolder)
       << "1: the lock was taken; 2: another error; 3: the text does not name the object and the holder; 4: the "
          "word changed; -1: still waiting";
   // The limit is far beyond a real hold: the waiter did not give up early.
-  EXPECT_GE(*waited, 4.9);
+  EXPECT_GE(*waited, std::chrono::duration<double>(GIPCTimings::Get().mHoldLimit).count() - 0.1);
   EXPECT_EQ(ReadObjectWord(LockName(), kCountOffset), 1u) << "the waiter's attach was undone";
   WriteObjectWord(LockName(), GetParam().offset, 0);
   munmap(waited, sizeof(double));

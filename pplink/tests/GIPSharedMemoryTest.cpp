@@ -15,6 +15,7 @@
 #include "pplink/GIPCIdentifier.h"
 #include "pplink/PUNIXIPSharedMemoryImp.h"
 #include "pplink/testing/IPCTest.h"
+#include "pplink/testing/LockHolder.h"
 #include "pplink/testing/Notice.h"
 #include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
@@ -145,6 +146,38 @@ TEST_F(GIPSharedMemoryTest, DeadProcessesAreSweptFromTheListOnOpen) {
   GIPSharedMemory second(GBuffer(), Block());
   // dead1 is replaced by the last entry (dead2), which is examined again and dropped too.
   EXPECT_EQ(List(), (std::vector<u32>{OwnPid(), OwnPid()}));
+}
+
+// A process closes the block while another holds its lock past the limit: without the lock it changes nothing
+// of the segment (its attach-list entry stays, the lock word still names the holder); the entry goes with the
+// first sweep after it has ended, once the lock is free again.
+TEST_F(GIPSharedMemoryTest, ACloseWithoutTheLockChangesNothingAndIsSweptLater) {
+  auto keeper = Create(16);
+  LockHolder holder(mBlock);
+  ASSERT_TRUE(holder.WaitAttached());
+  Notice opened;
+  Notice close;
+  ChildProcess closer([&] {
+    auto block = std::make_unique<GIPSharedMemory>(GBuffer(), Block());
+    opened.Send();
+    if (!close.WaitFor())
+      return 1;
+    block.reset();
+    return 0;
+  });
+  ASSERT_TRUE(opened.WaitFor());
+  const u32 closerPid = static_cast<u32>(closer.GetPid());
+  ASSERT_EQ(List(), (std::vector<u32>{OwnPid(), closerPid}));
+  ASSERT_TRUE(holder.Take());
+
+  close.Send();
+  EXPECT_EQ(closer.Wait(), 0);
+  EXPECT_EQ(List(), (std::vector<u32>{OwnPid(), closerPid})) << "the attach list was changed without the lock";
+  EXPECT_EQ(ReadObjectWord(LockName(), kLockWordOffset), static_cast<u32>(holder.GetPid()));
+
+  ASSERT_TRUE(holder.Free());
+  GIPSharedMemory next(GBuffer(), Block());
+  EXPECT_EQ(List(), (std::vector<u32>{OwnPid(), OwnPid()})) << "the ended closer's entry is swept on the next open";
 }
 
 TEST_F(GIPSharedMemoryTest, OtherUserSizeFailsAndLeavesTheSegment) {

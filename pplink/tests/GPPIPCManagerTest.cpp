@@ -19,6 +19,7 @@
 #include "pplink/testing/MailboxReceiver.h"
 #include "pplink/testing/ReceiverSide.h"
 #include "pplink/testing/SharedObjects.h"
+#include "pplink/testing/ShortWaits.h"
 #include "testing/ChildProcess.h"
 #include "testing/ThrowsCode.h"
 #include "testing/WaitUntil.h"
@@ -30,8 +31,6 @@ using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 
 constexpr u32 kKind = 145;
-// The manager's longest wait: 11 checks, each followed by 300 ms of sleep while the message is still there.
-constexpr auto kFullWait = std::chrono::milliseconds(11 * 300);
 
 i32 Session() { return GSessionInfo::GetInstance()->GetSessionID(); }
 
@@ -83,7 +82,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatReadsAtOnceGetsTheMessageWhilePendingIsRa
   EXPECT_EQ(receiver.GetLastPayload(), "job text");
   EXPECT_TRUE(receiver.SawPending()) << "the flag is up from before the post until after the wait";
   EXPECT_FALSE(IsPending(receiver.GetPid()));
-  EXPECT_LT(elapsed, kFullWait) << "the wait ends at the first check that finds the message gone";
+  EXPECT_LT(elapsed, FullWait()) << "the wait ends at the first check that finds the message gone";
   EXPECT_TRUE(IsListed(receiver.GetPid()));
 }
 
@@ -102,7 +101,7 @@ TEST_F(GPPIPCManagerTest, AReceiverThatNeverReadsKeepsTheMessageAfterTheWholeWai
   const auto start = Clock::now();
   EXPECT_FALSE(mManager->PostMessage(static_cast<u32>(Session()), receiver.GetPid(), 0, kKind, payload))
       << "a message the receiver did not take within the wait is not delivered";
-  EXPECT_GE(Clock::now() - start, kFullWait);
+  EXPECT_GE(Clock::now() - start, FullWait());
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), endWithOne);
@@ -124,6 +123,50 @@ TEST_F(GPPIPCManagerTest, AReceiverThatDiesDuringTheWaitIsNotReportedAsHavingThe
   EXPECT_FALSE(IsListed(receiver.GetPid())) << "the gone process's records go at the end of the send";
 }
 
+// A receiver that never reads and one that reads at once, in that order: both get the message before the first
+// check, and the reader's mailbox is done (pending lowered) at the check that finds its message gone, while the
+// other one's wait goes on.
+TEST_F(GPPIPCManagerTest, ReceiversAreServedSideBySideAndOneThatTookItsMessageIsDoneAtOnce) {
+  MailboxReceiver never({Reading::kNever});
+  MailboxReceiver reader({Reading::kAtOnce});
+  ASSERT_TRUE(never.WaitReady()) << "exit code " << never.GetExitCode();
+  ASSERT_TRUE(reader.WaitReady()) << "exit code " << reader.GetExitCode();
+  bool readerDoneFirst = false;
+  std::thread watcher([&] {
+    if (WaitUntil([&] { return reader.GetMessageCount() == 1; }) &&
+        WaitUntil([&] { return !IsPending(reader.GetPid()); }))
+      readerDoneFirst = IsPending(never.GetPid());
+  });
+  GArray<i32> pids;
+  pids.Append(never.GetPid());
+  pids.Append(reader.GetPid());
+  GArray<GPPIPCManager::Delivery> each;
+
+  EXPECT_EQ(mManager->SendToProcesses(pids, kKind, GBuffer("side by side"), &each),
+            GPPIPCManager::Delivery::kDelivered);
+  watcher.join();
+  ASSERT_EQ(each.mCount, 2);
+  EXPECT_EQ(each[0], GPPIPCManager::Delivery::kNotDelivered);
+  EXPECT_EQ(each[1], GPPIPCManager::Delivery::kDelivered);
+  EXPECT_TRUE(readerDoneFirst) << "the reader's mailbox waited for the other receiver";
+  EXPECT_TRUE(never.SawPending());
+  EXPECT_FALSE(IsPending(never.GetPid()));
+  EXPECT_TRUE(IsListed(never.GetPid()));
+}
+
+// The receiver runs, but its mailbox is missing (removed past the link; the receiver keeps its own, unnamed): the
+// send has to make the mailbox, nobody reads it, and the receiver is purged as gone. Nothing is left behind.
+TEST_F(GPPIPCManagerTest, AReceiverWhoseMailboxIsMissingIsNotReportedAsHavingTheMessageAndIsPurged) {
+  MailboxReceiver receiver({Reading::kAtOnce});
+  ASSERT_TRUE(receiver.WaitReady()) << "exit code " << receiver.GetExitCode();
+  RemoveMailboxObjects(receiver.GetPid(), 0);
+
+  EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, GBuffer("into a mailbox nobody has")));
+  EXPECT_FALSE(IsListed(receiver.GetPid()));
+  EXPECT_FALSE(ObjectExists(MailboxObjectName(receiver.GetPid(), 0)));
+  EXPECT_EQ(receiver.GetMessageCount(), 0u);
+}
+
 // Posts inMarker straight into the receiver's mailbox and waits until the receiver has taken it, having counted
 // at least inAtLeast messages: whatever the receiver was to get before the marker has arrived by then.
 void PostMarkerAndWaitForIt(MailboxReceiver& ioReceiver, const std::string& inMarker, u32 inAtLeast) {
@@ -143,7 +186,7 @@ TEST_F(GPPIPCManagerTest, AMessageForAMailboxFullForTheWholeWaitIsNotDeliveredAn
   const auto start = Clock::now();
   EXPECT_FALSE(mManager->SendToProcess(receiver.GetPid(), kKind, payload))
       << "a message that never got into the mailbox is not delivered";
-  EXPECT_GE(Clock::now() - start, kFullWait) << "the full mailbox is tried again for the whole wait";
+  EXPECT_GE(Clock::now() - start, FullWait()) << "the full mailbox is tried again for the whole wait";
   EXPECT_EQ(MailboxEnd(receiver.GetPid()), fullEnd);
   EXPECT_TRUE(IsListed(receiver.GetPid())) << "a receiver that runs is not gone";
 

@@ -36,5 +36,6 @@ constexpr u32 kPageNotInDocument = 30060101;     // "The page range asks for pag
 constexpr u32 kPathHasLineEnd = 30060102;        // "The path %1 holds a line end, which the job ..."
 constexpr u32 kFolderOfAnotherUser = 30060103;   // "The folder %1 belongs to another user (%2), ..."
 constexpr u32 kNotAFolderOfThisUser = 30060104;  // "%1 is not a folder of this user's (it is a link or a file), ..."
+constexpr u32 kJobMayArrive = 30060105;          // "The Sendricor did not confirm the job in time, ..."
 
 }  // namespace GCSPUStringID

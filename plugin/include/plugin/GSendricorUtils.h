@@ -120,7 +120,10 @@ public:
   static bool RemoveFromPlugin(const GString& inName);
   // Submits inFilePath as a job to every running Printer Processor (GPPJobSender): the login name, the file, the
   // Sendricor's name as the printer, port "10987", one copy, no printer id. True when a Printer Processor took it.
-  static bool SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath);
+  // When it returns false, *outMayArrive (when given) tells whether the job could not be taken back out of a
+  // mailbox, so that a Printer Processor may still get it.
+  static bool SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath,
+                                       bool* outMayArrive = nullptr);
 
   // The cache root and the settings root (computed on the first call); empty when they cannot be computed.
   static GPathName GetCacheRoot();

@@ -39,9 +39,11 @@ void ShowError(const GString& inText) {
   GUserMessage::GetInstance().ShowError(LookedUp(GCSPUStringID::kExportToSendricorError), inText);
 }
 
-// The message for a PDF that no Printer Processor took; when the link did not start, with the error that
-// stopped it on a line of its own.
-GString NotDelivered() {
+// The message for a PDF that no Printer Processor took: one that may still arrive (it could not be taken back)
+// says so; otherwise, when the link did not start, with the error that stopped it on a line of its own.
+GString NotDelivered(bool inMayArrive) {
+  if (inMayArrive)
+    return LookedUp(GCSPUStringID::kJobMayArrive);
   GString text = LookedUp(GCSPUStringID::kCantLaunchSendricor);
   GString why;
   if (GPPClientModule::GetStartError(why)) {
@@ -115,8 +117,9 @@ void GRVXSaveAsTool::Update(GSubjectT<>* inSubject, int inCode) {
 
 void GRVXSaveAsTool::Submit() {
   const GString& name = mRequest != nullptr ? mRequest->GetSendricorName() : mAction.GetCurrentSendricorName();
-  if (!GSendricorUtils::SubmitToPrinterProcessor(name, mAction.GetOutputPDFPath())) {
-    ShowError(NotDelivered());
+  bool mayArrive = false;
+  if (!GSendricorUtils::SubmitToPrinterProcessor(name, mAction.GetOutputPDFPath(), &mayArrive)) {
+    ShowError(NotDelivered(mayArrive));
     return;
   }
   const GRVXSaveAsProperties* request = mRequest != nullptr ? mRequest : mAction.GetRequest();
@@ -127,8 +130,8 @@ void GRVXSaveAsTool::Submit() {
     return;
   GPathName job;
   job.SetPathString(MakePackageJobPath(mAction.GetPackagePath().GetPOSIXPath(), request->GetCacheNumber()));
-  if (!GSendricorUtils::SubmitToPrinterProcessor(name, job))
-    ShowError(NotDelivered());
+  if (!GSendricorUtils::SubmitToPrinterProcessor(name, job, &mayArrive))
+    ShowError(NotDelivered(mayArrive));
 }
 
 GString GRVXSaveAsTool::MakePackageJobPath(const GString& inPackagePath, i32 inCacheNumber) {

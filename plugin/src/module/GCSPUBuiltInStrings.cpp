@@ -48,6 +48,9 @@ const GStringTableItem kTexts[] = {
     {kNotAFolderOfThisUser,
      "%1 is not a folder of this user's (it is a link or a file), so the PDF cannot be saved in it. Remove it and "
      "export again."},
+    {kJobMayArrive,
+     "The Sendricor did not confirm the job in time, and the job could not be withdrawn: it may still arrive. Check "
+     "the Sendricor before you export again."},
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == GCSPUBuiltInStrings::kCount, "one row per text");

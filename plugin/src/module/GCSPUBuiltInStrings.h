@@ -3,11 +3,11 @@
 
 #include "core/GTypes.h"
 
-// The 29 texts 30060000 to 30060023 and 30060100 to 30060104 (the export's own reasons), registered for "enUS" in
+// The 30 texts 30060000 to 30060023 and 30060100 to 30060105 (the export's own reasons), registered for "enUS" in
 // "WinAnsiEncoding" at the plug-in module's start.
 class GCSPUBuiltInStrings {
 public:
-  static constexpr i32 kCount = 29;
+  static constexpr i32 kCount = 30;
 
   GCSPUBuiltInStrings() = delete;
 

@@ -460,15 +460,18 @@ bool GSendricorUtils::RemoveFromPlugin(const GString& inName) {
   return removed;
 }
 
-bool GSendricorUtils::SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath) {
-  bool sent = false;
+bool GSendricorUtils::SubmitToPrinterProcessor(const GString& inPrinterName, const GPathName& inFilePath,
+                                               bool* outMayArrive) {
+  GPPIPCManager::Delivery delivery = GPPIPCManager::Delivery::kNotDelivered;
   GConsumeError("a job that cannot be made or posted is one no Printer Processor took", [&] {
     GString user;
     GPlatform::GetUserName(user);
     const GPPJob job(user, inFilePath, inPrinterName, GString(kJobPort), 1, GString(""));
-    sent = GPPJobSender(&job).Send();
+    delivery = GPPJobSender(&job).Submit();
   });
-  return sent;
+  if (outMayArrive != nullptr)
+    *outMayArrive = delivery == GPPIPCManager::Delivery::kMayArrive;
+  return delivery == GPPIPCManager::Delivery::kDelivered;
 }
 
 GPathName GSendricorUtils::GetCacheRoot() {

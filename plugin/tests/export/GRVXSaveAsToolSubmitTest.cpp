@@ -3,8 +3,11 @@
 // "GIPC_PP" (so these tests run one at a time); the jobs are logged with their exact job paths.
 #include "plugin/GRVXSaveAsTool.h"
 
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,15 +16,21 @@
 #include "TestFiles.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
+#include "core/GStringID.h"
 #include "export/SaveAsTestSupport.h"
 #include "module/GCSPUBuiltInStrings.h"
+#include "plugin/GCSPUStringIDs.h"
 #include "plugin/GRVXFeatureSet.h"
 #include "pplink/GIPCModule.h"
+#include "pplink/GIPCTimings.h"
 #include "pplink/GPPIPCManager.h"
+#include "pplink/testing/LockHolder.h"
 #include "pplink/testing/SharedObjects.h"
+#include "pplink/testing/ShortWaits.h"
 #include "support/PluginEnvironment.h"
 #include "support/SendricorTest.h"
 #include "testing/TestText.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -105,6 +114,37 @@ TEST_F(GRVXSaveAsToolSubmitTest, ThePrinterProcessorGetsThePDFAndThePackage) {
 
   EXPECT_TRUE(mSink.Shown().empty());
   EXPECT_EQ(ReadPath(GPathName(proofPDF.c_str())), kTestPDF);
+  EXPECT_EQ(standin.Stop(), 0);
+}
+
+// The Printer Processor's mailbox lock is held by a live process from the moment the PDF's job is in the mailbox
+// until the submission has returned: the job could be neither confirmed nor taken back, so the message says that
+// it may still arrive, not that it was not sent; and it does arrive once the lock is free.
+TEST_F(GRVXSaveAsToolSubmitTest, AJobThatCouldNotBeTakenBackIsToldAsOneThatMayStillArrive) {
+  // Nothing here waits for a dead holder, so the limit can be well below the second after which one is looked at.
+  GIPCTimings timings = ipctest::ShortTimings();
+  timings.mHoldLimit = std::chrono::milliseconds(400);
+  ipctest::ShortWaits waits(timings);
+  StandinProcess standin({"--log", mLog, "--read-on-signal"}, HomePath());
+  ASSERT_TRUE(standin.WaitReady());
+  GPPIPCManager::CreateInstance();
+  const pid_t pid = standin.GetPid();
+  ipctest::LockHolder holder("P" + std::to_string(pid) + "MQ0");
+  ASSERT_TRUE(holder.WaitAttached());
+  std::thread taker([&] {
+    const std::string mailbox = ipctest::MailboxObjectName(pid, 0);
+    if (testsupport::WaitUntil([&] { return ipctest::ReadObjectWord(mailbox, 4108 + 4) > 8; }))
+      holder.Take();
+  });
+
+  mTool.SetSendricor(GString("Proof"));
+  EXPECT_EQ(mTool.Send(), 0);
+  taker.join();
+  ASSERT_TRUE(holder.Free());
+  const std::string text = Utf8(GStringID(GCSPUStringID::kJobMayArrive).ToString());
+  EXPECT_EQ(mSink.Shown(), (std::vector<RecordingSink::Shown>{{"error", "Export to Sendricor error", text}}));
+  standin.Signal(SIGUSR1);
+  EXPECT_EQ(JobPaths(1, "Proof"), std::vector<std::string>{Utf8(mAction.GetOutputPDFPath().GetPOSIXPath())});
   EXPECT_EQ(standin.Stop(), 0);
 }
 

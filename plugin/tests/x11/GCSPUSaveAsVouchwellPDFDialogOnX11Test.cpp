@@ -118,6 +118,7 @@ const Message kMessages[] = {
     {"not-a-folder-of-this-user", kExportToSendricorError, [] { return Text(kNotAFolderOfThisUser, {"/tmp/tina"}); }},
     {"cannot-retrieve-pdf-setting", kExportToSendricorError, [] { return Text(kCantRetrievePDFSetting, {"Proof"}); }},
     {"not-delivered", kExportToSendricorError, [] { return Text(kCantLaunchSendricor); }},
+    {"may-still-arrive", kExportToSendricorError, [] { return Text(kJobMayArrive); }},
 };
 
 bool IsCJK(const Language& inLanguage) {

@@ -92,6 +92,11 @@ public:
   bool PostIfAbsentFrom(u32 inSender, u32 inKind, const GBuffer& inPayload, bool* outAppended = nullptr);
   // PostIfAbsentFrom with the own pid.
   bool PostIfAbsent(u32 inKind, const GBuffer& inPayload, bool* outAppended = nullptr);
+  // True at once when an equal message from inSender itself is in the mailbox, else PostFrom; both under one
+  // hold of the lock. Equal messages of other senders do not count, so each sender can tell its own message's
+  // fate from theirs. *outAppended (when given) tells whether this call appended the record. A corrupt mailbox
+  // fails as ContainsFrom does.
+  bool PostOnceFrom(u32 inSender, u32 inKind, const GBuffer& inPayload, bool* outAppended = nullptr);
   // Takes the first message from inSender of kind inKind with exactly the payload bytes inPayload out of the
   // mailbox, under one hold of the lock: the records after it move down over it and the end offset goes down by
   // its size. True when one was taken out; false, changing nothing, when there is none. A corrupt mailbox fails
@@ -100,6 +105,8 @@ public:
   // Whether a message of kind inKind with exactly the payload bytes inPayload is in the mailbox, from any
   // sender. Errors pass on: 40167 for a corrupt mailbox, the block's own errors.
   bool Contains(u32 inKind, const GBuffer& inPayload);
+  // Whether such a message from inSender is in the mailbox. Errors pass on as for Contains.
+  bool ContainsFrom(u32 inSender, u32 inKind, const GBuffer& inPayload);
   // Empties outMessages, then takes every message out of the mailbox, in mailbox order, and leaves it empty
   // (end 8); records of other types go with them. An error of the block on the way leaves the end offset as it
   // was and outMessages with the messages read so far. A corrupt mailbox, or one that another process has cut

@@ -21,6 +21,10 @@ class PUNIXIPSharedMemoryImp;
 // Taking the lock checks, once the lock is held, that the data segment still holds every mapped byte: a block
 // that another process has cut down fails with 40167 (the lock released again) instead of faulting on its next
 // access, so every walk and every sequence of accesses starts on a whole block.
+//
+// Opening checks, once the lock is held, that the lock segment still has its name: one removed meanwhile (the
+// removal of what ended processes left takes a block's lock segment once the block has no data) would exclude
+// nobody, so the open starts again on the lock segment that the name gives now.
 class GIPSharedMemory {
 public:
   // Opens the existing block inBlockName for the session inSessionName, holding its lock meanwhile. Fails as
@@ -33,8 +37,9 @@ public:
   // a new block's contents get their header before any other process can see them.
   GIPSharedMemory(const GBuffer& inSessionName, const GBuffer& inBlockName, u32 inUserSize, bool& outCreated,
                   bool inStayLocked = false, i32 inOwnerPid = 0);
-  // Closes the data segment under the lock (a failure to take it does not stop the close), releases every
-  // hold of the lock and destroys the mutex.
+  // Closes the data segment under the lock, releases every hold of the lock and destroys the mutex. When the lock
+  // cannot be taken, the segment is only unmapped and closed: its attach list keeps this process's entry, which
+  // the next sweep takes out once this process has ended.
   ~GIPSharedMemory();
   GIPSharedMemory(const GIPSharedMemory&) = delete;
   GIPSharedMemory& operator=(const GIPSharedMemory&) = delete;
@@ -44,6 +49,11 @@ public:
   void Lock();
   // Gives up one hold; the last one releases the lock. Does nothing when nothing is held.
   void Unlock();
+  // Closes the data segment without taking the lock, for a block whose lock could not be taken just now: only
+  // unmapped and closed, it keeps this process's entry in the attach list until the next sweep after this
+  // process has ended. Nothing of the block can be read or written afterwards; the destructor then only
+  // releases the mutex.
+  void CloseWithoutLock();
 
   u32 GetCursor() const { return mCursor; }
   void SetCursor(u32 inCursor) { mCursor = inCursor; }
@@ -67,6 +77,9 @@ public:
   void ReadSizedBytes(GBuffer& outBytes);
 
 private:
+  // Takes the lock for an open, on a lock segment that still has its name: starts again on the segment the name
+  // gives now (at most three times, then 40167) while it finds the name gone.
+  void LockNamed();
   // The bytes between the cursor and the end of the user area; negative when the cursor is past the end.
   i64 GetBytesLeft();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/GArray.h"
 #include "core/GBuffer.h"
@@ -10,6 +11,7 @@
 #include "core/GReceiver.h"
 #include "core/GTypes.h"
 
+class GException;
 class GIPCDirectory;
 class GIPCMessage;
 class GIPCMessageQueue;
@@ -22,16 +24,28 @@ public:
   virtual void HandleMessage(const GIPCMessage& inMessage) = 0;
 };
 
-// Given a process, a message kind and a payload, the manager finds the process's mailboxes in the mailbox
-// directory of the own session ("GIPC_PP"), posts the message into each of them unless an equal message is
-// already there, and waits for the receiver to take it out: at most 11 checks, 300 ms apart, during which the
-// directory shows the mailbox as pending. A mailbox that is full is tried again at each check. A message counts
-// as delivered only when the receiver took it out within the wait; at the wait's end the manager takes its own
-// message back out of the mailbox, under the mailbox's lock, when it is still there, and one that never got in is
-// dropped, so a message reported as not delivered never reaches the receiver later (nor a duplicate when the
-// caller tries again); nothing is kept to be posted again later, for the same reason. A process whose mailbox
-// fails, or that died while its message sat in its mailbox, is marked as gone and its directory
-// records are removed at the end of the send.
+// Given processes, a message kind and a payload, the manager finds the processes' mailboxes in the mailbox
+// directory of the own session ("GIPC_PP"), posts its message into each of them unless its own equal message is
+// already there, and waits for the receivers to take it out: at most 11 checks, 300 ms apart, during which the
+// directory shows each mailbox as pending. The mailboxes of one send are served side by side: each one gets its
+// steps in this order (opened, pending raised, posted, checked, pending lowered, closed), but the message goes
+// into all of them before the first check, every check looks at all that still hold it, and a mailbox whose
+// message was taken is lowered and closed at the check that finds it gone, so one send takes about one wait
+// however many receivers it has. A full mailbox is tried again at each check.
+//
+// Each sender looks only at its own message (the sender field of the record): an equal message of another
+// process neither stands in for it nor, when that sender takes it back, counts as taken. A message counts as
+// delivered only when the receiver took it out within the wait. Every way out of the wait, an error included,
+// either leaves the message taken by the receiver or takes it back out of the mailbox under the mailbox's lock,
+// so a message reported as not delivered never reaches the receiver later (nor a duplicate when the caller tries
+// again). Only when the take-back itself fails (the mailbox's lock is not released within its limit, 40172, or
+// the mailbox was damaged meanwhile), or when an own equal message posted earlier is still there, may the message
+// still be read later: that outcome is told apart as kMayArrive. Nothing is kept to be posted again later.
+//
+// A receiver is gone when its process has ended or its mailbox was missing (the send had to make it) and it did
+// not take the message; gone receivers' directory records are removed at the end of the send. An error of a
+// mailbox (a lock not released, another user's mailbox, a damaged one) ends the post into that mailbox, never
+// marks a running receiver as gone, and does not stop the others.
 //
 // This platform has one login session, so there is no directory of all sessions beside the own one.
 //
@@ -41,9 +55,17 @@ class GPPIPCManager : public GReceiver<GEmptyMessage> {
 public:
   // The signal on which a subscribed manager receives.
   static constexpr u32 kIdleSignal = 101;
-  // Checks of a posted message, and the sleep after each check that still finds it.
+  // Checks of a posted message, and the sleep after each check that still finds it (the product's value; tests
+  // may shorten it through GIPCTimings).
   static constexpr i32 kWaitChecks = 11;
   static constexpr u32 kWaitStepMilliseconds = 300;
+
+  // What became of a message sent to a process, or to several (the best of their outcomes).
+  enum class Delivery {
+    kNotDelivered,  // no mailbox took it, and none holds it any more (or it never got in)
+    kDelivered,     // a receiver took it out of a mailbox within the wait
+    kMayArrive,     // none took it within the wait, and it could not be taken back: a receiver may still get it
+  };
   // The number of the own mailbox that ReceiveMessages reads.
   static constexpr i32 kOwnQueue = 0;
 
@@ -64,24 +86,32 @@ public:
   // from the last to the first, which sweeps dead processes out of them.
   i32 ProbeProcess(i32 inPid);
 
-  // Posts the message into every mailbox of inPid in directory order, then purges the gone processes (a
-  // failure of the purge is swallowed). True when the receiver took the message out of at least one mailbox
-  // within the wait; false when the directory lists no mailbox or no mailbox's message was taken (left unread
-  // and taken back, dropped because the mailbox stayed full, or its receiver died). A failure of a post (40153 among
-  // them) ends the send and passes on, without the purge.
+  // Sends the message to inPid (SendToProcesses with that one process); true when it was delivered. A message
+  // that cannot fit even into an empty mailbox fails with 40153 before any mailbox is opened.
   bool SendToProcess(i32 inPid, u32 inKind, const GBuffer& inPayload);
+  // Posts the message into every mailbox that the directory lists for each of inPids, all side by side (see the
+  // class comment), then purges the gone processes (a failure of the purge is swallowed). The best outcome of
+  // all; outEach (when given) gets each process's, in the order of inPids: kDelivered when one of its mailboxes'
+  // messages was taken, else kMayArrive when one could not be taken back, else kNotDelivered (no mailbox listed,
+  // left unread and taken back, dropped because the mailbox stayed full, a mailbox that failed, or a receiver
+  // that died). A message that cannot fit even into an empty mailbox fails with 40153 before any mailbox is
+  // opened; errors of single mailboxes end only their posts.
+  Delivery SendToProcesses(const GArray<i32>& inPids, u32 inKind, const GBuffer& inPayload,
+                           GArray<Delivery>* outEach = nullptr);
   // The job's text in UTF-8, sent to inPid with SendToProcess; the result and errors are SendToProcess's.
   bool SendJob(i32 inPid, u32 inKind, const GPPJob& inJob);
+  // The job's text in UTF-8, sent to inPids with SendToProcesses; the result and errors are SendToProcesses's.
+  Delivery SendJobToProcesses(const GArray<i32>& inPids, u32 inKind, const GPPJob& inJob);
 
   // Posts into mailbox inQueue of inPid in session inSession (created when missing) with its pending flag
   // raised, and waits for the receiver (see the class comment). True when the receiver took the message out
   // within the wait. False when it did not: the own message is then taken back out of the mailbox (a
   // receiver's late read cannot get it any more) and one that found the mailbox full to the end is dropped;
-  // inPid is marked as gone when it no longer runs. An equal message that was in the mailbox before the post is
-  // someone else's and stays. A message that cannot fit even into an empty mailbox fails with 40153 before any
-  // mailbox is opened; any other GException (40172 for a
-  // mailbox lock that is not released, 40173 for a mailbox of another user among them) marks inPid as gone and
-  // passes on.
+  // inPid is marked as gone when it no longer runs or its mailbox was missing. An own equal message that was in
+  // the mailbox before the post stays when it is still there at the end, and so does every message of other
+  // senders. A message that cannot fit even into an empty mailbox fails with 40153 before any mailbox is opened;
+  // an error of the mailbox (40172 for a lock that is not released, 40173 for a mailbox of another user among
+  // them) ends the post with false.
   bool PostMessage(u32 inSession, i32 inPid, i32 inQueue, u32 inKind, const GBuffer& inPayload);
 
   // Removes the directory records of every gone process; the list of gone processes is empty afterwards.
@@ -99,17 +129,32 @@ public:
 private:
   using HandlerList = GArray<GPPIPCMessageHandler*>;
 
-  // How a post into one mailbox ended.
+  // How the post into one mailbox ended.
   enum class Outcome {
     kTaken,         // the receiver took the message out within the wait
-    kNotTaken,      // left unread (taken back) or the mailbox stayed full, and the receiver still runs
-    kReceiverGone,  // not taken within the wait, and the receiver has ended
+    kNotTaken,      // left unread and taken back, never got in, or the mailbox failed; the receiver still runs
+    kMayArrive,     // left unread, and the take-back failed: it may still be in the mailbox
+    kReceiverGone,  // not taken, and the receiver has ended or did not have the mailbox
   };
+  // One mailbox of a send, with the state of its post.
+  struct MailboxPost;
 
-  // Posts the message into inQueue unless it is there, trying again at each check while the mailbox is full,
-  // and checks up to kWaitChecks times, kWaitStepMilliseconds apart, whether it has left the mailbox; at the end
-  // takes the message it appended back out when it is still there.
-  static Outcome PostAndWait(GIPCMessageQueue& inQueue, i32 inPid, u32 inKind, const GBuffer& inPayload);
+  // Serves the posts side by side (see the class comment) until each has its outcome; the gone receivers are
+  // marked. Whatever ends it early, every post that was not finished is taken back first.
+  void Serve(std::vector<MailboxPost>& ioPosts, u32 inKind, const GBuffer& inPayload);
+  // Opens the mailbox, raises its pending flag and posts; a failure finishes the post.
+  void Begin(MailboxPost& ioPost, u32 inKind, const GBuffer& inPayload);
+  // Posts the message unless it is in (a full mailbox is tried again at the next check).
+  void TryPost(MailboxPost& ioPost, u32 inKind, const GBuffer& inPayload);
+  // One check: finishes the post when the message has been taken, or takes it back when the check fails.
+  void Check(MailboxPost& ioPost, u32 inKind, const GBuffer& inPayload);
+  // The wait is over: takes the own message back when it is still there, and finishes the post.
+  void TakeBack(MailboxPost& ioPost, u32 inKind, const GBuffer& inPayload);
+  // Lowers the pending flag, closes the mailbox and records the outcome.
+  void Finish(MailboxPost& ioPost, Outcome inOutcome);
+  // After inError: a mailbox whose lock was not released within its limit is closed without waiting for that
+  // lock once more (its attach-list entry is left to a later sweep).
+  static void CloseIfLockHeld(MailboxPost& ioPost, const GException& inError);
   void MarkGone(i32 inPid);
 
   std::unique_ptr<GIPCDirectory> mSessionDirectory;

@@ -64,6 +64,17 @@ public:
   // Frees the lock word, whoever holds it.
   void Unlock();
 
+  // Whether the object's name still names the segment this object is attached to. A segment whose name has gone
+  // (removed as left over while this object was on its way to using it) is no longer found by other processes,
+  // so a lock taken on it excludes nobody.
+  bool IsNamed() const;
+  // Removes the object's name when it still names the attached segment; the attachment stays until Detach.
+  // Only for the removal of what ended processes left, under the lock, once the block's data has gone.
+  void RemoveName();
+  // Detaches, then attaches to the segment that the name gives now (creating it when there is none). Fails as
+  // the constructor does.
+  void Reattach();
+
 protected:
   // Leaves the segment: the attach count goes down by one, and the last user removes the name; then unmaps
   // and closes. Does nothing more when called again.
@@ -71,6 +82,9 @@ protected:
 
 private:
   enum class WordResult { kTaken, kCut, kHeld };
+
+  // Opens or creates the segment of mName and raises its attach count (the constructor's work).
+  void Attach();
 
   // Opens the segment, or creates it when it does not exist; true when this call created it.
   bool OpenSegment();

@@ -60,6 +60,9 @@ public:
 
   // Takes the own pid out of the attach list (the last user removes the name), then unmaps and closes.
   void Detach();
+  // Unmaps and closes without touching the segment: the own pid stays in the attach list (for a close without
+  // the block's lock; the sweep of a later open takes it out once this process has ended).
+  void Close();
 
   // The size of the user area: total size - 4108.
   i32 GetUserSize() const;

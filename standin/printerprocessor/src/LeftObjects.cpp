@@ -75,14 +75,24 @@ bool IsOwnObject(const std::string& inName) {
   return own;
 }
 
-// Removes the lock object of inBlock once its data object has gone: no process uses the lock then. Another
-// user's lock object is not this process's to remove, even where it could (as root): it stays, and is left.
+// Removes the lock object of inBlock once its data object has gone: no process uses the lock then, except one
+// that has just attached to it on its way to making the data object. The lock is taken for the look and the
+// removal: such a process makes the data object only under the lock, and one that gets the lock after the
+// removal finds the name gone and starts again on a lock object of that name (GIPSharedMemory). Another user's
+// lock object is not this process's to remove, even where it could (as root): it stays, and is left; so does one
+// whose lock is not released within its limit.
 void RemoveLockWithoutData(const GBuffer& inBlock) {
-  if (ObjectExists(ObjectName(kDataPrefix, inBlock)))
+  if (ObjectExists(ObjectName(kDataPrefix, inBlock)) || !IsOwnObject(ObjectName(kLockPrefix, inBlock)))
     return;
-  const std::string lock = ObjectName(kLockPrefix, inBlock);
-  if (IsOwnObject(lock))
-    shm_unlink(("/" + lock).c_str());
+  try {
+    GIPMutexBase<PUNIXIPMutexImp> mutex(kLockPrefix, inBlock);
+    mutex.Lock();
+    mutex.SetLocked(true);
+    if (!ObjectExists(ObjectName(kDataPrefix, inBlock)))
+      mutex.RemoveName();
+  } catch (const GException&) {
+    // What could not be removed stays, and is reported as left.
+  }
 }
 
 }  // namespace

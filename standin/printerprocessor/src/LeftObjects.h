@@ -23,9 +23,9 @@ struct LeftObjects {
 // A process of inPids that still runs is left alone, and so is a directory that a running process is attached
 // to. Names come from the link's own naming, every data object is looked at under its block's lock, and a
 // process's attachment goes as the link's own sweep takes it out. The lock object of a block whose data has
-// gone is removed by name: the caller makes sure that no other process starts to use the link meanwhile (one
-// that attached to that lock a moment before would keep the removed one); a lock object of another user is never
-// removed, also by root. Errors of the blocks are caught: what could not be removed is in mLeft.
+// gone is removed under its lock, so that a process that is on its way to making the data object starts again
+// on a new lock object instead of keeping the removed one; a lock object of another user is never removed, also
+// by root. Errors of the blocks are caught: what could not be removed is in mLeft.
 LeftObjects RemoveLeftObjects(const std::vector<i32>& inPids);
 
 }  // namespace ppstandin

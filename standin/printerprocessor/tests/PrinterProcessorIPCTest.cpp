@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,13 @@
 #include "core/GString.h"
 #include "pplink/GIPCDirectory.h"
 #include "pplink/GIPCMessageQueue.h"
+#include "pplink/GIPCTimings.h"
 #include "pplink/GPPIPCManager.h"
 #include "pplink/GPPJob.h"
 #include "pplink/GPPJobSender.h"
 #include "pplink/testing/IPCTest.h"
+#include "pplink/testing/LockHolder.h"
+#include "pplink/testing/Notice.h"
 #include "pplink/testing/OtherUser.h"
 #include "pplink/testing/SharedObjects.h"
 #include "testing/ChildProcess.h"
@@ -233,13 +237,27 @@ protected:
     PrinterProcessorIPC::TearDown();
   }
 
-  // Submits the job of the user designer for /tmp/Doc.pdf and the Sendricor Proof.
-  static bool Send() {
-    const GPPJob job(GString("designer"), GPathName("/tmp/Doc.pdf"), GString("Proof"), GString("10987"), 1, GString());
+  // Submits the job of the user designer for inPath (/tmp/Doc.pdf) and the Sendricor Proof.
+  static bool Send() { return Submit("/tmp/Doc.pdf") == GPPIPCManager::Delivery::kDelivered; }
+  static GPPIPCManager::Delivery Submit(const std::string& inPath) {
+    const GPPJob job(GString("designer"), GPathName(inPath.c_str()), GString("Proof"), GString("10987"), 1, GString());
     GPPJobSender sender(&job);
-    return sender.Send();
+    return sender.Submit();
+  }
+
+  // The jobs for inPath in the test's log.
+  size_t JobCount(const std::string& inPath) const {
+    size_t count = 0;
+    for (const LogRecord& record : ReadLog(mLog)) {
+      for (const auto& [key, value] : record.mFields)
+        count += record.mKind == kJobKind && key == "JobPath" && value == inPath ? 1 : 0;
+    }
+    return count;
   }
 };
+
+// The end offset of mailbox 0 of inPid, read past the link.
+u32 MailboxEnd(pid_t inPid) { return ipctest::ReadObjectWord(MailboxObjectName(inPid, 0), 4108 + 4); }
 
 TEST_F(PrinterProcessorSend, JobSentByTheLinkArrivesWithItsExactBytes) {
   Start();
@@ -297,6 +315,85 @@ TEST_F(PrinterProcessorSend, FullMailboxNeverGetsAJobReportedAsNotSentSoATryAgai
   EXPECT_EQ(records[0].mKind, 1u);
   EXPECT_EQ(records[0].mBytes.size(), 32700u - 20u);
   EXPECT_EQ(records[1].mBytes, kJobText);
+}
+
+// A live process holds the Printer Processor's mailbox lock past the link's limit in the middle of the wait.
+// Freed before the sender's take-back gives up, the job is taken back (not sent, and not in the log when the
+// Printer Processor reads); held past that too, the job is told as one that may still arrive, and it does. Either
+// way the Printer Processor stays listed, and later sends reach it once, from this process and from a fresh one.
+struct HeldLockRow {
+  const char* name;
+  bool heldUntilTheSendReturned;
+  GPPIPCManager::Delivery delivery;
+  size_t arrivedUnasked;
+};
+
+class PrinterProcessorHeldLock : public PrinterProcessorSend, public ::testing::WithParamInterface<HeldLockRow> {};
+
+TEST_P(PrinterProcessorHeldLock, TheJobIsTakenBackOrToldAsMayArriveAndLaterSendsReachTheReceiver) {
+  const HeldLockRow& row = GetParam();
+  StandinProcess& standin = Start({"--read-on-signal"});
+  const pid_t pid = standin.GetPid();
+  // A sender process that starts now, before anything of this test's sends, and sends when told.
+  ipctest::Notice go;
+  ChildProcess fresh([&] {
+    if (!go.WaitFor())
+      return 2;
+    return Submit("/tmp/Third.pdf") == GPPIPCManager::Delivery::kDelivered ? 0 : 1;
+  });
+  ipctest::LockHolder holder("P" + std::to_string(pid) + "MQ0");
+  ASSERT_TRUE(holder.WaitAttached());
+  // Once the job is in the mailbox the lock is taken: for half the limit longer than the sender's next check
+  // waits for it (the check fails, the take-back gets the lock), or until the send has returned.
+  const milliseconds hold = row.heldUntilTheSendReturned ? milliseconds(0) : GIPCTimings::Get().mHoldLimit * 3 / 2;
+  std::thread taker([&] {
+    if (WaitUntil([&] { return MailboxEnd(pid) > GIPCMessageQueue::kFirstRecord; }))
+      holder.Take(hold);
+  });
+  const GPPIPCManager::Delivery delivery = Submit("/tmp/Doc.pdf");
+  taker.join();
+  EXPECT_TRUE(row.heldUntilTheSendReturned ? holder.Free() : holder.WaitFreed());
+  EXPECT_EQ(delivery, row.delivery);
+  EXPECT_EQ(ListedMailboxes(pid), std::vector<i32>{0}) << "a lock that timed out leaves a running receiver listed";
+
+  // The Printer Processor reads now: what the send left in its mailbox is logged before the marker.
+  standin.Signal(SIGUSR1);
+  ASSERT_TRUE(Deliver(pid, 0, 7, "marker"));
+  ASSERT_TRUE(WaitForRecords(mLog, row.arrivedUnasked + 1));
+  EXPECT_EQ(JobCount("/tmp/Doc.pdf"), row.arrivedUnasked);
+  // Told that it was not sent, the user tries again.
+  if (row.arrivedUnasked == 0) {
+    EXPECT_EQ(Submit("/tmp/Doc.pdf"), GPPIPCManager::Delivery::kDelivered);
+  }
+  EXPECT_EQ(Submit("/tmp/Second.pdf"), GPPIPCManager::Delivery::kDelivered);
+  go.Send();
+  EXPECT_EQ(fresh.Wait(), 0) << "1: the fresh sender's job was not delivered";
+  EXPECT_EQ(ListedMailboxes(pid), std::vector<i32>{0});
+  ASSERT_EQ(standin.Stop(), 0);
+  EXPECT_EQ(JobCount("/tmp/Doc.pdf"), 1u) << "the job arrives once";
+  EXPECT_EQ(JobCount("/tmp/Second.pdf"), 1u);
+  EXPECT_EQ(JobCount("/tmp/Third.pdf"), 1u);
+}
+
+const HeldLockRow kHeldLockRows[] = {
+    {"FreedBeforeTheTakeBack", false, GPPIPCManager::Delivery::kNotDelivered, 0},
+    {"HeldPastTheTakeBack", true, GPPIPCManager::Delivery::kMayArrive, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrinterProcessorHeldLock, ::testing::ValuesIn(kHeldLockRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two senders (two hosts) submit the same job, the second while the first's is in the mailbox, to a Printer
+// Processor that never reads: each takes its own job back at the end of its wait, and neither counts the other's
+// take-back as a delivery.
+TEST_F(PrinterProcessorSend, TwoSendersOfOneJobToAReceiverThatNeverReadsAreBothToldNotSent) {
+  const pid_t pid = Start({"--never-read"}).GetPid();
+  ChildProcess first([] { return Send() ? 1 : 0; });
+  ASSERT_TRUE(WaitUntil([&] { return MailboxEnd(pid) > GIPCMessageQueue::kFirstRecord; }));
+  ChildProcess second([] { return Send() ? 1 : 0; });
+  EXPECT_EQ(first.Wait(), 0) << "1: the first sender was told its job was delivered";
+  EXPECT_EQ(second.Wait(), 0) << "1: the second sender was told its job was delivered";
+  EXPECT_EQ(MailboxEnd(pid), GIPCMessageQueue::kFirstRecord) << "a job stayed in the mailbox";
 }
 
 TEST_F(PrinterProcessorSend, PrinterProcessorEndedRightAfterListingIsPurgedAsDead) {
@@ -394,6 +491,33 @@ TEST_F(PrinterProcessorLeftObjects, AnotherUsersLockObjectIsLeftAndNamed) {
     EXPECT_EQ(ipctest::ReadObject(name), lock) << name;
     EXPECT_EQ(ipctest::ObjectOwner(name), ipctest::kOtherUser) << name;
   }
+}
+
+// A Printer Processor starts while the directory has no data object yet and its lock object is held by a process
+// that is making the directory (attached to the lock, not yet on to the data): the starting one has attached to
+// the lock object and waits for it. A removal run meanwhile must not leave it on a lock object that has lost
+// its name, which every process that comes later would make anew beside it.
+TEST_F(PrinterProcessorLeftObjects, ALockObjectWhoseDataIsStillToComeIsNotTakenFromUnderItsUsers) {
+  ipctest::LockHolder maker("GIPC_PP");
+  ASSERT_TRUE(maker.WaitAttached());
+  ASSERT_TRUE(maker.Take());
+  StandinProcess starting({"--log", mFolder.File("jobs.log")});
+  ASSERT_TRUE(WaitUntil([] { return ipctest::ReadObjectWord("/VorShLGIPC_PP", 8) == 2; }))
+      << "the starting Printer Processor did not attach to the lock object";
+  const pid_t dead = MakeDeadPid();
+  std::thread removal([&] { RemoveLeftBy({dead}); });
+  // The removal is given the time to do what it would while the lock is held.
+  WaitUntil([] { return !ObjectExists("/VorShLGIPC_PP"); }, milliseconds(300));
+  ASSERT_TRUE(maker.Free());
+  EXPECT_TRUE(starting.WaitReady());
+  removal.join();
+
+  EXPECT_TRUE(ObjectExists("/VorShLGIPC_PP"));
+  std::string maps = ReadFile("/proc/" + std::to_string(starting.GetPid()) + "/maps");
+  EXPECT_EQ(maps.find("/dev/shm/VorShLGIPC_PP (deleted)"), std::string::npos)
+      << "the Printer Processor uses a lock object that no other process can find";
+  EXPECT_NE(maps.find("/dev/shm/VorShLGIPC_PP"), std::string::npos);
+  EXPECT_EQ(starting.Stop(), 0);
 }
 
 TEST_F(PrinterProcessorLeftObjects, WhatARunningPrinterProcessorUsesStays) {

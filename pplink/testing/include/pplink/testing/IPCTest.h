@@ -1,4 +1,5 @@
-// The fixture of the link's tests on objects of private names, and the framework kept up for the whole run.
+// The fixture of the link's tests on objects of private names, and the framework kept up (with the short waits of
+// ShortWaits.h) for the whole run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 namespace ipctest {
 
 // Starts the naming layer (the platform and the encodings run for the whole test program: a program that links
-// this fixture keeps the framework started from the first test to the last), gives each test a private block
-// name and removes its objects before and after the test.
+// this fixture keeps the framework started, and the link's waits shortened, from the first test to the last), gives
+// each test a private block name and removes its objects before and after the test.
 class IPCTest : public ::testing::Test {
 protected:
   void SetUp() override;
