@@ -29,5 +29,10 @@ constexpr u32 kInvalidDocument = 30060020;           // "Invalid document."
 constexpr u32 kCantOpenDocument = 30060021;          // "Unable to open document."
 constexpr u32 kInvalidBook = 30060022;               // "Book is either empty or invalid."
 constexpr u32 kNoCurrentBook = 30060023;             // "No current book."
+// Why a Sendricor's preset could not be had.
+constexpr u32 kPackageMissing = 30060040;       // "The package of the Sendricor %1 is missing: %2"
+constexpr u32 kPackageDamaged = 30060041;       // "The package of the Sendricor %1 cannot be opened or is damaged: %2"
+constexpr u32 kPackageNotDecrypted = 30060042;  // "The package of the Sendricor %1 cannot be decrypted ..."
+constexpr u32 kPresetNotWritten = 30060043;     // "The PDF setting of the Sendricor %1 could not be written ..."
 
 }  // namespace GCSPUStringID

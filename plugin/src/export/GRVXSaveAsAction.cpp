@@ -116,11 +116,10 @@ bool GRVXSaveAsAction::DoExecute() {
   }
   const GPathName outputFolder(userFolder, GPathName(GSendricorUtils::MakeSafeFolderName(mCurrentSendricorName)));
 
-  // Only a check: what it extracts goes at once.
-  if (!GSendricorUtils::CanGetPrinterFile(mCurrentSendricorName)) {
-    GStringID text(GCSPUStringID::kCantRetrievePDFSetting);
-    text.AddStringArg(mCurrentSendricorName);
-    mLastError = text.ToString();
+  // Only a check: what it extracts goes at once. Its message says why the preset cannot be had.
+  GString problem;
+  if (!GSendricorUtils::CanGetPrinterFile(mCurrentSendricorName, &problem)) {
+    mLastError = problem;
     return false;
   }
 

@@ -36,6 +36,11 @@ const GStringTableItem kTexts[] = {
     {kCantOpenDocument, "Unable to open document."},
     {kInvalidBook, "Book is either empty or invalid."},
     {kNoCurrentBook, "No current book."},
+    {kPackageMissing, "The package of the Sendricor %1 is missing: %2"},
+    {kPackageDamaged, "The package of the Sendricor %1 cannot be opened or is damaged: %2"},
+    {kPackageNotDecrypted,
+     "The package of the Sendricor %1 cannot be decrypted with the password of the setting %2: %3"},
+    {kPresetNotWritten, "The PDF setting of the Sendricor %1 could not be written to %2: %3"},
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == GCSPUBuiltInStrings::kCount, "one row per text");

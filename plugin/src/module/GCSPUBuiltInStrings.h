@@ -3,10 +3,11 @@
 
 #include "core/GTypes.h"
 
-// The 24 texts 30060000 to 30060023, registered for "enUS" in "WinAnsiEncoding" at the plug-in module's start.
+// The 24 texts 30060000 to 30060023 and the 4 texts 30060040 to 30060043 (why a Sendricor's preset could not be
+// had), registered for "enUS" in "WinAnsiEncoding" at the plug-in module's start.
 class GCSPUBuiltInStrings {
 public:
-  static constexpr i32 kCount = 24;
+  static constexpr i32 kCount = 28;
 
   GCSPUBuiltInStrings() = delete;
 
