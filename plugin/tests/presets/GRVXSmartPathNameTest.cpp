@@ -18,9 +18,9 @@
 #include "core/GFramework.h"
 #include "core/GPrefModule.h"
 #include "core/GPrefs.h"
+#include "pplink/testing/OtherUser.h"
 #include "presets/PresetTestSupport.h"
 #include "support/PluginEnvironment.h"
-#include "support/ThrowawayUser.h"
 #include "testing/ChildProcess.h"
 #include "testing/HelperProcess.h"
 #include "testing/RowName.h"
@@ -404,13 +404,13 @@ TEST_F(GRVXSmartPathNameTest, AnEntryWithoutAReadableOwnerIsNotDeleted) {
 // An item of the right place and kind that another user owns stays, though a killed process of this user listed
 // its path: here root purges, who could delete it.
 TEST_F(GRVXSmartPathNameTest, AnItemOfAnotherUserIsNotDeleted) {
-  if (!plugintest::CanActAsAnotherUser())
-    GTEST_SKIP() << plugintest::kNeedsRoot;
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << ipctest::kNeedsRoot;
   UseFile();
   const std::string foreign = MakeOwnFolderAt(Temp("foreign"));
   const std::string preset = Touch(Preset());
   ListInAKilledProcess({foreign, preset});
-  const uid_t other = plugintest::ThrowawayUser();
+  const uid_t other = ipctest::kOtherUser;
   for (const std::string& item : {foreign, foreign + "/PrinterFiles", preset})
     ASSERT_EQ(0, lchown(item.c_str(), other, other)) << item;
   GRVXSmartPathName::PurgeLeftovers();
