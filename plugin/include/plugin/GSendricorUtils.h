@@ -104,6 +104,9 @@ public:
   // "PrinterFiles/" file entry whose data reads whole); false for an empty or unknown name and a package that
   // yields none.
   static bool ReadPrinterFile(const GString& inName, std::string& outBytes);
+  // Whether the Sendricor's preset reads whole from its package (ReadPrinterFile, the bytes wiped at once); when it
+  // does not, *outProblem (when given) is the message CanGetPrinterFile gives for what stands in the way.
+  static bool CanReadPrinterFile(const GString& inName, GString* outProblem = nullptr);
   // The preset (with its folder's owner, as ExtractPrinterFile) and the project settings (copied into ioSettings)
   // of the Sendricor's package, and the cache number of its ApplicationPath (0 first, then set whatever the
   // extraction gives); false for an empty or unknown name and unless both the preset and the settings were

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -383,6 +384,26 @@ bool GetPrinterFileOf(const GString& inName, GPathName& outPrinterFile, GSendric
   return found;
 }
 
+// The Sendricor's printer file read into outBytes, nothing written; false, with ioProblem set, for an empty or
+// unknown name and a package that yields none.
+bool ReadPrinterFileOf(const GString& inName, std::string& outBytes, Problem& ioProblem) {
+  bool found = false;
+  GConsumeError("a registry or a package that cannot be read gives no printer file", [&] {
+    GPPRegistryEntry entry;
+    if (!FindEntry(inName, entry)) {
+      ioProblem.Set(Problem::kUnknown, GPathName());
+      return;
+    }
+    PackageRead read;
+    if (!ReadPackage(entry.ContextFilePath, false, read, ioProblem))
+      return;
+    outBytes.assign(read.mPrinterData.constData(), static_cast<size_t>(read.mPrinterData.size()));
+    read.mPrinterData.fill('\0');
+    found = true;
+  });
+  return found;
+}
+
 // The package's stamp as a text: its path, identity, size and times; false when nothing is at the path. Empty
 // when the stamp is too recent to prove that a later write changed the package.
 bool PackageStamp(const GPathName& inPackage, GString& outStamp) {
@@ -520,20 +541,18 @@ bool GSendricorUtils::GetPresetVersion(const GString& inName, GString& outVersio
 }
 
 bool GSendricorUtils::ReadPrinterFile(const GString& inName, std::string& outBytes) {
-  bool found = false;
-  GConsumeError("a registry or a package that cannot be read gives no printer file", [&] {
-    GPPRegistryEntry entry;
-    if (!FindEntry(inName, entry))
-      return;
-    PackageRead read;
-    Problem problem;
-    if (!ReadPackage(entry.ContextFilePath, false, read, problem))
-      return;
-    outBytes.assign(read.mPrinterData.constData(), static_cast<size_t>(read.mPrinterData.size()));
-    read.mPrinterData.fill('\0');
-    found = true;
-  });
-  return found;
+  Problem problem;
+  return ReadPrinterFileOf(inName, outBytes, problem);
+}
+
+bool GSendricorUtils::CanReadPrinterFile(const GString& inName, GString* outProblem) {
+  std::string bytes;
+  Problem problem;
+  const bool read = ReadPrinterFileOf(inName, bytes, problem);
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  if (!read && outProblem != nullptr)
+    *outProblem = DescribeProblem(inName, problem);
+  return read;
 }
 
 bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder,

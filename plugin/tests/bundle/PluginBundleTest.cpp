@@ -915,6 +915,36 @@ TEST_F(PluginExportTest, AnotherUserNeverGetsIntoAnExtractionFolder) {
   RemoveWrittenPDF(pdf);
 }
 
+// The export extracts the Sendricor's package once, for the dialog's request: the check at OK reads it in memory
+// and the preset table finds its copy current. Counted: the folders made in /tmp during the run (the user's own
+// folder of the PDFs and the host program's own folder aside).
+TEST_F(PluginExportTest, AnExportExtractsThePackageOnce) {
+  const passwd* account = getpwuid(geteuid());
+  ASSERT_NE(account, nullptr);
+  const std::string login = account->pw_name;
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, kTemporaryFolder, IN_CREATE), 0);
+  const CommandResult result = Export("1");
+  std::vector<std::string> made;
+  alignas(inotify_event) char events[8192];
+  for (ssize_t length; (length = read(watch, events, sizeof(events))) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if ((event->mask & IN_ISDIR) != 0 && event->len > 0 && login != event->name &&
+          std::string(event->name).rfind("aihost-", 0) != 0)
+        made.push_back(event->name);
+    }
+  }
+  close(watch);
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  EXPECT_EQ(made.size(), 1u) << ::testing::PrintToString(made);
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
+
 // The package of the demonstration Sendricor that the Printer Processor wrote under inHome; empty when there is
 // none.
 std::string PackageIn(const std::string& inHome) {
