@@ -42,14 +42,6 @@ std::string NativeOf(const GPathName& inPath) { return GUTF8Text::ToUtf8(inPath.
 
 GPathName PathOf(const std::string& inNative) { return GPathName(GUTF8Text::FromUtf8(inNative)); }
 
-bool Contains(const GArray<GString>& inNames, const GString& inName) {
-  for (i32 index = 0; index < inNames.mCount; ++index) {
-    if (inNames[index] == inName)
-      return true;
-  }
-  return false;
-}
-
 // Throws the system's error inErrno in the context of inPath.
 [[noreturn]] void ThrowSystem(const GPathName& inPath, int inErrno) {
   GExceptionContextScope context(inPath);
@@ -269,6 +261,9 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable) {
 }
 
 void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inNames, const PresetSource& inSource) {
+  GHashMap<GString, bool> wanted;
+  for (i32 index = 0; index < inNames.mCount; ++index)
+    wanted.Insert(inNames[index], true);
   GArray<GString> removals;
   GArray<GString> reusable;
   for (i32 slot = 0; slot < ioTable.mCapacity; ++slot) {
@@ -276,7 +271,8 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inN
       continue;
     const GString& key = ioTable.KeyAt(slot);
     const GRVXPresetInstaller* installer = ioTable.ValueAt(slot);
-    if (installer == nullptr || key.IsEmpty() || Contains(inNames, key))
+    i32 found = 0;
+    if (installer == nullptr || key.IsEmpty() || wanted.Find(key, found) >= 0)
       continue;
     (installer->mAttempted ? removals : reusable).Append(key);
   }
@@ -290,6 +286,7 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inN
   };
   std::vector<Pending> pending;
   bool listed = false;
+  i32 nextReusable = 0;
   for (i32 index = 0; index < inNames.mCount; ++index) {
     const GString& name = inNames[index];
     GString version;
@@ -308,7 +305,7 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inN
       pending.push_back({name, version, replacement});
       continue;
     }
-    if (reusable.mCount > 0 && ioTable.Find(reusable[0], slot) >= 0) {
+    if (nextReusable < reusable.mCount && ioTable.Find(reusable[nextReusable], slot) >= 0) {
       // The installer never installed anything: it moves to the new name as it is, when the name's preset can
       // be had. Its old entry goes at once, so that the table never holds one installer twice.
       std::string bytes;
@@ -317,8 +314,7 @@ void GRVXPresetInstaller::UpdateTable(Table& ioTable, const GArray<GString>& inN
       if (!read)
         continue;
       GRVXPresetInstaller* installer = ioTable.ValueAt(slot);
-      ioTable.Remove(reusable[0]);
-      reusable.RemoveAt(0);
+      ioTable.Remove(reusable[nextReusable++]);
       ioTable.Insert(name, installer);
       continue;
     }
