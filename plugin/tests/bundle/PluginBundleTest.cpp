@@ -986,18 +986,30 @@ bool WithAFullTemporaryFolder(const std::string& inKeep) {
   return filler >= 0 && errno == ENOSPC && close(filler) == 0;
 }
 
-// What keeps the Sendricor's preset from the export, and the start of the message that must say so.
+// What keeps the Sendricor's preset from the export, and the message that must say so, in the user's language.
+enum class PackageProblem { kMissing, kWrongPassword, kFullTemporaryFolder };
+
 struct PackageProblemRow {
   const char* name;
-  const char* mMessage;  // after "  message "Export to Sendricor error": The ", before the Sendricor's name
-  const char* mAfter;    // after the Sendricor's name ("%p": the package's path)
+  PackageProblem mProblem;
+  const char* mLanguage;
+  const char* mMessage;  // the start of the message's text ("%p": the package's path)
+  const char* mEnd;      // how the message's line ends ("" when the start says it all)
 };
 
 const PackageProblemRow kPackageProblemRows[] = {
-    {"Missing", "package of the Sendricor", " is missing: %p"},
-    {"WrongPassword", "package of the Sendricor",
-     " cannot be decrypted with the password of the setting Packages/PackageProtection: %p"},
-    {"FullTemporaryFolder", "PDF setting of the Sendricor", " could not be written to /tmp/"},
+    {"Missing", PackageProblem::kMissing, "en_US", "The package of the Sendricor Proof is missing: %p", ""},
+    {"MissingInGerman", PackageProblem::kMissing, "de_DE", "Das Paket des Sendricors Proof fehlt: %p", ""},
+    {"MissingInJapanese", PackageProblem::kMissing, "ja_JP",
+     "Sendricor Proof \xE3\x81\xAE\xE3\x83\x91\xE3\x83\x83\xE3\x82\xB1\xE3\x83\xBC\xE3\x82\xB8\xE3"
+     "\x81\x8C\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xEF\xBC\x9A%p",
+     ""},
+    {"WrongPassword", PackageProblem::kWrongPassword, "en_US",
+     "The package of the Sendricor Proof cannot be decrypted with the password of the setting "
+     "Packages/PackageProtection: %p",
+     ""},
+    {"FullTemporaryFolder", PackageProblem::kFullTemporaryFolder, "en_US",
+     "The PDF setting of the Sendricor Proof could not be written to /tmp/", ": No space left on device"},
 };
 
 void PrintTo(const PackageProblemRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
@@ -1006,7 +1018,7 @@ class PluginPackageProblemTest : public PluginExportTest, public ::testing::With
 protected:
   // The wrong password's Printer Processor protects its packages with a password the plug-in does not have.
   std::vector<std::string> ProcessorOptions() const override {
-    if (std::string(GetParam().name) != "WrongPassword")
+    if (GetParam().mProblem != PackageProblem::kWrongPassword)
       return {};
     const std::string defaults = mLogFolder.File("OtherDefaults.prefs");
     ppstandin_test::WritePackageDefaults(defaults, ppstandin_test::ProtectedForm("not the plug-in's password"));
@@ -1019,35 +1031,35 @@ TEST_P(PluginPackageProblemTest, IsToldWithItsOwnMessage) {
   const PackageProblemRow& row = GetParam();
   const std::string package = PackageIn(mHome.GetPath());
   ASSERT_FALSE(package.empty());
-  std::string after = row.mAfter;
-  if (after.find("%p") != std::string::npos)
-    after.replace(after.find("%p"), 2, package);
+  std::string message = row.mMessage;
+  if (message.find("%p") != std::string::npos)
+    message.replace(message.find("%p"), 2, package);
   CommandResult result;
-  if (std::string(row.name) == "FullTemporaryFolder") {
+  if (row.mProblem == PackageProblem::kFullTemporaryFolder) {
     const std::string report = mLogFolder.File("host.out");
     const std::string home = mHome.GetPath();
-    testsupport::ChildProcess host =
-        StartHostAfter(ExportArguments(), report, [&] { return WithAFullTemporaryFolder(home); });
+    std::vector<std::string> arguments = ExportArguments();
+    testsupport::ChildProcess host = StartHostAfter(arguments, report, [&] {
+      setenv("LANGUAGE", row.mLanguage, 1);
+      return WithAFullTemporaryFolder(home);
+    });
     result.mExit = host.Wait();
     result.mOut = ppstandin_test::ReadFile(report);
     if (result.mExit == 125) {
       GTEST_SKIP() << "the system does not let this user mount a small /tmp of its own (mount or user namespace)";
     }
   } else {
-    if (std::string(row.name) == "Missing") {
+    if (row.mProblem == PackageProblem::kMissing) {
       ASSERT_EQ(std::remove(package.c_str()), 0);
     }
-    result = Export("1");
+    result = Export("1", {{"LANGUAGE", row.mLanguage}});
   }
   EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
-  const std::string message =
-      std::string("  message \"Export to Sendricor error\": The ") + row.mMessage + " Proof" + after;
-  const size_t at = result.mOut.find(message);
-  EXPECT_NE(at, std::string::npos) << message << "\n" << result.mOut;
-  if (std::string(row.name) == "FullTemporaryFolder" && at != std::string::npos) {
-    const std::string line = result.mOut.substr(at, result.mOut.find('\n', at) - at);
-    EXPECT_EQ(line.substr(line.size() - std::strlen(": No space left on device")), ": No space left on device") << line;
-  }
+  const size_t at = result.mOut.find("\": " + message);
+  ASSERT_NE(at, std::string::npos) << message << "\n" << result.mOut;
+  const std::string line = result.mOut.substr(at, result.mOut.find('\n', at) - at);
+  const std::string end = row.mEnd;
+  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
   EXPECT_EQ(WrittenPDF(result.mOut), "") << result.mOut;
 }
 
