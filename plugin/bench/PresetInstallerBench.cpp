@@ -1,10 +1,11 @@
 // Bringing an empty preset table in line with 1, 10 and 50 Sendricors whose presets are 200 KB each (a unique
-// copy per Sendricor, made read-only and listed in the plug-in's preferences file, which is flushed at every
-// listing), against copying the same files with std::filesystem::copy_file. The time per Sendricor is the
+// copy per Sendricor, read into memory, made read-only and listed in the plug-in's preferences file, which is
+// flushed once per pass), against copying the same files with std::filesystem::copy_file. The time per Sendricor is the
 // counter "per_sendricor".
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +41,16 @@ void UpdateTableSendric(benchmark::State& ioState, int inCount) {
   GArray<GString> names;
   for (int index = 0; index < inCount; ++index)
     names.Append(sNames[index]);
-  const GRVXPresetInstaller::PrinterFileSource source = [](const GString& inName, GPathName& outFile,
-                                                           GSendricorUtils::ExtractionFolder&) {
-    outFile = GPathName(sPresets[static_cast<size_t>(inName.ToInt())].c_str());
+  // No version: every pass installs every preset, as a first pass does.
+  GRVXPresetInstaller::PresetSource source;
+  source.mVersion = [](const GString&, GString& outVersion) {
+    outVersion.Clear();
     return true;
+  };
+  source.mRead = [](const GString& inName, std::string& outBytes) {
+    std::ifstream file(sPresets[static_cast<size_t>(inName.ToInt())], std::ios::binary);
+    outBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return static_cast<bool>(file) || file.eof();
   };
   for (auto _ : ioState) {
     GRVXPresetInstaller::Table table;

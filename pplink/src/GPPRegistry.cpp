@@ -1,9 +1,17 @@
 // The Sendricor registry over the Printer Processor's shared preferences file.
 #include "pplink/GPPRegistry.h"
 
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "core/GBin2TextStream.h"
 #include "core/GBufferedInStreamDecorator.h"
 #include "core/GDictText.h"
+#include "core/GFileStamp.h"
 #include "core/GFileSystem.h"
 #include "core/GMemoryInStream.h"
 #include "core/GPrefSharedFileModule.h"
@@ -89,19 +97,124 @@ void WriteFlag(Dictionary& ioDict, const char* inKey, bool inValue) {
   ioDict.Insert(GBuffer(inKey), GString(inValue ? "true" : "false"));
 }
 
+// A text as its UTF-16 units, the form in which the registry's last read keeps texts (nothing of the framework
+// outlives its stop there).
+std::u16string UnitsOf(const GString& inText) {
+  const GBuffer units = inText.GetBytes(GUnicodeEncoding::GetInstance());
+  if (units.mData == nullptr || units.mLength <= 1)
+    return std::u16string();
+  std::u16string text(static_cast<size_t>(units.mLength) / 2, u'\0');
+  std::memcpy(text.data(), units.mData, text.size() * 2);
+  return text;
+}
+
+GString TextOf(const std::u16string& inUnits) {
+  return GString(inUnits.data(), static_cast<i32>(inUnits.size() * 2), GUnicodeEncoding::GetInstance(), true);
+}
+
+u32 sReads = 0;
+
+}  // namespace
+
+// What one read of the registry file found: every key of the section with its entry text, in the module's key
+// order, and for the entries that read the name each is listed under and where each name that matches leads.
+struct GPPRegistrySnapshot {
+  struct Entry {
+    std::string mKey;      // the key's bytes
+    std::u16string mText;  // the entry text
+    bool mReads = false;   // whether the text reads as a dictionary
+    std::u16string mName;  // the entry's name, when it reads
+  };
+
+  std::u16string mPath;
+  GFileStamp mStamp;
+  // Whether the stamp proves that a file with the same stamp is as this read found it.
+  bool mReusable = false;
+  bool mWhole = true;
+  std::vector<Entry> mEntries;
+  // The first entry that reads with the key, and with the "ActorName", of a name.
+  std::unordered_map<std::u16string, size_t> mByKey;
+  std::unordered_map<std::u16string, size_t> mByActor;
+
+  // The entry that inName finds (the first in key order that reads and matches); null when none.
+  const Entry* Find(const GString& inName) const {
+    const std::u16string name = UnitsOf(inName);
+    const auto key = mByKey.find(name);
+    const auto actor = mByActor.find(name);
+    size_t found = mEntries.size();
+    if (key != mByKey.end())
+      found = key->second;
+    if (actor != mByActor.end() && actor->second < found)
+      found = actor->second;
+    return found < mEntries.size() ? &mEntries[found] : nullptr;
+  }
+};
+
+namespace {
+
+std::mutex sLastReadMutex;
+std::shared_ptr<const GPPRegistrySnapshot> sLastRead;
+
+// Reads the file at inPath, whose stamp before the read was inStamp (a write in between only makes the stamp
+// differ from the file's next one, so the file is read again then).
+std::shared_ptr<const GPPRegistrySnapshot> Read(const GPathName& inPath, const GFileStamp& inStamp, bool inStamped) {
+  auto snapshot = std::make_shared<GPPRegistrySnapshot>();
+  snapshot->mPath = UnitsOf(inPath.GetPathString());
+  snapshot->mStamp = inStamp;
+  {
+    GPrefSharedFileModule module(inPath, GUnicodeEncoding::GetInstance());
+    ++sReads;
+    snapshot->mWhole = module.IsLoadedWhole();
+    GArray<GBuffer> keys;
+    module.GetKeys(SectionKey(), keys);
+    Dictionary dict;
+    for (i32 index = 0; index < keys.mCount; ++index) {
+      GPPRegistrySnapshot::Entry entry;
+      const GBuffer& key = keys[index];
+      entry.mKey.assign(reinterpret_cast<const char*>(key.mData), static_cast<size_t>(key.mLength));
+      const GString& text = module.GetValue(SectionKey(), key);
+      entry.mText = UnitsOf(text);
+      entry.mReads = GPPRegistry::ParseEntryText(dict, text);
+      if (entry.mReads) {
+        entry.mName = UnitsOf(EntryName(key, dict));
+        const size_t place = snapshot->mEntries.size();
+        snapshot->mByKey.emplace(UnitsOf(GDictText::KeyToText(key)), place);
+        if (const GString* actor = FindValue(dict, GPPRegistry::kActorNameKey))
+          snapshot->mByActor.emplace(UnitsOf(*actor), place);
+      }
+      snapshot->mEntries.push_back(std::move(entry));
+    }
+  }
+  snapshot->mReusable = inStamped && !inStamp.IsTooRecent();
+  return snapshot;
+}
+
 }  // namespace
 
 GPPRegistryEntry::GPPRegistryEntry() : IsVirtualPrinter(false), IsPlugin(false), IsActive(true) {}
 
-GPPRegistry::GPPRegistry() : mModule(nullptr) {
+GPPRegistry::GPPRegistry() {
   GPathName path;
   PrepareFolder(false, path);
-  mModule = new GPrefSharedFileModule(path, GUnicodeEncoding::GetInstance());
+  GFileStamp stamp;
+  const bool stamped = GFileStamp::Take(path, stamp);
+  const std::u16string pathText = UnitsOf(path.GetPathString());
+  {
+    const std::lock_guard<std::mutex> hold(sLastReadMutex);
+    if (stamped && sLastRead != nullptr && sLastRead->mReusable && sLastRead->mPath == pathText &&
+        sLastRead->mStamp == stamp) {
+      mSnapshot = sLastRead;
+      return;
+    }
+  }
+  mSnapshot = Read(path, stamp, stamped);
+  const std::lock_guard<std::mutex> hold(sLastReadMutex);
+  sLastRead = mSnapshot;
 }
 
-GPPRegistry::~GPPRegistry() { delete mModule; }
+GPPRegistry::~GPPRegistry() = default;
 
-bool GPPRegistry::IsReadWhole() const { return mModule->IsLoadedWhole(); }
+bool GPPRegistry::IsReadWhole() const { return mSnapshot->mWhole; }
 
 void GPPRegistry::PrepareFolder(bool inCreateFile, GPathName& outPath) {
   GetPrefsFilePath(outPath);
@@ -133,19 +246,16 @@ bool GPPRegistry::ParseEntryText(GHashMap<GBuffer, GString>& outDict, const GStr
 
 bool GPPRegistry::GetEntryNames(GArray<GString>& outNames) {
   outNames.RemoveAll();
-  GArray<GBuffer> keys;
-  mModule->GetKeys(SectionKey(), keys);
-  Dictionary dict;
-  for (i32 index = 0; index < keys.mCount; ++index)
-    if (ParseEntryText(dict, mModule->GetValue(SectionKey(), keys[index])))
-      outNames.Append(EntryName(keys[index], dict));
-  return keys.mCount > 0;
+  for (const GPPRegistrySnapshot::Entry& entry : mSnapshot->mEntries)
+    if (entry.mReads)
+      outNames.Append(TextOf(entry.mName));
+  return !mSnapshot->mEntries.empty();
 }
 
 bool GPPRegistry::FindEntry(const GString& inName, GPPRegistryEntry& outEntry) {
-  GBuffer key;
+  const GPPRegistrySnapshot::Entry* found = mSnapshot->Find(inName);
   Dictionary dict;
-  if (!FindMatch(*mModule, inName, key, dict))
+  if (found == nullptr || !ParseEntryText(dict, TextOf(found->mText)))
     return false;
   ReadPath(dict, "ApplicationPath", outEntry.ApplicationPath);
   ReadPath(dict, "ContextFilePath", outEntry.ContextFilePath);
@@ -159,11 +269,20 @@ bool GPPRegistry::FindEntry(const GString& inName, GPPRegistryEntry& outEntry) {
 }
 
 bool GPPRegistry::UpdateEntry(const GString& inName, const GPPRegistryEntry& inEntry) {
+  GPathName path;
+  PrepareFolder(false, path);
+  GPrefSharedFileModule module(path, GUnicodeEncoding::GetInstance());
+  ++sReads;
+  // Whatever happens to the file now, the next registry reads it again.
+  {
+    const std::lock_guard<std::mutex> hold(sLastReadMutex);
+    sLastRead.reset();
+  }
   // The change is made to the file as it is under the exclusive lock, not to the copy read at construction.
-  return mModule->Update([&]() {
+  return module.Update([&]() {
     GBuffer key;
     Dictionary dict;
-    if (!FindMatch(*mModule, inName, key, dict))
+    if (!FindMatch(module, inName, key, dict))
       return false;
     dict.Insert(ActorNameKey(), inName);
     dict.Insert(GBuffer("ApplicationPath"), inEntry.ApplicationPath.GetString());
@@ -176,7 +295,9 @@ bool GPPRegistry::UpdateEntry(const GString& inName, const GPPRegistryEntry& inE
     WriteFlag(dict, "IsActive", inEntry.IsActive);
     GString text;
     GDictText::WriteToString(dict, text);
-    mModule->SetValue(SectionKey(), key, text);
+    module.SetValue(SectionKey(), key, text);
     return true;
   });
 }
+
+u32 GPPRegistry::GetReadCountForTesting() { return sReads; }

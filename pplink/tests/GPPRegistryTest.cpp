@@ -29,6 +29,7 @@
 #include "testing/TemporaryFolderTest.h"
 #include "testing/TestText.h"
 #include "testing/ThrowsCode.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -386,6 +387,60 @@ TEST_F(GPPRegistryTest, UpdateWaitsForAWriterAndKeepsWhatItWrote) {
   EXPECT_EQ(Value(dict, "ActorName"), "Newcomer");
   GPrefSharedFileModule module(GPathName(mFile.c_str()), nullptr);
   EXPECT_EQ(Utf8(module.GetValue(GBuffer("Theirs"), GBuffer("added"))), "while you waited");
+}
+
+// The PDFSettings that a registry made now finds for "Proof"; "<none>" when it finds no entry.
+std::string ProofSettings() {
+  GPPRegistry registry;
+  GPPRegistryEntry entry;
+  if (!registry.FindEntry(GString("Proof"), entry))
+    return "<none>";
+  return Utf8(entry.PDFSettings);
+}
+
+// A registry made after the file's last write has stopped being too recent to prove anything reads nothing.
+bool ReadsSettle() {
+  return WaitUntil(
+      [] {
+        ProofSettings();
+        const u32 before = GPPRegistry::GetReadCountForTesting();
+        ProofSettings();
+        return GPPRegistry::GetReadCountForTesting() == before;
+      },
+      milliseconds(5000));
+}
+
+// One pass makes a registry per lookup: the file is read once while it stays as it was, and again as soon as the
+// Printer Processor changed it, however it did (in place with the same size, replaced by a rename, removed).
+TEST_F(GPPRegistryTest, ReadsTheFileOnlyWhenItChanged) {
+  WriteRegistry(RegistryText({{"S1", {{"ActorName", "Proof"}, {"PDFSettings", "one"}}}}));
+  ASSERT_TRUE(ReadsSettle());
+  const u32 reads = GPPRegistry::GetReadCountForTesting();
+  for (int lookup = 0; lookup < 100; ++lookup)
+    ASSERT_EQ(ProofSettings(), "one");
+  EXPECT_EQ(GPPRegistry::GetReadCountForTesting(), reads) << "an unchanged file is not read again";
+
+  WriteRegistry(RegistryText({{"S1", {{"ActorName", "Proof"}, {"PDFSettings", "two"}}}}));
+  EXPECT_EQ(ProofSettings(), "two") << "rewritten in place, same size";
+  ASSERT_TRUE(ReadsSettle());
+
+  const std::string replacement = mFolder + "/replacement";
+  std::ofstream(replacement, std::ios::binary)
+      << RegistryText({{"S1", {{"ActorName", "Proof"}, {"PDFSettings", "six"}}}});
+  std::filesystem::rename(replacement, mFile);
+  EXPECT_EQ(ProofSettings(), "six") << "replaced by a rename";
+  ASSERT_TRUE(ReadsSettle());
+
+  std::filesystem::remove(mFile);
+  EXPECT_EQ(ProofSettings(), "<none>") << "removed";
+}
+
+// A registry of another HOME is another file, whatever the first one's stamp says.
+TEST_F(GPPRegistryTest, AnotherFolderIsAnotherRegistry) {
+  WriteRegistry(RegistryText({{"S1", {{"ActorName", "Proof"}, {"PDFSettings", "here"}}}}));
+  ASSERT_TRUE(ReadsSettle());
+  GFileSystem::SetSpecialFolder(kUserVorlundPrefsFolder, GPathName((mRoot + "/Elsewhere").c_str()));
+  EXPECT_EQ(ProofSettings(), "<none>");
 }
 
 }  // namespace

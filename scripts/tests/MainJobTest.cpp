@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
              AtDialog::kDamagePackage,
              false,
              1,
-             "the export failed: Unable to retrieve PDF setting: Proof"},
+             "the export failed: The package of the Sendricor Proof cannot be opened or is damaged: "},
         Road{"UnwritableOutputFolder", {"--auto"}, "", AtDialog::kNothing, true, 1, "the export failed: "},
         Road{"UnknownArgument", {"--fast"}, "", AtDialog::kNothing, false, 5, "unknown argument \"--fast\""},
         Road{"EmptyPageRange",

@@ -30,6 +30,12 @@ constexpr u32 kCantOpenDocument = 30060021;          // "Unable to open document
 constexpr u32 kInvalidBook = 30060022;               // "Book is either empty or invalid."
 constexpr u32 kNoCurrentBook = 30060023;             // "No current book."
 
+// Why a Sendricor's preset could not be had.
+constexpr u32 kPackageMissing = 30060040;       // "The package of the Sendricor %1 is missing: %2"
+constexpr u32 kPackageDamaged = 30060041;       // "The package of the Sendricor %1 cannot be opened or is damaged: %2"
+constexpr u32 kPackageNotDecrypted = 30060042;  // "The package of the Sendricor %1 cannot be decrypted ..."
+constexpr u32 kPresetNotWritten = 30060043;     // "The PDF setting of the Sendricor %1 could not be written ..."
+
 // The export's own reasons for a failure.
 constexpr u32 kHostFailed = 30060100;            // "The host failed with error %1."
 constexpr u32 kPageNotInDocument = 30060101;     // "The page range asks for page %1, which the document ..."

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/GArray.h"
 #include "core/GPathName.h"
@@ -23,18 +24,22 @@ class GRVXSmartPathName;
 // The package password is no part of the code: its protected form (GStringUtilities::DecodeProtected) is the
 // setting "Packages"/"PackageProtection", which the plug-in's defaults file gives at kDefaultsLevel and level -3
 // may override. It is built for each operation that opens a package and wiped after it; it is never logged,
-// shown or stored. A missing or malformed setting makes every package fail as one that cannot be opened.
+// shown or stored. A missing or malformed setting makes every package fail as one that the password does not
+// decrypt.
 //
-// Folders: the temporary folder (special folder -2); a new extraction folder in it for every extraction, for
-// the user alone (0700); the user temporary folder (the temporary folder + the login name); the cache root
-// (special folder 53 + "Sendricor/Cache") and the settings root below it ("Settings"), computed once.
+// Folders: the temporary folder (special folder -2); a new extraction folder in it for every extraction, made
+// for the user alone (0700) at once under a name nobody can foretell (mkdtemp: never a folder found in the way);
+// the user temporary folder (the temporary folder + the login name); the cache root (special folder 53 +
+// "Sendricor/Cache") and the settings root below it ("Settings"), computed once.
 //
-// Every extraction folder has an owner from the moment it is made, before anything is extracted into it: a
-// GRVXSmartPathName, so it is listed in the plug-in's preferences ("SmartFileList") while it lives. An extraction
-// that yields nothing takes its folder away before it returns; one that succeeds hands the owner to the caller
-// (ExtractionFolder), and the folder goes, with the decrypted preset in it, when the caller drops it: once the
-// copies it needs are made. A folder whose process died before that is deleted by the purge at the plug-in's
-// next start or stop. Nothing else in the temporary folder is ever touched.
+// A package is read into memory (only whole, verified data) and its preset written out by this class: a new file
+// for the user alone (0600), never through a link. Every extraction folder has an owner from the moment it is
+// made, before anything is written into it: a GRVXSmartPathName, so it is listed in the plug-in's preferences
+// ("SmartFileList") while it lives. An extraction that yields nothing takes its folder away before it returns;
+// one that succeeds hands the owner to the caller (ExtractionFolder), and the folder goes, with the decrypted
+// preset in it, when the caller drops it: once the copies it needs are made. A folder whose process died before
+// that is deleted by the purge at the plug-in's next start or stop. Nothing else in the temporary folder is ever
+// touched.
 //
 // Nothing here shows a message, and nothing but GetUserTempFolder throws: a failure, a framework exception
 // included, gives false, 0 or an empty result, and the caller decides what to report. Main thread only.
@@ -85,8 +90,23 @@ public:
   // The Sendricor's preset extracted from its package (ExtractPrinterFile); false for an empty or unknown name.
   static bool GetPrinterFile(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder);
   // Whether the Sendricor's preset can be extracted from its package (GetPrinterFile); what the check extracted
-  // is gone again when it returns.
-  static bool CanGetPrinterFile(const GString& inName);
+  // is gone again when it returns. When it cannot, *outProblem (when given) is the user's message that says why:
+  // the package is missing (its path), cannot be opened or is damaged, cannot be decrypted with the password of
+  // the setting "Packages/PackageProtection" (never the password), the preset could not be written (the folder
+  // and the system's reason), or else "Unable to retrieve PDF setting" with the name (no such Sendricor, no
+  // preset in its package).
+  static bool CanGetPrinterFile(const GString& inName, GString* outProblem = nullptr);
+  // A text that changes whenever the Sendricor's preset may have changed: its package's path, identity, size and
+  // times; empty while those are too recent to prove that the package will not change unnoticed (GFileStamp).
+  // False for an empty or unknown name and a package that is not there.
+  static bool GetPresetVersion(const GString& inName, GString& outVersion);
+  // The Sendricor's preset read from its package into outBytes, nothing written anywhere (the package's first
+  // "PrinterFiles/" file entry whose data reads whole); false for an empty or unknown name and a package that
+  // yields none.
+  static bool ReadPrinterFile(const GString& inName, std::string& outBytes);
+  // Whether the Sendricor's preset reads whole from its package (ReadPrinterFile, the bytes wiped at once); when it
+  // does not, *outProblem (when given) is the message CanGetPrinterFile gives for what stands in the way.
+  static bool CanReadPrinterFile(const GString& inName, GString* outProblem = nullptr);
   // The preset (with its folder's owner, as ExtractPrinterFile) and the project settings (copied into ioSettings)
   // of the Sendricor's package, and the cache number of its ApplicationPath (0 first, then set whatever the
   // extraction gives); false for an empty or unknown name and unless both the preset and the settings were

@@ -80,6 +80,11 @@ public:
   // to whether the array holds the entry's whole, verified data: only such data may be used.
   QByteArray ExtractCurrentToMemory(const QString& inPassword, bool* outWhole = nullptr);
 
+  // Whether the current entry is encrypted and inPassword (or no password, when it is empty) is refused by the
+  // check byte of its encryption header; false for an entry that is not encrypted, one whose header cannot be
+  // read (a damaged one) and without a current entry.
+  bool CurrentRefusesPassword(const QString& inPassword);
+
   // The text of the last extraction failure; initially a text that says there was none.
   QString GetLastError() const { return mLastError; }
 
@@ -119,6 +124,9 @@ private:
   bool OpenCurrentEntry(const QString& inPassword);
   // Whether inPassword decrypts the check byte of the current entry's encryption header.
   bool CheckPassword(const QByteArray& inPassword);
+  enum PasswordTest { kPasswordFits, kPasswordRefused, kHeaderUnreadable };
+  // What the check byte of the current entry's encryption header says of inPassword.
+  PasswordTest TestPassword(const QByteArray& inPassword);
   // Writes the opened current entry into a new file at inPath; see ExtractCurrent.
   bool ExtractFile(const QString& inPath, const QString& inRelative, QFile::Permissions inAdded);
 

@@ -214,11 +214,15 @@ bool GRVXSaveAsAction::DoExecute() {
   if (!GSendricorUtils::MakeUserTempFolder(userFolder))
     MakeOwnFolder(userFolder);
 
-  // Only a check: what it extracts goes at once.
-  if (!GSendricorUtils::CanGetPrinterFile(mCurrentSendricorName)) {
-    GStringID text(GCSPUStringID::kCantRetrievePDFSetting);
-    text.AddStringArg(mCurrentSendricorName);
-    mLastError = text.ToString();
+  // The request extracted the preset when it was made: the package is read again, in memory, to see that it
+  // still gives it. Only when the request could not extract it (or its copy is gone) is the package extracted
+  // again, a check whose extraction goes at once. The message says why the preset cannot be had.
+  GString problem;
+  const GPathName& requested = mRequest->GetPrinterFile();
+  const bool extracted = !requested.IsEmpty() && Exists(requested);
+  if (!(extracted ? GSendricorUtils::CanReadPrinterFile(mCurrentSendricorName, &problem)
+                  : GSendricorUtils::CanGetPrinterFile(mCurrentSendricorName, &problem))) {
+    mLastError = problem;
     return false;
   }
 

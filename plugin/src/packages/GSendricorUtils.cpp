@@ -1,22 +1,24 @@
 // GSendricorUtils: the plug-in's Sendricors, their packages and their jobs.
 #include "plugin/GSendricorUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include "core/GBufferUtils.h"
 #include "core/GConsumeError.h"
 #include "core/GException.h"
+#include "core/GFileStamp.h"
 #include "core/GFileSystem.h"
 #include "core/GMacRomanEncoding.h"
 #include "core/GPlatform.h"
@@ -24,8 +26,10 @@
 #include "core/GPrefMemoryModule.h"
 #include "core/GPrefs.h"
 #include "core/GSpecialFolderID.h"
+#include "core/GStringID.h"
 #include "core/GStringUtilities.h"
 #include "core/GUTF8Text.h"
+#include "plugin/GCSPUStringIDs.h"
 #include "plugin/GRVXSmartPathName.h"
 #include "plugin/ZipArchive.h"
 #include "pplink/GPPJob.h"
@@ -39,6 +43,17 @@ namespace {
 class PackagePassword {
 public:
   PackagePassword() {
+    GConsumeError("a setting that does not decode gives no password, as a missing one", [this] { Build(); });
+  }
+  ~PackagePassword() { mText.fill(QChar(0)); }
+  PackagePassword(const PackagePassword&) = delete;
+  PackagePassword& operator=(const PackagePassword&) = delete;
+
+  bool IsEmpty() const { return mText.isEmpty(); }
+  const QString& Get() const { return mText; }
+
+private:
+  void Build() {
     const GString& setting =
         GPrefs::GetString(GBuffer(GSendricorUtils::kPackagesSection), GBuffer(GSendricorUtils::kPackageProtectionKey));
     if (setting.IsEmpty())
@@ -51,14 +66,7 @@ public:
     mText = QString::fromUtf8(reinterpret_cast<const char*>(bytes.mData), bytes.mLength);
     std::memset(bytes.mData, 0, static_cast<size_t>(bytes.mLength));
   }
-  ~PackagePassword() { mText.fill(QChar(0)); }
-  PackagePassword(const PackagePassword&) = delete;
-  PackagePassword& operator=(const PackagePassword&) = delete;
 
-  bool IsEmpty() const { return mText.isEmpty(); }
-  const QString& Get() const { return mText; }
-
-private:
   QString mText;
 };
 
@@ -82,26 +90,220 @@ void ForEachPluginSendricor(GPPRegistry& inRegistry, Found&& inFound) {
   }
 }
 
-// A new extraction folder in the temporary folder, listed and owned (GRVXSmartPathName) before it is closed to
-// group and others; null when something got into it before it was closed, and then it is gone again. A folder
-// that cannot be made, listed or closed throws its framework exception and leaves nothing behind.
-GSendricorUtils::ExtractionFolder MakeExtractionFolder() {
-  GPathName pattern = GFileSystem::GetSpecialFolder(kTemporaryFolder);
-  pattern.AppendString(GString("XXXXX"));
-  GPathName folder;
-  GFileSystem::CreateUniqueFolder(pattern, folder);
-  GSendricorUtils::ExtractionFolder owner;
+QByteArray NativeOf(const GPathName& inPath) { return QFile::encodeName(QtText::FromPathName(inPath)); }
+
+// Why a package gave no preset, and where.
+struct Problem {
+  enum Kind {
+    kNone,
+    kUnknown,       // no such Sendricor, or a package without a preset: the generic message
+    kMissing,       // nothing at the package's path
+    kDamaged,       // the package cannot be opened, or its preset does not read whole
+    kNotDecrypted,  // the password of the setting does not open the preset, or there is none
+    kNotWritten,    // the preset could not be written where it goes
+  };
+  Kind mKind = kNone;
+  GPathName mPath;  // the package, or the folder a write failed in
+  int mError = 0;   // the system's error of a failed write
+
+  void Set(Kind inKind, const GPathName& inPath, int inError = 0) {
+    mKind = inKind;
+    mPath = inPath;
+    mError = inError;
+  }
+};
+
+// The user's message for inProblem with the Sendricor inName: the Sendricor first, then the package (or the
+// folder a write failed in), then what the kind adds.
+GString DescribeProblem(const GString& inName, const Problem& inProblem) {
+  u32 id = GCSPUStringID::kCantRetrievePDFSetting;
+  switch (inProblem.mKind) {
+    case Problem::kMissing:
+      id = GCSPUStringID::kPackageMissing;
+      break;
+    case Problem::kDamaged:
+      id = GCSPUStringID::kPackageDamaged;
+      break;
+    case Problem::kNotDecrypted:
+      id = GCSPUStringID::kPackageNotDecrypted;
+      break;
+    case Problem::kNotWritten:
+      id = GCSPUStringID::kPresetNotWritten;
+      break;
+    case Problem::kNone:
+    case Problem::kUnknown:
+      break;
+  }
+  GStringID text(id);
+  text.AddStringArg(inName);
+  if (id == GCSPUStringID::kCantRetrievePDFSetting)
+    return text.ToString();
+  if (inProblem.mKind == Problem::kNotDecrypted)
+    text.AddStringArg(GString(GSendricorUtils::kPackagesSection) + GString("/") +
+                      GString(GSendricorUtils::kPackageProtectionKey));
+  text.AddPathNameArg(inProblem.mPath);
+  if (inProblem.mKind == Problem::kNotWritten)
+    text.AddStringArg(GString(std::strerror(inProblem.mError)));
+  return text.ToString();
+}
+
+// Writes inData into a new file at inNative for the user alone (0600), never through a link or over an item in
+// the way; on failure nothing stays and outError holds the system's error.
+bool WriteNewFile(const QByteArray& inNative, const QByteArray& inData, int& outError) {
+  const int file = open(inNative.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) {
+    outError = errno;
+    return false;
+  }
+  const char* at = inData.constData();
+  qint64 left = inData.size();
+  while (left > 0) {
+    const ssize_t written = write(file, at, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0) {
+      outError = written < 0 ? errno : ENOSPC;
+      close(file);
+      unlink(inNative.constData());
+      return false;
+    }
+    at += written;
+    left -= written;
+  }
+  if (close(file) != 0) {
+    outError = errno;
+    unlink(inNative.constData());
+    return false;
+  }
+  return true;
+}
+
+// A new extraction folder in the temporary folder, made for the user alone at once, under a name nobody can
+// foretell (mkdtemp), and listed and owned (GRVXSmartPathName) before anything goes into it; null, with
+// ioProblem set and nothing left behind, when it cannot be made or listed.
+GSendricorUtils::ExtractionFolder MakeExtractionFolder(Problem& ioProblem) {
+  const GPathName temporary = GFileSystem::GetSpecialFolder(kTemporaryFolder);
+  QByteArray pattern = NativeOf(temporary);
+  if (!pattern.endsWith('/'))
+    pattern += '/';
+  pattern += "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ioProblem.Set(Problem::kNotWritten, temporary, errno);
+    return nullptr;
+  }
+  const GPathName folder = QtText::ToPathName(QFile::decodeName(pattern));
   try {
-    owner = std::make_unique<GRVXSmartPathName>(folder);
+    return std::make_unique<GRVXSmartPathName>(folder);
   } catch (...) {
-    GRVXSmartPathName::DeletePath(folder);
+    rmdir(pattern.constData());
     throw;
   }
-  GFileSystem::SetPermissions(folder, GFileSystem::kGroup | GFileSystem::kOthers, false, false, false);
-  if (!QDir(QtText::FromPathName(folder))
-           .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-    return nullptr;
-  return owner;
+}
+
+// A package read for one extraction: its first preset ("PrinterFiles/" file entry) whose data reads whole, and,
+// when asked for, its project settings; only whole, verified data is taken.
+struct PackageRead {
+  QString mPrinterName;
+  QByteArray mPrinterData;
+  QByteArray mSettings;
+  bool HasPrinterFile() const { return !mPrinterName.isEmpty(); }
+};
+
+// Whether the entry's name is a relative path without a "." or ".." element ('\' separates too, as the reader
+// takes it): only such a name says where the entry is extracted ("PrinterFiles/../f" would leave "PrinterFiles/").
+bool HasPlainElements(const QString& inName) {
+  const QStringList elements = QString(inName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  return !elements.first().isEmpty() && !elements.contains(QLatin1String(".")) &&
+         !elements.contains(QLatin1String(".."));
+}
+
+// A folder entry ("PrinterFiles/" itself, which zip -r lists before the files in it) is never the printer file.
+bool IsPrinterFile(const Vorlund::ZipArchive& inArchive) {
+  return inArchive.CurrentName().contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder)) &&
+         HasPlainElements(inArchive.CurrentName()) && !inArchive.CurrentIsFolder();
+}
+
+bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
+  return inArchive.CurrentName() == QLatin1String(GSendricorUtils::kProjectSettingsName) &&
+         !inArchive.CurrentIsFolder();
+}
+
+// Reads the package inPackage: its preset and, with inWithSettings, its settings (the walk ends once it has
+// what it looks for). False, with ioProblem set, when no preset reads: the package is missing, cannot be opened,
+// its presets are refused by the password (or there is none) or are damaged, or it has none.
+bool ReadPackage(const GPathName& inPackage, bool inWithSettings, PackageRead& outRead, Problem& ioProblem) {
+  struct stat info;
+  if (inPackage.IsEmpty() || lstat(NativeOf(inPackage).constData(), &info) != 0) {
+    ioProblem.Set(inPackage.IsEmpty() || errno == ENOENT || errno == ENOTDIR ? Problem::kMissing : Problem::kDamaged,
+                  inPackage);
+    return false;
+  }
+  const PackagePassword password;
+  Vorlund::ZipArchive archive(QtText::FromPathName(inPackage));
+  if (archive.StartIterate() <= 0) {
+    ioProblem.Set(Problem::kDamaged, inPackage);
+    return false;
+  }
+  bool refused = false;
+  for (; !archive.AtEnd() && (!outRead.HasPrinterFile() || (inWithSettings && outRead.mSettings.isEmpty()));
+       archive.Next()) {
+    if (inWithSettings && IsProjectSettings(archive)) {
+      bool whole = false;
+      const QByteArray data = archive.ExtractCurrentToMemory(password.Get(), &whole);
+      if (whole && outRead.mSettings.isEmpty())
+        outRead.mSettings = data;
+      continue;
+    }
+    // The first preset that reads whole is the one; later entries cannot take its place.
+    if (outRead.HasPrinterFile() || !IsPrinterFile(archive))
+      continue;
+    bool whole = false;
+    const QByteArray data = archive.ExtractCurrentToMemory(password.Get(), &whole);
+    if (whole) {
+      outRead.mPrinterName = archive.CurrentName();
+      outRead.mPrinterData = data;
+      continue;
+    }
+    refused = refused || archive.CurrentRefusesPassword(password.Get());
+  }
+  if (outRead.HasPrinterFile())
+    return true;
+  if (refused)
+    ioProblem.Set(Problem::kNotDecrypted, inPackage);
+  else if (ioProblem.mKind == Problem::kNone)
+    ioProblem.Set(Problem::kUnknown, inPackage);
+  return false;
+}
+
+// Writes the preset of inRead into a new extraction folder, at its entry's name below the folder (the folders on
+// the way made for the user alone); outPrinterFile names it and outFolder receives the folder's owner. False,
+// with ioProblem set and the folder gone again, when it cannot be written.
+bool WritePrinterFile(const PackageRead& inRead, GPathName& outPrinterFile,
+                      GSendricorUtils::ExtractionFolder& outFolder, Problem& ioProblem) {
+  GSendricorUtils::ExtractionFolder owner = MakeExtractionFolder(ioProblem);
+  if (owner == nullptr)
+    return false;
+  const GPathName& folder = owner->GetPathName();
+  const QString relative = QString(inRead.mPrinterName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QStringList elements = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  // Nobody else can enter the new folder, so the folders below it are made, not checked.
+  QByteArray path = NativeOf(folder);
+  for (int index = 0; index + 1 < elements.size(); ++index) {
+    path += '/' + QFile::encodeName(elements[index]);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+      ioProblem.Set(Problem::kNotWritten, QtText::ToPathName(QFile::decodeName(path)).GetParent(), errno);
+      return false;
+    }
+  }
+  path += '/' + QFile::encodeName(elements.last());
+  int error = 0;
+  if (!WriteNewFile(path, inRead.mPrinterData, error)) {
+    ioProblem.Set(Problem::kNotWritten, QtText::ToPathName(QFile::decodeName(path)).GetParent(), error);
+    return false;
+  }
+  outPrinterFile = QtText::ToPathName(QFile::decodeName(path));
+  outFolder = std::move(owner);
+  return true;
 }
 
 // The first element of a relative path.
@@ -132,62 +334,6 @@ bool ReadSettings(const QByteArray& inBytes, GPrefModule& ioSettings) {
   return true;
 }
 
-// A package opened for one extraction: the password built from its setting, a new extraction folder made and
-// the archive on its first entry. IsOpen is false when any of them failed. The folder goes with the package
-// unless its owner is taken (TakeFolder).
-class OpenedPackage {
-public:
-  explicit OpenedPackage(const GPathName& inPackage) : mArchive(QtText::FromPathName(inPackage)) {
-    if (mPassword.IsEmpty())
-      return;
-    mOwner = MakeExtractionFolder();
-    if (mOwner == nullptr)
-      return;
-    mFolder = mOwner->GetPathName();
-    mTarget = QtText::FromPathName(mFolder);
-    mOpen = mArchive.StartIterate() > 0;
-  }
-
-  bool IsOpen() const { return mOpen; }
-  GSendricorUtils::ExtractionFolder TakeFolder() { return std::move(mOwner); }
-  Vorlund::ZipArchive& Archive() { return mArchive; }
-  const QString& Password() const { return mPassword.Get(); }
-  // Extracts the current entry into the extraction folder.
-  bool ExtractCurrent() { return mArchive.ExtractCurrent(mTarget, mPassword.Get(), 0); }
-  // Where the entry inName was extracted.
-  GPathName ExtractedPath(const QString& inName) const {
-    const QString relative = QDir::cleanPath(QString(inName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    return GPathName(mFolder, QtText::ToPathName(relative));
-  }
-
-private:
-  const PackagePassword mPassword;
-  GSendricorUtils::ExtractionFolder mOwner;
-  GPathName mFolder;
-  QString mTarget;
-  Vorlund::ZipArchive mArchive;
-  bool mOpen = false;
-};
-
-// Whether the entry's name is a relative path without a "." or ".." element ('\' separates too, as the reader
-// takes it): only such a name says where the entry is extracted ("PrinterFiles/../f" would leave "PrinterFiles/").
-bool HasPlainElements(const QString& inName) {
-  const QStringList elements = QString(inName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-  return !elements.first().isEmpty() && !elements.contains(QLatin1String(".")) &&
-         !elements.contains(QLatin1String(".."));
-}
-
-// A folder entry ("PrinterFiles/" itself, which zip -r lists before the files in it) is never the printer file.
-bool IsPrinterFile(const Vorlund::ZipArchive& inArchive) {
-  return inArchive.CurrentName().contains(QLatin1String(GSendricorUtils::kPrinterFilesFolder)) &&
-         HasPlainElements(inArchive.CurrentName()) && !inArchive.CurrentIsFolder();
-}
-
-bool IsProjectSettings(const Vorlund::ZipArchive& inArchive) {
-  return inArchive.CurrentName() == QLatin1String(GSendricorUtils::kProjectSettingsName) &&
-         !inArchive.CurrentIsFolder();
-}
-
 // Makes the folder inNative when it is missing and checks that it is a real folder of this user, for this user
 // alone.
 bool MakeOwnFolder(const QByteArray& inNative) {
@@ -202,52 +348,73 @@ bool MakeOwnFolder(const QByteArray& inNative) {
   return chmod(inNative.constData(), info.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)) == 0;
 }
 
-// The package's first printer file that extracts, with its folder's owner; a framework exception passes on.
-bool ExtractFirstPrinterFile(const GPathName& inPackage, GPathName& outPrinterFile,
-                             GSendricorUtils::ExtractionFolder& outFolder) {
-  OpenedPackage package(inPackage);
-  if (!package.IsOpen())
-    return false;
-  Vorlund::ZipArchive& archive = package.Archive();
-  for (; !archive.AtEnd(); archive.Next()) {
-    if (IsPrinterFile(archive) && package.ExtractCurrent()) {
-      outPrinterFile = package.ExtractedPath(archive.CurrentName());
-      outFolder = package.TakeFolder();
-      return true;
-    }
-  }
-  return false;
+// The package's first printer file that reads, written into a new extraction folder, and with inSettings its
+// settings copied into *inSettings; a framework exception passes on. True only when everything asked for was
+// obtained; the printer file is handed out even when the settings fail, and the settings are copied even without
+// a printer file.
+bool Extract(const GPathName& inPackage, GPathName& outPrinterFile, GSendricorUtils::ExtractionFolder& outFolder,
+             GPrefModule* inSettings, Problem& ioProblem) {
+  PackageRead read;
+  const bool found = ReadPackage(inPackage, inSettings != nullptr, read, ioProblem);
+  const bool written = found && WritePrinterFile(read, outPrinterFile, outFolder, ioProblem);
+  if (inSettings == nullptr)
+    return written;
+  // Settings that were read count even without a preset.
+  const bool haveSettings = !read.mSettings.isEmpty() && ReadSettings(read.mSettings, *inSettings);
+  return written && haveSettings;
 }
 
-// The package's first printer file that extracts, with its folder's owner, and its settings; a framework
-// exception passes on.
-bool ExtractFirstPrinterFileAndSettings(const GPathName& inPackage, GPathName& outPrinterFile,
-                                        GSendricorUtils::ExtractionFolder& outFolder, GPrefModule& ioSettings) {
-  OpenedPackage package(inPackage);
-  if (!package.IsOpen())
-    return false;
-  Vorlund::ZipArchive& archive = package.Archive();
-  QString printerName;
-  QByteArray settings;
-  for (; !archive.AtEnd() && (printerName.isEmpty() || settings.isEmpty()); archive.Next()) {
-    if (IsProjectSettings(archive)) {
-      // Only whole, verified data counts: a part or bytes that fail their checksum are no settings.
-      bool whole = false;
-      const QByteArray data = archive.ExtractCurrentToMemory(package.Password(), &whole);
-      if (whole && settings.isEmpty())
-        settings = data;
-      continue;
+// The Sendricor's printer file, extracted; false, with ioProblem set, for an empty or unknown name and what
+// Extract refuses.
+bool GetPrinterFileOf(const GString& inName, GPathName& outPrinterFile, GSendricorUtils::ExtractionFolder& outFolder,
+                      Problem& ioProblem) {
+  outFolder.reset();
+  bool found = false;
+  GConsumeError("a registry that cannot be read names no package", [&] {
+    GPPRegistryEntry entry;
+    if (!FindEntry(inName, entry)) {
+      ioProblem.Set(Problem::kUnknown, GPathName());
+      return;
     }
-    // The first printer file that extracts is the one; later entries cannot take its place.
-    if (printerName.isEmpty() && IsPrinterFile(archive) && package.ExtractCurrent())
-      printerName = archive.CurrentName();
-  }
-  if (!printerName.isEmpty()) {
-    outPrinterFile = package.ExtractedPath(printerName);
-    outFolder = package.TakeFolder();
-  }
-  const bool haveSettings = !settings.isEmpty() && ReadSettings(settings, ioSettings);
-  return !printerName.isEmpty() && haveSettings;
+    found = Extract(entry.ContextFilePath, outPrinterFile, outFolder, nullptr, ioProblem);
+  });
+  return found;
+}
+
+// The Sendricor's printer file read into outBytes, nothing written; false, with ioProblem set, for an empty or
+// unknown name and a package that yields none.
+bool ReadPrinterFileOf(const GString& inName, std::string& outBytes, Problem& ioProblem) {
+  bool found = false;
+  GConsumeError("a registry or a package that cannot be read gives no printer file", [&] {
+    GPPRegistryEntry entry;
+    if (!FindEntry(inName, entry)) {
+      ioProblem.Set(Problem::kUnknown, GPathName());
+      return;
+    }
+    PackageRead read;
+    if (!ReadPackage(entry.ContextFilePath, false, read, ioProblem))
+      return;
+    outBytes.assign(read.mPrinterData.constData(), static_cast<size_t>(read.mPrinterData.size()));
+    read.mPrinterData.fill('\0');
+    found = true;
+  });
+  return found;
+}
+
+// The package's stamp as a text: its path, identity, size and times; false when nothing is at the path. Empty
+// when the stamp is too recent to prove that a later write changed the package.
+bool PackageStamp(const GPathName& inPackage, GString& outStamp) {
+  GFileStamp stamp;
+  if (inPackage.IsEmpty() || !GFileStamp::Take(inPackage, stamp) || !stamp.mExists)
+    return false;
+  outStamp.Clear();
+  if (stamp.IsTooRecent())
+    return true;
+  const std::string text = std::to_string(stamp.mDevice) + ":" + std::to_string(stamp.mInode) + ":" +
+                           std::to_string(stamp.mSize) + ":" + std::to_string(stamp.mModified) + ":" +
+                           std::to_string(stamp.mChanged) + ":";
+  outStamp = GString(text.c_str()) + inPackage.GetPathString();
+  return true;
 }
 
 // The cache root's path text, computed on the first call that succeeds; kept as plain text so that nothing of the
@@ -351,19 +518,43 @@ GString GSendricorUtils::MakeSafeFolderName(const GString& inName) {
 }
 
 bool GSendricorUtils::GetPrinterFile(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder) {
-  outFolder.reset();
+  Problem problem;
+  return GetPrinterFileOf(inName, outPrinterFile, outFolder, problem);
+}
+
+bool GSendricorUtils::CanGetPrinterFile(const GString& inName, GString* outProblem) {
+  GPathName printerFile;
+  ExtractionFolder folder;
+  Problem problem;
+  if (GetPrinterFileOf(inName, printerFile, folder, problem))
+    return true;
+  if (outProblem != nullptr)
+    *outProblem = DescribeProblem(inName, problem);
+  return false;
+}
+
+bool GSendricorUtils::GetPresetVersion(const GString& inName, GString& outVersion) {
   bool found = false;
   GConsumeError("a registry that cannot be read names no package", [&] {
     GPPRegistryEntry entry;
-    found = FindEntry(inName, entry) && ExtractPrinterFile(entry.ContextFilePath, outPrinterFile, outFolder);
+    found = FindEntry(inName, entry) && PackageStamp(entry.ContextFilePath, outVersion);
   });
   return found;
 }
 
-bool GSendricorUtils::CanGetPrinterFile(const GString& inName) {
-  GPathName printerFile;
-  ExtractionFolder folder;
-  return GetPrinterFile(inName, printerFile, folder);
+bool GSendricorUtils::ReadPrinterFile(const GString& inName, std::string& outBytes) {
+  Problem problem;
+  return ReadPrinterFileOf(inName, outBytes, problem);
+}
+
+bool GSendricorUtils::CanReadPrinterFile(const GString& inName, GString* outProblem) {
+  std::string bytes;
+  Problem problem;
+  const bool read = ReadPrinterFileOf(inName, bytes, problem);
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  if (!read && outProblem != nullptr)
+    *outProblem = DescribeProblem(inName, problem);
+  return read;
 }
 
 bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinterFile, ExtractionFolder& outFolder,
@@ -375,7 +566,8 @@ bool GSendricorUtils::LoadSendricor(const GString& inName, GPathName& outPrinter
     GPPRegistryEntry entry;
     if (!FindEntry(inName, entry))
       return;
-    const bool extracted = ExtractPrinterFileAndSettings(entry.ContextFilePath, outPrinterFile, outFolder, ioSettings);
+    Problem problem;
+    const bool extracted = Extract(entry.ContextFilePath, outPrinterFile, outFolder, &ioSettings, problem);
     outCacheNumber = GetCacheNumber(entry.ApplicationPath);
     loaded = extracted;
   });
@@ -386,8 +578,10 @@ bool GSendricorUtils::ExtractPrinterFile(const GPathName& inPackage, GPathName& 
                                          ExtractionFolder& outFolder) {
   outFolder.reset();
   bool extracted = false;
-  GConsumeError("a package whose folders cannot be made yields nothing, as one that cannot be opened",
-                [&] { extracted = ExtractFirstPrinterFile(inPackage, outPrinterFile, outFolder); });
+  GConsumeError("a package whose folders cannot be made yields nothing, as one that cannot be opened", [&] {
+    Problem problem;
+    extracted = Extract(inPackage, outPrinterFile, outFolder, nullptr, problem);
+  });
   return extracted;
 }
 
@@ -396,7 +590,8 @@ bool GSendricorUtils::ExtractPrinterFileAndSettings(const GPathName& inPackage, 
   outFolder.reset();
   bool extracted = false;
   GConsumeError("a package whose folders cannot be made or whose settings do not read yields no Sendricor", [&] {
-    extracted = ExtractFirstPrinterFileAndSettings(inPackage, outPrinterFile, outFolder, ioSettings);
+    Problem problem;
+    extracted = Extract(inPackage, outPrinterFile, outFolder, &ioSettings, problem);
   });
   return extracted;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GHashMap.h"
 #include "core/GPrefs.h"
 #include "core/GUTF8Text.h"
 #include "plugin/GSendricorUtils.h"
@@ -12,14 +13,6 @@ namespace {
 GBuffer SectionOf(const GString& inSettingsID) {
   const std::string bytes = GUTF8Text::ToUtf8(inSettingsID);
   return GBuffer(bytes.data(), static_cast<i32>(bytes.size()));
-}
-
-bool Contains(const GArray<GBuffer>& inIDs, const GBuffer& inName) {
-  for (i32 index = 0; index < inIDs.mCount; ++index) {
-    if (inIDs[index] == inName)
-      return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -60,13 +53,17 @@ void GCSPUSettings::PurgeStaleEntries() {
 }
 
 void GCSPUSettings::PurgeStaleEntries(const GArray<GBuffer>& inLiveIDs) {
+  GHashMap<GBuffer, bool> live;
+  for (i32 index = 0; index < inLiveIDs.mCount; ++index)
+    live.Insert(inLiveIDs[index], true);
   GArray<GBuffer> sections;
   GPrefs::GetSectionsAtLevel(GPrefs::kDefaultLevel, sections);
   for (i32 index = 0; index < sections.mCount; ++index) {
     const GBuffer& section = sections[index];
     if (!GPrefs::HasKeyAtLevel(GPrefs::kDefaultLevel, section, kIncludeFilePackageCheckedKey))
       continue;
-    if (!Contains(inLiveIDs, section))
+    i32 slot = 0;
+    if (live.Find(section, slot) < 0)
       GPrefs::RemoveSectionAtLevel(GPrefs::kDefaultLevel, section);
   }
 }

@@ -369,16 +369,18 @@ QFile::Permissions ZipArchive::ModeToPermissions(quint32 inExternalAttributes, q
   return permissions | PermissionsOfMode(inExtraModeBits >> 16);
 }
 
-bool ZipArchive::CheckPassword(const QByteArray& inPassword) {
+bool ZipArchive::CheckPassword(const QByteArray& inPassword) { return TestPassword(inPassword) == kPasswordFits; }
+
+ZipArchive::PasswordTest ZipArchive::TestPassword(const QByteArray& inPassword) {
   int method = 0;
   int level = 0;
   if (unzOpenCurrentFile2(mHandle, &method, &level, 1) != UNZ_OK)
-    return false;
+    return kHeaderUnreadable;
   unsigned char header[ZipCryptoKeys::kHeaderSize];
   const int read = unzReadCurrentFile(mHandle, header, sizeof header);
   unzCloseCurrentFile(mHandle);
   if (read != ZipCryptoKeys::kHeaderSize)
-    return false;
+    return kHeaderUnreadable;
   ZipCryptoKeys keys(inPassword);
   unsigned char check = 0;
   for (unsigned char byte : header)
@@ -386,7 +388,16 @@ bool ZipArchive::CheckPassword(const QByteArray& inPassword) {
   // An entry whose sizes and checksum follow its data is checked against the high byte of its modification time.
   const unsigned long expected =
       (mInfo->flag & kDataDescriptorFlag) != 0 ? (mInfo->dosDate >> 8) & 0xFF : (mInfo->crc >> 24) & 0xFF;
-  return check == expected;
+  return check == expected ? kPasswordFits : kPasswordRefused;
+}
+
+bool ZipArchive::CurrentRefusesPassword(const QString& inPassword) {
+  if (mHandle == nullptr || AtEnd() || mCurrentName.isNull() || (mInfo->flag & kEncryptedFlag) == 0)
+    return false;
+  if (inPassword.isEmpty())
+    return true;
+  const PasswordBytes password(inPassword);
+  return TestPassword(password.Get()) == kPasswordRefused;
 }
 
 bool ZipArchive::OpenCurrentEntry(const QString& inPassword) {

@@ -1,7 +1,9 @@
 // The plug-in deliverable in real processes: the built bundle Sendric_RU2021.aip, loaded by the stand-in host
 // program from start-up to shutdown, with the stand-in Printer Processor running for the export; what the
 // package extractions leave in /tmp after exports that succeed, fail or are cancelled, after a stop, and after a
-// host killed in the middle of an export; and the link under faults: a full mailbox, a lock that is never
+// host killed in the middle of an export; two hosts of one user at once, entries of the purge list that the
+// plug-in did not make, the rights of the preset copy, another user at the extraction folders, and the message of
+// each reason a package gives no preset; and the link under faults: a full mailbox, a lock that is never
 // released, a directory of another user, the objects' modes.
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,13 +12,17 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,12 +94,14 @@ protected:
   // user when inAsOtherUser.
   testsupport::ChildProcess StartHost(std::vector<std::string> inArguments, const std::string& inReport,
                                       bool inAsOtherUser = false) const {
-    return StartHostAs(std::move(inArguments), inReport, inAsOtherUser ? &ipctest::BecomeOtherUser : nullptr);
+    return StartHostAfter(std::move(inArguments), inReport,
+                          [inAsOtherUser] { return !inAsOtherUser || ipctest::BecomeOtherUser(); });
   }
 
-  // StartHost, the child becoming another user through inBecome (when given) before the program starts.
-  testsupport::ChildProcess StartHostAs(std::vector<std::string> inArguments, const std::string& inReport,
-                                        const std::function<bool()>& inBecome) const {
+  // StartHost with inPrepare run in the child before the program starts; the child ends with 125 when it returns
+  // false.
+  testsupport::ChildProcess StartHostAfter(std::vector<std::string> inArguments, const std::string& inReport,
+                                           const std::function<bool()>& inPrepare) const {
     inArguments.insert(inArguments.begin(), AIHOST_PROGRAM);
     inArguments.push_back(kBundle);
     std::vector<std::string> environment;
@@ -116,8 +124,8 @@ protected:
       const int report = open(inReport.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (report < 0 || dup2(report, 1) < 0 || dup2(report, 2) < 0)
         return 126;
-      if (inBecome && !inBecome())
-        return 126;
+      if (!inPrepare())
+        return 125;
       execve(argv[0], argv.data(), envp.data());
       return 127;
     });
@@ -942,7 +950,7 @@ TEST_P(PluginExportPlantedUserFolder, IsRefusedNamingTheFolderAndWhyAndNothingIs
   const char* language = std::getenv("LANGUAGE");
   const std::string previous = language != nullptr ? language : "";
   setenv("LANGUAGE", row.mLanguage, 1);
-  testsupport::ChildProcess host = StartHostAs(arguments, report, [&user] { return user.Become(); });
+  testsupport::ChildProcess host = StartHostAfter(arguments, report, [&user] { return user.Become(); });
   if (language != nullptr)
     setenv("LANGUAGE", previous.c_str(), 1);
   else
@@ -1319,5 +1327,375 @@ TEST_F(PluginExportTest, ASwitchFileThatOthersMayWriteIsIgnoredWithOneLine) {
   EXPECT_EQ(result.mErr.find(line), result.mErr.rfind(line)) << result.mErr;
   RemoveWrittenPDF(WrittenPDF(result.mOut));
 }
+
+// Waits until the host writing inReport holds its export dialog.
+bool WaitForHolding(const std::string& inReport) {
+  return testsupport::WaitUntil(
+      [&] { return ppstandin_test::ReadFile(inReport).find("  holding ") != std::string::npos; }, milliseconds(60000));
+}
+
+std::string SettingsFolderIn(const std::string& inHome) {
+  return inHome + "/Library/Application Support/Adobe/Adobe PDF/Settings";
+}
+
+// Two hosts of one user at once: the first holds its export dialog (its extraction and its preset copy listed)
+// while the second starts, exports and ends; what the first listed is not the second's to purge, so the first
+// then exports all the same.
+TEST_F(PluginExportTest, AHostThatStartsAndEndsBesideAnotherLeavesTheOthersFilesAlone) {
+  const std::string report = mLogFolder.File("first.out");
+  const std::string go = mLogFolder.File("go");
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.insert(arguments.end(), {"--hold-dialog", go});
+  testsupport::ChildProcess first = StartHost(arguments, report);
+  ASSERT_TRUE(WaitForHolding(report)) << ppstandin_test::ReadFile(report);
+  const std::vector<std::string> copies = FilesStartingWith(SettingsFolderIn(mHome.GetPath()), "Vorlund_Sendricor_PDF");
+  ASSERT_EQ(copies.size(), 1u) << "the first host's preset copy";
+
+  const CommandResult second = Export("2");
+  ASSERT_EQ(second.mExit, 0) << second.mOut << second.mErr;
+  EXPECT_EQ(second.mOut.find("  message "), std::string::npos) << second.mOut;
+  EXPECT_EQ(FilesStartingWith(SettingsFolderIn(mHome.GetPath()), "Vorlund_Sendricor_PDF"), copies)
+      << "the second host took its own copy away, and only that";
+
+  std::fclose(std::fopen(go.c_str(), "w"));
+  ASSERT_EQ(first.Wait(), 0) << ppstandin_test::ReadFile(report);
+  const std::string output = ppstandin_test::ReadFile(report);
+  EXPECT_NE(output.find("  answered \"Export to Sendricor\" with OK\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("  message "), std::string::npos) << output;
+  const std::string pdf = WrittenPDF(output);
+  ASSERT_FALSE(pdf.empty()) << output;
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 2));
+  EXPECT_EQ(JobFields(1).at("JobPath"), pdf);
+  EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
+  RemoveWrittenPDF(pdf);
+  RemoveWrittenPDF(WrittenPDF(second.mOut));
+}
+
+// The plug-in's preferences file under inHome as the plug-in writes it, holding only the section
+// "SmartFileList" with inEntries (key and value).
+void WriteSmartFileList(const std::string& inHome, const std::vector<std::pair<std::string, std::string>>& inEntries) {
+  std::string text = "#BEGINPREFS\r\r\"SmartFileList\"\r#BEGINDICT\r";
+  for (const auto& [key, value] : inEntries)
+    text += "\"" + key + "\" \"" + value + "\"\r";
+  text += "#ENDDICT\r\r#ENDPREFS\r";
+  const std::string folder = inHome + kPrefsFolder;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/SendricPlugins.pref", std::ios::binary) << "\xFF\xFE" + Wide(text);
+  chmod((folder + "/SendricPlugins.pref").c_str(), 0600);
+}
+
+// A folder in /tmp as the plug-in's extractions are (its preset in PrinterFiles), made by the test.
+std::string MakeExtractionLikeFolder(const std::string& inPresetName) {
+  char folder[] = "/tmp/XXXXXX";
+  if (mkdtemp(folder) == nullptr)
+    return std::string();
+  std::filesystem::create_directories(std::string(folder) + "/PrinterFiles");
+  std::ofstream(std::string(folder) + "/PrinterFiles/" + inPresetName) << "<< >> setdistillerparams";
+  return folder;
+}
+
+// The record of an owner that ended, naming the item at inPath as it is now, as the plug-in writes the owner of
+// what it lists: a forged entry that nothing but the item itself tells from the plug-in's own.
+std::string EndedOwnerOf(const std::string& inPath) {
+  struct statx info {};
+  if (statx(AT_FDCWD, inPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+    return std::string();
+  const i64 birth = (info.stx_mask & STATX_BTIME) != 0
+                        ? static_cast<i64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec
+                        : 0;
+  return std::to_string(testsupport::MakeDeadPid()) + " ended-run " +
+         std::to_string(makedev(info.stx_dev_major, info.stx_dev_minor)) + " " + std::to_string(info.stx_ino) + " " +
+         std::to_string(birth);
+}
+
+// A folder written into "SmartFileList" by hand, shaped as the plug-in's extractions are: nothing says the
+// plug-in made it, so a start leaves it and drops the entry.
+TEST_F(PluginExportTest, AFolderListedByHandIsNotDeleted) {
+  const std::string folder = MakeExtractionLikeFolder(mPresetName);
+  ASSERT_FALSE(folder.empty());
+  WriteSmartFileList(mHome.GetPath(), {{"MaxCount", "1"}, {"FilePathName_1", folder}});
+  const CommandResult result = RunHost({"--document", AIHOST_SAMPLE_DOCUMENT, "--no-window"});
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_TRUE(IsFile(folder + "/PrinterFiles/" + mPresetName));
+  EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
+  std::filesystem::remove_all(folder);
+}
+
+// Entries naming what another user owns, with owners that ended and the items' identities as they are: a folder
+// of that user's PDFs below /tmp/<login>/Proof and a folder in /tmp shaped as an extraction. The host runs as
+// root, who could delete them, and deletes neither.
+TEST_F(PluginExportTest, WhatAnotherUserOwnsIsNotDeletedWhateverTheListSays) {
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << ipctest::kNeedsRoot;
+  const std::string victim = mLogFolder.GetPath() + "/victim";
+  const std::string proof = victim + "/Proof/1";
+  std::filesystem::create_directories(proof);
+  std::ofstream(proof + "/Sample.pdf") << "%PDF-1.4";
+  const std::string extraction = MakeExtractionLikeFolder(mPresetName);
+  ASSERT_FALSE(extraction.empty());
+  for (const std::string& item : {victim, victim + "/Proof", proof, proof + "/Sample.pdf", extraction,
+                                  extraction + "/PrinterFiles", extraction + "/PrinterFiles/" + mPresetName})
+    ASSERT_EQ(lchown(item.c_str(), ipctest::kOtherUser, ipctest::kOtherUser), 0) << item;
+  WriteSmartFileList(mHome.GetPath(), {{"MaxCount", "2"},
+                                       {"FilePathName_1", proof},
+                                       {"FilePathOwner_1", EndedOwnerOf(proof)},
+                                       {"FilePathName_2", extraction},
+                                       {"FilePathOwner_2", EndedOwnerOf(extraction)}});
+  const CommandResult result = RunHost({"--document", AIHOST_SAMPLE_DOCUMENT, "--no-window"});
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_TRUE(IsFile(proof + "/Sample.pdf"));
+  EXPECT_TRUE(IsFile(extraction + "/PrinterFiles/" + mPresetName));
+  EXPECT_EQ(Prefs().find(Wide("FilePathName_")), std::string::npos) << "still listed";
+  std::filesystem::remove_all(extraction);
+}
+
+// Under umask 0 the preset copy is the user's alone, in a settings folder that group and others cannot write;
+// the host reads it all the same (the export goes through).
+TEST_F(PluginExportTest, ThePresetCopyIsTheUsersAloneWhateverTheUmask) {
+  const std::string report = mLogFolder.File("host.out");
+  const std::string go = mLogFolder.File("go");
+  std::vector<std::string> arguments = ExportArguments();
+  arguments.insert(arguments.end(), {"--hold-dialog", go});
+  const mode_t was = umask(0);
+  testsupport::ChildProcess host = StartHost(arguments, report);
+  umask(was);
+  ASSERT_TRUE(WaitForHolding(report)) << ppstandin_test::ReadFile(report);
+  const std::string settings = SettingsFolderIn(mHome.GetPath());
+  for (const std::string& folder : {settings, settings + "/..", settings + "/../.."})
+    EXPECT_EQ(ModeOf(folder) & 022, 0u) << folder << ": mode " << std::oct << ModeOf(folder);
+  const std::vector<std::string> copies = FilesStartingWith(settings, "Vorlund_Sendricor_PDF");
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string copy = settings + "/" + copies[0];
+  EXPECT_EQ(ModeOf(copy) & 077, 0u) << "mode " << std::oct << ModeOf(copy);
+  if (ipctest::CanActAsOtherUser()) {
+    EXPECT_EQ(ipctest::RunAsOtherUser([&] { return open(copy.c_str(), O_RDONLY) < 0 ? 0 : 1; }), 0);
+  }
+
+  std::fclose(std::fopen(go.c_str(), "w"));
+  ASSERT_EQ(host.Wait(), 0) << ppstandin_test::ReadFile(report);
+  const std::string output = ppstandin_test::ReadFile(report);
+  EXPECT_EQ(output.find("  message "), std::string::npos) << output;
+  const std::string pdf = WrittenPDF(output);
+  EXPECT_FALSE(pdf.empty()) << output;
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  RemoveWrittenPDF(pdf);
+}
+
+// Another user watches /tmp and tries to make an entry in every folder that appears there (and again whenever
+// one's mode changes), while the host exports under umask 0: no extraction folder lets it in, and the export
+// goes through. The intruder reports each folder it got into on a pipe.
+TEST_F(PluginExportTest, AnotherUserNeverGetsIntoAnExtractionFolder) {
+  if (!ipctest::CanActAsOtherUser())
+    GTEST_SKIP() << ipctest::kNeedsRoot;
+  const passwd* account = getpwuid(geteuid());
+  const std::string login = account != nullptr ? account->pw_name : std::string();
+  int got[2];
+  int ready[2];
+  ASSERT_EQ(pipe(got), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  testsupport::ChildProcess intruder([&] {
+    if (!ipctest::BecomeOtherUser())
+      return 126;
+    const int watch = inotify_init1(0);
+    if (watch < 0 || inotify_add_watch(watch, kTemporaryFolder, IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0)
+      return 1;
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1)
+      return 1;
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t length = read(watch, events, sizeof(events));
+      if (length <= 0)
+        return 1;
+      for (ssize_t at = 0; at < length;) {
+        const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if ((event->mask & IN_ISDIR) == 0 || event->len == 0 || login == event->name)
+          continue;
+        const std::string folder = std::string(kTemporaryFolder) + "/" + event->name;
+        if (mkdir((folder + "/PrinterFiles").c_str(), 0777) == 0 ||
+            close(open((folder + "/intruder").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)) == 0) {
+          const std::string line = folder + "\n";
+          if (write(got[1], line.data(), line.size()) < 0)
+            return 1;
+        }
+      }
+    }
+  });
+  close(got[1]);
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+  const mode_t was = umask(0);
+  const CommandResult result = Export("1");
+  umask(was);
+  intruder.Signal(SIGKILL);
+  intruder.Wait();
+  std::string entered;
+  char buffer[512];
+  for (ssize_t length; (length = read(got[0], buffer, sizeof(buffer))) > 0;)
+    entered.append(buffer, static_cast<size_t>(length));
+  close(got[0]);
+  close(ready[0]);
+  EXPECT_EQ(entered, "") << "the folders the other user got into";
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  const std::string pdf = WrittenPDF(result.mOut);
+  EXPECT_FALSE(pdf.empty()) << result.mOut;
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  RemoveWrittenPDF(pdf);
+}
+
+// The export extracts the Sendricor's package once, for the dialog's request: the check at OK reads it in memory
+// and the preset table finds its copy current. Counted: the folders made in /tmp during the run (the user's own
+// folder of the PDFs and the host program's own folder aside).
+TEST_F(PluginExportTest, AnExportExtractsThePackageOnce) {
+  const passwd* account = getpwuid(geteuid());
+  ASSERT_NE(account, nullptr);
+  const std::string login = account->pw_name;
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, kTemporaryFolder, IN_CREATE), 0);
+  const CommandResult result = Export("1");
+  std::vector<std::string> made;
+  alignas(inotify_event) char events[8192];
+  for (ssize_t length; (length = read(watch, events, sizeof(events))) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if ((event->mask & IN_ISDIR) != 0 && event->len > 0 && login != event->name &&
+          std::string(event->name).rfind("aihost-", 0) != 0)
+        made.push_back(event->name);
+    }
+  }
+  close(watch);
+  ASSERT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  EXPECT_EQ(result.mOut.find("  message "), std::string::npos) << result.mOut;
+  EXPECT_EQ(made.size(), 1u) << ::testing::PrintToString(made);
+  ASSERT_TRUE(ppstandin_test::WaitForRecords(mLog, 1));
+  RemoveWrittenPDF(WrittenPDF(result.mOut));
+}
+
+// The package of the demonstration Sendricor that the Printer Processor wrote under inHome; empty when there is
+// none.
+std::string PackageIn(const std::string& inHome) {
+  const std::string cache = inHome + "/Library/Application Support/Vorlund/Sendricor/Cache";
+  std::error_code error;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(cache, error)) {
+    if (item.path().filename() == "Proof.zip")
+      return item.path().string();
+  }
+  return std::string();
+}
+
+// In a mount namespace of the calling process's own, /tmp becomes a small memory file system filled to its last
+// byte, with inKeep (a folder below /tmp) mounted back where it was. Root needs only the mount namespace; another
+// user takes a user namespace that maps it to itself. False when the system refuses any step.
+bool WithAFullTemporaryFolder(const std::string& inKeep) {
+  const uid_t user = geteuid();
+  const gid_t group = getegid();
+  if (unshare(user == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    return false;
+  if (user != 0) {
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << user << " " << user << " 1";
+    std::ofstream("/proc/self/gid_map") << group << " " << group << " 1";
+  }
+  const int keep = open(inKeep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (keep < 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", kTemporaryFolder, "tmpfs", 0, "size=256k,mode=1777") != 0)
+    return false;
+  std::error_code error;
+  std::filesystem::create_directories(inKeep, error);
+  if (mount(("/proc/self/fd/" + std::to_string(keep)).c_str(), inKeep.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    return false;
+  close(keep);
+  const int filler = open((std::string(kTemporaryFolder) + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  const std::string block(4096, 'f');
+  while (filler >= 0 && write(filler, block.data(), block.size()) > 0) {
+  }
+  return filler >= 0 && errno == ENOSPC && close(filler) == 0;
+}
+
+// What keeps the Sendricor's preset from the export, and the message that must say so, in the user's language.
+enum class PackageProblem { kMissing, kWrongPassword, kFullTemporaryFolder };
+
+struct PackageProblemRow {
+  const char* name;
+  PackageProblem mProblem;
+  const char* mLanguage;
+  const char* mMessage;  // the start of the message's text ("%p": the package's path)
+  const char* mEnd;      // how the message's line ends ("" when the start says it all)
+};
+
+const PackageProblemRow kPackageProblemRows[] = {
+    {"Missing", PackageProblem::kMissing, "en_US", "The package of the Sendricor Proof is missing: %p", ""},
+    {"MissingInGerman", PackageProblem::kMissing, "de_DE", "Das Paket des Sendricors Proof fehlt: %p", ""},
+    {"MissingInJapanese", PackageProblem::kMissing, "ja_JP",
+     "Sendricor Proof \xE3\x81\xAE\xE3\x83\x91\xE3\x83\x83\xE3\x82\xB1\xE3\x83\xBC\xE3\x82\xB8\xE3"
+     "\x81\x8C\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xEF\xBC\x9A%p",
+     ""},
+    {"WrongPassword", PackageProblem::kWrongPassword, "en_US",
+     "The package of the Sendricor Proof cannot be decrypted with the password of the setting "
+     "Packages/PackageProtection: %p",
+     ""},
+    {"FullTemporaryFolder", PackageProblem::kFullTemporaryFolder, "en_US",
+     "The PDF setting of the Sendricor Proof could not be written to /tmp/", ": No space left on device"},
+};
+
+void PrintTo(const PackageProblemRow& inRow, std::ostream* outStream) { *outStream << inRow.name; }
+
+class PluginPackageProblemTest : public PluginExportTest, public ::testing::WithParamInterface<PackageProblemRow> {
+protected:
+  // The wrong password's Printer Processor protects its packages with a password the plug-in does not have.
+  std::vector<std::string> ProcessorOptions() const override {
+    if (GetParam().mProblem != PackageProblem::kWrongPassword)
+      return {};
+    const std::string defaults = mLogFolder.File("OtherDefaults.prefs");
+    ppstandin_test::WritePackageDefaults(defaults, ppstandin_test::ProtectedForm("not the plug-in's password"));
+    return {"--package-defaults", defaults};
+  }
+};
+
+// Each problem has its own message, naming the Sendricor and where the problem is; the export writes nothing.
+TEST_P(PluginPackageProblemTest, IsToldWithItsOwnMessage) {
+  const PackageProblemRow& row = GetParam();
+  const std::string package = PackageIn(mHome.GetPath());
+  ASSERT_FALSE(package.empty());
+  std::string message = row.mMessage;
+  if (message.find("%p") != std::string::npos)
+    message.replace(message.find("%p"), 2, package);
+  CommandResult result;
+  if (row.mProblem == PackageProblem::kFullTemporaryFolder) {
+    const std::string report = mLogFolder.File("host.out");
+    const std::string home = mHome.GetPath();
+    std::vector<std::string> arguments = ExportArguments();
+    testsupport::ChildProcess host = StartHostAfter(arguments, report, [&] {
+      setenv("LANGUAGE", row.mLanguage, 1);
+      return WithAFullTemporaryFolder(home);
+    });
+    result.mExit = host.Wait();
+    result.mOut = ppstandin_test::ReadFile(report);
+    if (result.mExit == 125) {
+      GTEST_SKIP() << "the system does not let this user mount a small /tmp of its own (mount or user namespace)";
+    }
+  } else {
+    if (row.mProblem == PackageProblem::kMissing) {
+      ASSERT_EQ(std::remove(package.c_str()), 0);
+    }
+    result = Export("1", {{"LANGUAGE", row.mLanguage}});
+  }
+  EXPECT_EQ(result.mExit, 0) << result.mOut << result.mErr;
+  const size_t at = result.mOut.find("\": " + message);
+  ASSERT_NE(at, std::string::npos) << message << "\n" << result.mOut;
+  const std::string line = result.mOut.substr(at, result.mOut.find('\n', at) - at);
+  const std::string end = row.mEnd;
+  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
+  EXPECT_EQ(WrittenPDF(result.mOut), "") << result.mOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PluginPackageProblemTest, ::testing::ValuesIn(kPackageProblemRows),
+                         testsupport::RowName());
 
 }  // namespace

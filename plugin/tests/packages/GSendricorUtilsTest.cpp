@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,7 @@
 #include "core/GSpecialFolderID.h"
 #include "core/GString.h"
 #include "core/GUTF8Text.h"
+#include "module/GCSPUBuiltInStrings.h"
 #include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 #include "plugin/GZipDiagnostics.h"
@@ -474,6 +477,61 @@ TEST_P(GSendricorUtilsPasswords, OnlyTheRightSettingOpensPackages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsPasswords, ::testing::ValuesIn(kPasswordRows), testsupport::RowName());
+
+// What keeps the preset from being had in the package, and the message that says so: the Sendricor's name first,
+// then the package; the check that reads in memory tells the same.
+struct ProblemRow {
+  const char* name;
+  // Spoils the Sendricor "Proof" (its package at inPackage) in its own way.
+  void (*mSpoil)(const std::string& inPackage);
+  const char* mMessage;  // with "%p" for the package's path
+};
+
+const ProblemRow kProblemRows[] = {
+    {"Missing", [](const std::string& inPackage) { std::filesystem::remove(inPackage); },
+     "The package of the Sendricor Proof is missing: %p"},
+    {"Damaged", [](const std::string& inPackage) { std::ofstream(inPackage, std::ios::binary) << "not a zip"; },
+     "The package of the Sendricor Proof cannot be opened or is damaged: %p"},
+    {"WrongPassword", [](const std::string&) { SendricorTest::SetPackagePassword("another password"); },
+     "The package of the Sendricor Proof cannot be decrypted with the password of the setting "
+     "Packages/PackageProtection: %p"},
+};
+
+class GSendricorUtilsProblems : public GSendricorUtilsTest, public ::testing::WithParamInterface<ProblemRow> {};
+
+TEST_P(GSendricorUtilsProblems, EachHasItsMessage) {
+  GCSPUBuiltInStrings::Register();
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  const std::string package = PackageOf("Proof");
+  GetParam().mSpoil(package);
+  std::string expected = GetParam().mMessage;
+  expected.replace(expected.find("%p"), 2, package);
+  GString problem;
+  EXPECT_FALSE(GSendricorUtils::CanGetPrinterFile(GString("Proof"), &problem));
+  EXPECT_EQ(Utf8(problem), expected);
+  EXPECT_EQ(Utf8(problem).find(kPackagePassword), std::string::npos) << "never the password";
+  GString read;
+  EXPECT_FALSE(GSendricorUtils::CanReadPrinterFile(GString("Proof"), &read));
+  EXPECT_EQ(Utf8(read), expected);
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GSendricorUtilsProblems, ::testing::ValuesIn(kProblemRows), testsupport::RowName());
+
+// The message of a write that failed names the folder and the system's reason.
+TEST_F(GSendricorUtilsTest, APresetThatCannotBeWrittenIsToldWithTheFolderAndTheReason) {
+  GCSPUBuiltInStrings::Register();
+  MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));
+  std::ofstream(TemporaryPath() + "/file") << "x";
+  GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(TemporaryPath() + "/file"));
+  GString problem;
+  EXPECT_FALSE(GSendricorUtils::CanGetPrinterFile(GString("Proof"), &problem));
+  EXPECT_TRUE(GSendricorUtils::CanReadPrinterFile(GString("Proof"))) << "a read in memory writes nothing";
+  GFileSystem::SetSpecialFolder(kTemporaryFolder, PathOf(TemporaryPath()));
+  EXPECT_EQ(Utf8(problem), "The PDF setting of the Sendricor Proof could not be written to " + TemporaryPath() +
+                               "/file: " + std::strerror(ENOTDIR));
+  std::filesystem::remove(TemporaryPath() + "/file");
+}
 
 TEST_F(GSendricorUtilsTest, LevelThreeOverridesTheDefaultsFile) {
   MakeSendricors(Sendricor("Proof", PrinterFile("Proof.joboptions")));

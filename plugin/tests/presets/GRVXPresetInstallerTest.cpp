@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include "core/GException.h"
+#include "core/GPrefMemoryModule.h"
+#include "core/GPrefs.h"
 #include "core/GUTF8Text.h"
+#include "module/GCSPUBuiltInStrings.h"
 #include "plugin/GRVXSmartPathName.h"
 #include "plugin/GSendricorUtils.h"
 #include "presets/PresetTestSupport.h"
@@ -92,7 +98,7 @@ TEST_F(GRVXPresetInstallerTest, InstallsAReadOnlyCopyUnderAUniqueName) {
   EXPECT_EQ(SettingsFolder(), std::filesystem::path(copy).parent_path().string());
   EXPECT_TRUE(IsUniqueTargetName(name)) << name;
   EXPECT_EQ("<< /Preset (first) >>", ReadAt(copy));
-  EXPECT_EQ(0500u, ModeAt(copy) & 0700u) << "read and execute for the user, no write";
+  EXPECT_EQ(0500u, ModeAt(copy)) << "read and execute for the user, no write, nothing for group or others";
   EXPECT_EQ(ReadOnlyName(name.substr(0, name.size() - 11)), Utf8(installer->GetPresetName()));
   EXPECT_EQ(copy, Listed("FilePathName_1")) << "owned through the list";
 
@@ -104,7 +110,7 @@ TEST_F(GRVXPresetInstallerTest, InstallsAReadOnlyCopyUnderAUniqueName) {
   // A second install replaces the read-only copy's contents.
   EXPECT_TRUE(installer->Install(Path("other.joboptions")));
   EXPECT_EQ("<< /Preset (second) >>", ReadAt(copy));
-  EXPECT_EQ(0500u, ModeAt(copy) & 0700u);
+  EXPECT_EQ(0500u, ModeAt(copy));
 
   installer.reset();
   EXPECT_FALSE(ExistsAt(copy));
@@ -183,8 +189,25 @@ TEST_P(GRVXPresetInstallerFailure, NeverThrowsAndHandsOutNoName) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GRVXPresetInstallerFailure, testing::ValuesIn(kFailureRows), testsupport::RowName());
 
-// The preset table against a registry of names whose printer files come from a map (a name without one has
-// none; "Unreadable" throws as a damaged package would).
+// Under any umask the copy is the user's alone, and so are the folders closed to writes of others; an existing
+// folder on the way that group or others may write loses that right, one of another user's is refused.
+TEST_F(GRVXPresetInstallerTest, TheCopyAndItsFoldersAreClosedToOthersUnderAnyUmask) {
+  const mode_t was = umask(0);
+  auto open = std::make_unique<GRVXPresetInstaller>(Path("preset.joboptions"));
+  umask(was);
+  EXPECT_EQ(0500u, ModeAt(PosixOf(open->GetInstalledPath())));
+  for (const std::string& folder : {SettingsFolder(), std::filesystem::path(SettingsFolder()).parent_path().string()})
+    EXPECT_EQ(0u, ModeAt(folder) & 022u) << folder;
+  open.reset();
+
+  ASSERT_EQ(0, chmod(SettingsFolder().c_str(), 0777));
+  GRVXPresetInstaller again(Path("preset.joboptions"));
+  EXPECT_TRUE(again.GetError().IsEmpty()) << Utf8(again.GetError());
+  EXPECT_EQ(0755u, ModeAt(SettingsFolder()));
+}
+
+// The preset table against a registry of names whose presets come from a map of files (a name without one has
+// no package; "Unreadable" throws as a damaged package would), each at a version of the test's choosing.
 class GRVXPresetInstallerTable : public GRVXPresetInstallerTest {
 protected:
   void TearDown() override {
@@ -200,29 +223,28 @@ protected:
     GArray<GString> names;
     for (const std::string& name : inNames)
       names.Append(plugintest::Text(name));
-    GRVXPresetInstaller::UpdateTable(
-        mTable, names, [this](const GString& inName, GPathName& outFile, GSendricorUtils::ExtractionFolder& outFolder) {
-          const std::string name = Utf8(inName);
-          if (name == "Unreadable")
-            throw GSimpleException(40052);
-          const auto found = mPrinterFiles.find(name);
-          if (found == mPrinterFiles.end())
-            return false;
-          if (!mExtract) {
-            outFile = Path(found->second);
-            return true;
-          }
-          // As a package's extraction: a copy in an owned folder of its own, which the previous one left already.
-          for (const std::string& folder : mExtractions)
-            EXPECT_FALSE(ExistsAt(folder)) << folder << " outlived its turn";
-          const std::string folder = TemporaryFolder() + "/extraction" + std::to_string(mExtractions.size());
-          std::filesystem::create_directories(folder);
-          std::filesystem::copy_file(Native(found->second), folder + "/" + found->second);
-          mExtractions.push_back(folder);
-          outFolder = std::make_unique<GRVXSmartPathName>(GPathName(folder.c_str()));
-          outFile = GPathName((folder + "/" + found->second).c_str());
-          return true;
-        });
+    GRVXPresetInstaller::PresetSource source;
+    source.mVersion = [this](const GString& inName, GString& outVersion) {
+      const std::string name = Utf8(inName);
+      if (name == "Unreadable")
+        throw GSimpleException(40052);
+      if (mPrinterFiles.count(name) == 0)
+        return false;
+      outVersion = plugintest::Text(mVersions.count(name) != 0 ? mVersions[name] : "1");
+      return true;
+    };
+    source.mRead = [this](const GString& inName, std::string& outBytes) {
+      const std::string name = Utf8(inName);
+      ++mReads[name];
+      if (mOnRead)
+        mOnRead(name);
+      const auto found = mPrinterFiles.find(name);
+      if (found == mPrinterFiles.end() || !Exists(found->second))
+        return false;
+      outBytes = ReadFile(found->second);
+      return true;
+    };
+    GRVXPresetInstaller::UpdateTable(mTable, names, source);
   }
 
   GRVXPresetInstaller* At(const std::string& inName) const { return mTable.Get(plugintest::Text(inName)); }
@@ -230,34 +252,63 @@ protected:
   GRVXPresetInstaller::Table mTable;
   std::map<std::string, std::string> mPrinterFiles = {
       {"Proof", "preset.joboptions"}, {"Press", "other.joboptions"}, {"Web", "preset.joboptions"}};
-  // Whether the printer files come as extractions (mExtractions: the folders made, in order).
-  bool mExtract = false;
-  std::vector<std::string> mExtractions;
+  std::map<std::string, std::string> mVersions;
+  // How often each name's preset was read, and what happens at each read.
+  std::map<std::string, int> mReads;
+  std::function<void(const std::string&)> mOnRead;
 };
 
-// Every extraction goes in the name's own turn: once its new installer has copied it, and at once for a name
-// that keeps its installer or takes over one that never installed anything.
-TEST_F(GRVXPresetInstallerTable, WhatIsExtractedForANameGoesInItsTurn) {
-  BlockSettingsFolder();
-  Update({"Web"});
-  UnblockSettingsFolder();
-  ASSERT_FALSE(At("Web")->WasAttempted());
-  mExtract = true;
-  Update({"Proof", "Press"});
-  Update({"Proof", "Press"});
-  ASSERT_EQ(mExtractions.size(), 4u);
-  for (const std::string& folder : mExtractions)
-    EXPECT_FALSE(ExistsAt(folder)) << folder;
-  EXPECT_TRUE(At("Proof")->GetInstalledPath().IsEmpty()) << "took over the installer that never installed";
-  const std::string copy = PosixOf(At("Press")->GetInstalledPath());
-  EXPECT_EQ(ReadAt(copy), ReadFile("other.joboptions"));
-  // Of everything listed, only the installed copy is still there.
-  std::vector<std::string> listed;
-  for (int number = 1; number <= std::stoi(Listed("MaxCount")); ++number) {
-    if (IsListed("FilePathName_" + std::to_string(number)))
-      listed.push_back(Listed("FilePathName_" + std::to_string(number)));
+// The memory module at the default level, counting its saves.
+class CountingModule : public GPrefMemoryModule {
+public:
+  void Save() override {
+    ++mSaves;
+    GPrefMemoryModule::Save();
   }
-  EXPECT_EQ(listed, std::vector<std::string>{copy});
+  int mSaves = 0;
+};
+
+// A preset is read and written only when the copy in the table is not current: the first pass reads every one, a
+// pass over the same packages reads none, a changed package is read again and written into the same copy, and a
+// copy that changed or went is made again; a version that proves nothing (empty) is read at every pass. The list
+// of copies is saved once for a pass that makes new copies, and not at all for one that makes none.
+TEST_F(GRVXPresetInstallerTable, ReadsOnlyWhatIsNotInstalledAndCurrentWithOneSavePerPass) {
+  auto* counting = new CountingModule;
+  GPrefs::Terminate();
+  GPrefs::RegisterModule(GPrefs::kDefaultLevel, counting, true);
+  std::vector<std::string> names;
+  for (int index = 0; index < 20; ++index) {
+    names.push_back("S" + std::to_string(index));
+    mPrinterFiles[names.back()] = index % 2 == 0 ? "preset.joboptions" : "other.joboptions";
+  }
+  Update(names);
+  EXPECT_EQ(20, mTable.mCount);
+  for (const std::string& name : names)
+    EXPECT_EQ(1, mReads[name]) << name;
+  EXPECT_EQ(1, counting->mSaves) << "one save for the pass";
+  mReads.clear();
+  Update(names);
+  EXPECT_TRUE(mReads.empty()) << "nothing read when everything is current";
+  EXPECT_EQ(1, counting->mSaves) << "nothing to save";
+
+  const std::string changed = PosixOf(At("S0")->GetInstalledPath());
+  mVersions["S0"] = "2";
+  mPrinterFiles["S0"] = "other.joboptions";
+  const std::string edited = PosixOf(At("S1")->GetInstalledPath());
+  ASSERT_EQ(0, chmod(edited.c_str(), 0600));
+  std::ofstream(edited, std::ios::binary | std::ios::app) << " ";
+  const std::string removed = PosixOf(At("S2")->GetInstalledPath());
+  std::filesystem::remove(removed);
+  mVersions["S3"] = "";
+  Update(names);
+  Update(names);
+  EXPECT_EQ(mReads, (std::map<std::string, int>{{"S0", 1}, {"S1", 1}, {"S2", 1}, {"S3", 2}}));
+  EXPECT_EQ(changed, PosixOf(At("S0")->GetInstalledPath())) << "a changed package is written into its copy";
+  EXPECT_EQ(ReadFile("other.joboptions"), ReadAt(changed));
+  EXPECT_EQ(ReadFile("other.joboptions"), ReadAt(edited)) << "an edited copy is written again";
+  EXPECT_NE(removed, PosixOf(At("S2")->GetInstalledPath())) << "a copy that went is made anew";
+  EXPECT_EQ(ReadFile("preset.joboptions"), ReadAt(PosixOf(At("S2")->GetInstalledPath())));
+  EXPECT_EQ(20u, ItemsIn(SettingsFolder()).size());
 }
 
 TEST_F(GRVXPresetInstallerTable, InstallsArrivalsKeepsTheStayingAndDeletesDepartures) {
@@ -270,6 +321,7 @@ TEST_F(GRVXPresetInstallerTable, InstallsArrivalsKeepsTheStayingAndDeletesDepart
   const std::string proofCopy = PosixOf(proof->GetInstalledPath());
   const std::string pressCopy = PosixOf(press->GetInstalledPath());
   EXPECT_FALSE(Utf8(press->GetPresetName()).empty());
+  EXPECT_EQ(ReadFile("other.joboptions"), ReadAt(pressCopy));
 
   Update({"Press", "Web"});
   EXPECT_EQ(2, mTable.mCount);
@@ -285,16 +337,20 @@ TEST_F(GRVXPresetInstallerTable, InstallsArrivalsKeepsTheStayingAndDeletesDepart
   EXPECT_TRUE(ItemsIn(SettingsFolder()).empty());
 }
 
-TEST_F(GRVXPresetInstallerTable, SkipsSendricorsWithoutAPrinterFile) {
+TEST_F(GRVXPresetInstallerTable, SkipsSendricorsWithoutAPreset) {
   Update({"Proof"});
   GRVXPresetInstaller* proof = At("Proof");
-  mPrinterFiles.erase("Proof");
-  Update({"Proof", "NoPackage", "Unreadable", "Press"});
-  EXPECT_EQ(proof, At("Proof")) << "kept while its printer file cannot be had this time";
+  mVersions["Proof"] = "2";
+  mPrinterFiles["Gone"] = "never-extracted.joboptions";
+  std::filesystem::remove(Native("preset.joboptions"));
+  Update({"Proof", "NoPackage", "Unreadable", "Gone", "Press"});
+  EXPECT_EQ(proof, At("Proof")) << "kept while its preset cannot be had this time";
   EXPECT_EQ(nullptr, At("NoPackage"));
   EXPECT_EQ(nullptr, At("Unreadable"));
+  EXPECT_EQ(nullptr, At("Gone"));
   EXPECT_NE(nullptr, At("Press"));
   EXPECT_EQ(2, mTable.mCount);
+  EXPECT_EQ(2u, ItemsIn(SettingsFolder()).size()) << "no copy stays for a name that was skipped";
 }
 
 TEST_F(GRVXPresetInstallerTable, ANewSendricorTakesTheInstallerOfOneThatNeverGotATarget) {
@@ -314,10 +370,20 @@ TEST_F(GRVXPresetInstallerTable, ANewSendricorTakesTheInstallerOfOneThatNeverGot
 }
 
 TEST_F(GRVXPresetInstallerTable, ADepartedSendricorWhoseInstallFailedIsDeleted) {
-  mPrinterFiles["Web"] = "never-extracted.joboptions";
+  GCSPUBuiltInStrings::Register();
+  // The copy is taken away while the preset is read, so that writing it fails.
+  mOnRead = [this](const std::string& inName) {
+    if (inName == "Web")
+      std::filesystem::remove_all(SettingsFolder());
+  };
   Update({"Web"});
   ASSERT_NE(nullptr, At("Web"));
   ASSERT_TRUE(At("Web")->WasAttempted());
+  EXPECT_TRUE(Utf8(At("Web")->GetPresetName()).empty());
+  const std::string error = Utf8(At("Web")->GetError());
+  for (const std::string& part : {std::string("Web"), SettingsFolder(), std::string(std::strerror(ENOENT))})
+    EXPECT_NE(std::string::npos, error.find(part)) << "the Sendricor, the folder and the reason: " << error;
+  mOnRead = nullptr;
   Update({"Proof"});
   EXPECT_EQ(1, mTable.mCount) << "the failed installer is not handed on";
   ASSERT_NE(nullptr, At("Proof"));

@@ -1,13 +1,15 @@
 // GPPRegistry: the Printer Processor's registry of Sendricors, kept in the Printer Processor's preferences file.
 #pragma once
 
+#include <memory>
+
 #include "core/GArray.h"
 #include "core/GBuffer.h"
 #include "core/GHashMap.h"
 #include "core/GPathName.h"
 #include "core/GString.h"
 
-class GPrefSharedFileModule;
+struct GPPRegistrySnapshot;
 
 // One Sendricor's entry as a plain value record. In the registry file an entry is a dictionary text (GDictText)
 // with the keys "ApplicationPath", "ContextFilePath", "IsVirtualPrinter", "IsPlugin", "PDFSettings",
@@ -39,7 +41,12 @@ public:
 // equals it (tested first) or whose "ActorName" equals it (exact text); of several matching entries the first in
 // the section's key order counts. Entries whose text does not read as a dictionary are skipped.
 //
-// Made for one lookup and dropped after it: construction reads the file afresh. Used by one thread.
+// Made for one lookup and dropped after it, as callers do: construction looks at the file's identity, size and
+// times, and reads and parses the file (every entry once) only when they changed since the last read of the
+// process, or when that read was so close to a write that a later one could leave them as they were; otherwise it
+// takes what that read found. So a pass that makes a registry per lookup reads the file once, and the same file
+// changed by the Printer Processor in between is read again. An object is used by one thread; the process's last
+// read is shared under a lock.
 class GPPRegistry {
 public:
   static constexpr const char* kFolderName = "Printer Processor";
@@ -47,9 +54,9 @@ public:
   static constexpr const char* kSectionName = "PrinterProcessorRegistry";
   static constexpr const char* kActorNameKey = "ActorName";
 
-  // Prepares the folder (PrepareFolder, never making the file) and reads the file: a missing or unreadable file
-  // gives an empty registry. A special folder that cannot be resolved, a folder that cannot be made or written
-  // and an item of another user throw as PrepareFolder does.
+  // Prepares the folder (PrepareFolder, never making the file) and reads the file unless it is as the last read
+  // found it: a missing or unreadable file gives an empty registry. A special folder that cannot be resolved, a
+  // folder that cannot be made or written and an item of another user throw as PrepareFolder does.
   GPPRegistry();
   ~GPPRegistry();
   GPPRegistry(const GPPRegistry&) = delete;
@@ -75,9 +82,9 @@ public:
   // Replaces outNames by the names of the entries that read, in key order. True when the section holds at least
   // one key, whether or not a name was added.
   bool GetEntryNames(GArray<GString>& outNames);
-  // Fills outEntry from the first entry that matches inName: paths and flags from their keys (a missing path
-  // is empty, a missing IsVirtualPrinter or IsPlugin false, a missing IsActive true), a missing PDFSettings or
-  // SendricorName leaves the field as it was. False, outEntry untouched, when nothing matches.
+  // Fills outEntry from the first entry that matches inName (found without walking the entries): paths and flags from
+  // their keys (a missing path is empty, a missing IsVirtualPrinter or IsPlugin false, a missing IsActive true), a
+  // missing PDFSettings or SendricorName leaves the field as it was. False, outEntry untouched, when nothing matches.
   bool FindEntry(const GString& inName, GPPRegistryEntry& outEntry);
   // Rewrites the first entry that matches inName: "ActorName" becomes inName and the eight keys take inEntry's
   // values; every other key stays. The file is re-read, changed and written under one exclusive lock, so that
@@ -87,6 +94,9 @@ public:
   // exception.
   bool UpdateEntry(const GString& inName, const GPPRegistryEntry& inEntry);
 
+  // Test access: how many times the process has read the registry file.
+  static u32 GetReadCountForTesting();
+
 private:
-  GPrefSharedFileModule* mModule;
+  std::shared_ptr<const GPPRegistrySnapshot> mSnapshot;
 };

@@ -26,6 +26,11 @@ public:
   virtual i32 GetCurrentProcessID() = 0;
   // Whether a process of any user has the pid inPid; false for pids below 1.
   virtual bool IsProcessRunning(i32 inPid) = 0;
+  // A text that names one run of the process inPid: the same for the process's whole life, and different for any
+  // later process with the same pid (also after a restart of the system), so that a pid written down by a process
+  // that has ended is not taken for a new process that got the pid. False, with outID empty, when no process has
+  // the pid.
+  virtual bool GetProcessRunID(i32 inPid, GString& outID) = 0;
   // The pids of the caller's own user's processes whose parent is inParentPid.
   virtual GArray<i32> GetChildProcessIDs(i32 inParentPid) = 0;
 

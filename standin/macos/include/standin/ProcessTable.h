@@ -33,6 +33,12 @@ bool ReadProcessExecutablePath(int32_t inPid, std::string& outPath);
 // not its process's first thread does not count. False for ids below 1.
 bool IsProcessListed(int32_t inPid);
 
+// A text that names one run of the process inPid: the same for its whole life, and different for any other process
+// that had or will have the pid, also after the system restarts (the system's boot id and the process's start
+// time in clock ticks after the boot). False, with the text empty, when no process has the pid (or its start
+// cannot be read). Processes of another pid namespace are not seen.
+bool ReadProcessRunID(int32_t inPid, std::string& outID);
+
 // The short command name rule on its own: `comm` and the process's argv[0] give the name the table shows.
 // Only a `comm` of 15 characters can have been cut short, so only then is argv[0] looked at.
 std::string ShortCommandName(const std::string& inComm, const std::string& inArgv0);

@@ -135,6 +135,38 @@ bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outPare
   return true;
 }
 
+// The 22nd field of /proc/PID/stat, the start time in clock ticks after the boot, as its digits.
+bool StartTimeField(const std::string& inStat, std::string& outTicks) {
+  const size_t close = inStat.rfind(')');
+  if (close == std::string::npos)
+    return false;
+  // After ") " come the state (field 3) and the fields up to the start time (field 22).
+  size_t at = close + 2;
+  for (int field = 3; field < 22 && at < inStat.size(); ++field) {
+    at = inStat.find(' ', at);
+    if (at == std::string::npos)
+      return false;
+    ++at;
+  }
+  const size_t end = inStat.find_first_not_of("0123456789", at);
+  if (at >= inStat.size() || end == at)
+    return false;
+  outTicks = inStat.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  return true;
+}
+
+// The system's boot id, read once; empty when it cannot be read.
+const std::string& BootID() {
+  static const std::string sID = [] {
+    std::string text;
+    if (!ReadSmallFile("/proc/sys/kernel/random/boot_id", text))
+      return std::string();
+    const size_t end = text.find_first_of("\n ");
+    return end == std::string::npos ? text : text.substr(0, end);
+  }();
+  return sID;
+}
+
 std::string Argv0(int32_t inPid) {
   std::string cmdline;
   if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
@@ -221,6 +253,16 @@ bool IsProcessListed(int32_t inPid) {
   return ReadSmallFile(AT_FDCWD, ProcPath(inPid, "status").c_str(), status,
                        [](const std::string& inText, size_t) { return HoldsStatusLine(inText, "Tgid:"); }) &&
          StatusField(status, "Tgid:", tgid) && tgid == inPid;
+}
+
+bool ReadProcessRunID(int32_t inPid, std::string& outID) {
+  outID.clear();
+  std::string stat;
+  std::string ticks;
+  if (inPid < 1 || !ReadSmallFile(ProcPath(inPid, "stat").c_str(), stat) || !StartTimeField(stat, ticks))
+    return false;
+  outID = BootID() + "-" + ticks;
+  return true;
 }
 
 }  // namespace standin

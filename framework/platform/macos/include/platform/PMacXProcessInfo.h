@@ -15,5 +15,7 @@ public:
   i32 GetCurrentProcessID() override;
   // Looks the one pid up, without reading the whole table.
   bool IsProcessRunning(i32 inPid) override;
+  // The process's start time as the kernel keeps it, with the boot it belongs to.
+  bool GetProcessRunID(i32 inPid, GString& outID) override;
   GArray<i32> GetChildProcessIDs(i32 inParentPid) override;
 };

@@ -77,6 +77,15 @@ i32 PMacXProcessInfo::GetCurrentProcessID() {
 
 bool PMacXProcessInfo::IsProcessRunning(i32 inPid) { return inPid >= 1 && standin::IsProcessListed(inPid); }
 
+bool PMacXProcessInfo::GetProcessRunID(i32 inPid, GString& outID) {
+  outID.Clear();
+  std::string id;
+  if (!standin::ReadProcessRunID(inPid, id))
+    return false;
+  outID = GString(id.data(), static_cast<i32>(id.size()), GASCIIEncoding::GetInstance(), true);
+  return true;
+}
+
 GArray<i32> PMacXProcessInfo::GetChildProcessIDs(i32 inParentPid) {
   GArray<i32> children;
   std::vector<standin::ProcessRecord> table;

@@ -2,6 +2,7 @@
 #include "platform/PMacXProcessInfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "core/GSessionInfo.h"
@@ -115,6 +116,39 @@ TEST_F(ProcessInfoTest, IsProcessRunning) {
   EXPECT_TRUE(mInfo.IsProcessRunning(pid));
   child.Stop();
   EXPECT_FALSE(mInfo.IsProcessRunning(pid)) << "a reaped child";
+}
+
+// A run id stays with the process for its life, whatever name it takes (a command name may hold spaces and ')'),
+// is another process's own, and is gone with the process.
+TEST_F(ProcessInfoTest, ARunIDNamesOneRunOfAProcess) {
+  GString own;
+  ASSERT_TRUE(mInfo.GetProcessRunID(getpid(), own));
+  EXPECT_FALSE(own.IsEmpty());
+  GString again;
+  EXPECT_TRUE(mInfo.GetProcessRunID(getpid(), again));
+  EXPECT_EQ(own, again);
+
+  HelperProcess child(PrinterProcessorHelperPath());
+  ASSERT_TRUE(child.Ready());
+  GString before;
+  ASSERT_TRUE(mInfo.GetProcessRunID(child.Pid(), before));
+  EXPECT_NE(own, before);
+  const pid_t pid = child.Pid();
+  child.Stop();
+  GString gone;
+  EXPECT_FALSE(mInfo.GetProcessRunID(pid, gone)) << "a reaped child";
+  EXPECT_TRUE(gone.IsEmpty());
+  EXPECT_FALSE(mInfo.GetProcessRunID(0, gone));
+
+  testsupport::ChildProcess odd([this] {
+    GString first;
+    if (!mInfo.GetProcessRunID(getpid(), first))
+      return 1;
+    prctl(PR_SET_NAME, "a) b ) c", 0, 0, 0);
+    GString second;
+    return mInfo.GetProcessRunID(getpid(), second) && second == first ? 0 : 2;
+  });
+  EXPECT_EQ(odd.Wait(), 0);
 }
 
 TEST_F(ProcessInfoTest, NamesAndChildren) {
