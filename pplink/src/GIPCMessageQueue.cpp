@@ -118,6 +118,8 @@ GIPCIdentifier GIPCMessageQueue::MakeName(i32 inPid, i32 inQueue) {
 bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   try {
     Hold hold(*this);
+    // A record appended behind damaged ones would never be found: the walk that reads it stops at the damage.
+    WalkMessages(*this, [](const MessageRecord&) { return false; });
     const u32 end = ReadEnd(*this);
     const u32 length = PayloadLength(inPayload);
     if (static_cast<u64>(GetUserSize()) - end < static_cast<u64>(length) + kRecordHeaderSize)
