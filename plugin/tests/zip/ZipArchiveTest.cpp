@@ -301,6 +301,8 @@ const NameRow kNameRows[] = {
     {"TabBecomesUnderscore", "x\ty", "", "x_y"},
     {"ReplacementCharacterBecomesUnderscore", "x\xEF\xBF\xBDy", "", "x_y"},
     {"DeleteBecomesUnderscore", "x\x7Fy", "", "x_y"},
+    // U+008E: a Mac OS Roman letter read as Latin-1; U+00A0 is no control character.
+    {"C1ControlsBecomeUnderscores", "\xC2\x80mac\xC2\x8E.txt\xC2\x9F\xC2\xA0", "",
     {"NameBlockWins", "raw.txt",
      NameBlock("Bl\xC3\xB6"
                "ck.txt"),
