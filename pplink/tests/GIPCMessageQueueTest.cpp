@@ -337,7 +337,8 @@ void PrintTo(const CorruptRow& inRow, std::ostream* outStream) { *outStream << i
 class GIPCMessageQueueCorrupt : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CorruptRow> {};
 
 // A mailbox whose end offset or record lengths cannot be right: the searches and the read stop with 40167,
-// nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there.
+// nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there. A search
+// that finds the sound message before the damage answers, but the message is not taken out.
 TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
   const CorruptRow& row = GetParam();
   auto queue = Create();
@@ -350,6 +351,10 @@ TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
   EXPECT_THROWS_CODE(queue->Contains(2, GBuffer("absent")), 40167u);
   EXPECT_THROWS_CODE(queue->PostIfAbsent(2, GBuffer("absent")), 40167u);
   EXPECT_THROWS_CODE(queue->RemoveOne(11, 2, GBuffer("absent")), 40167u);
+  if (row.end == 0) {  // the end offset is sound: the walk meets the sound message before the damage
+    EXPECT_TRUE(queue->Contains(1, GBuffer("sound")));
+    EXPECT_THROWS_CODE(queue->RemoveOne(11, 1, GBuffer("sound")), 40167u);
+  }
   EXPECT_FALSE(queue->Post(2, GBuffer("lost?")));
   GIPCMessageArray messages;
   EXPECT_THROWS_CODE(queue->ReadAll(messages), 40167u);
