@@ -264,10 +264,9 @@ TEST_P(ZipArchiveLegal, IsWalkedWholeAsOtherReadersList) {
 INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveLegal, ::testing::ValuesIn(kLegalRows), testsupport::RowName());
 
 // An archive of more entries than its end record can count, with the zip64 end records of a writer other than the
-// library's, is walked whole.
+// library's (zipfile's archive of 65537 entries, made when the tests are built), is walked whole.
 TEST_F(ZipArchiveTest, Zip64ArchiveOfAnotherWriterIsWalkedWhole) {
-  ASSERT_TRUE(RunZipFixtures({"many", Archive(), "65537"}));
-  ZipArchive archive(Q(Archive()));
+  ZipArchive archive(Q(PLUGIN_ZIP64_FIXTURE));
   ASSERT_EQ(archive.StartIterate(), 65537);
   int walked = 0;
   QString last;
