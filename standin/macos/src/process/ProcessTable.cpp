@@ -117,7 +117,15 @@ bool HoldsStatusLine(const std::string& inText, const char* inKey) {
   return inText.find('\n', start) != std::string::npos;
 }
 
-// Parses "pid (comm) state ppid ..." of /proc/PID/stat; comm may itself hold ')' and spaces.
+std::string Argv0(int32_t inPid) {
+  std::string cmdline;
+  if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
+    return std::string();
+  return std::string(cmdline.c_str());
+}
+
+}  // namespace
+
 bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outParentPid) {
   size_t open = inStat.find('(');
   size_t close = inStat.rfind(')');
@@ -134,15 +142,6 @@ bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outPare
   outParentPid = static_cast<int32_t>(std::strtol(space + 1, nullptr, 10));
   return true;
 }
-
-std::string Argv0(int32_t inPid) {
-  std::string cmdline;
-  if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
-    return std::string();
-  return std::string(cmdline.c_str());
-}
-
-}  // namespace
 
 std::string ShortCommandName(const std::string& inComm, const std::string& inArgv0) {
   if (inComm.size() + 1 != kMaxCommandLength)
