@@ -1,12 +1,14 @@
 // Fuzz target: a localised string file, parsed as the first use of a language parses it, then dumped as string
-// files and those read back: every text of a language named in ASCII (as the names of the files that carry a
-// language are) comes back in its language under its id (its line ends as one CR), in the encoding its file
-// names.
+// files and those read back: every text of a language named in ASCII without a separator (as the names of the files
+// that carry a language are) comes back in its language under its id (its line ends as one CR), in the encoding its
+// file names.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "core/GConsumeError.h"
@@ -54,11 +56,12 @@ void TakeTexts(Texts& ioTexts, bool inAsReadBack) {
   }
 }
 
-// A language that string files can carry: a word of printable ASCII.
+// A language that string files can carry: a word of printable ASCII, without a separator (the dump leaves out a
+// language whose files it would have to name in another folder).
 bool IsLanguageName(const std::u16string& inLanguage) {
   bool name = !inLanguage.empty();
   for (const char16_t unit : inLanguage)
-    name = name && unit > 0x20 && unit < 0x7F;
+    name = name && unit > 0x20 && unit < 0x7F && unit != u'/';
   return name;
 }
 
@@ -73,14 +76,24 @@ void FreshTables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
   fuzz::StartFramework();
   const std::string path = fuzz::WriteScratchFile("CSP_fuzz.lng", inData, inSize);
-  const std::string dump = fuzz::ScratchFolder() + "/dump";
+  // The dump goes a few folders down, so that a file it put beside or above its folder would be seen.
+  const std::string dump = fuzz::ScratchFolder() + "/run/of/the/dump";
   GConsumeError("a numbered error is this input's sound rejection", [&] {
     fuzz::EmptyFolder(dump);
     FreshTables();
     Texts read;
     NotingReader(GPathName(path.c_str()), read).Parse();
     TakeTexts(read, true);
+    std::vector<std::string> before = fuzz::ItemsBelow(fuzz::ScratchFolder());
+    std::sort(before.begin(), before.end());
     GStringTables::WriteStringFiles(GPathName(dump.c_str()));
+    std::vector<std::string> outside;
+    for (const std::string& item : fuzz::ItemsBelow(fuzz::ScratchFolder())) {
+      if (item.compare(0, dump.size() + 1, dump + "/") != 0)
+        outside.push_back(item);
+    }
+    std::sort(outside.begin(), outside.end());
+    fuzz::Require(outside == before, "the dump writes nothing outside its folder");
 
     FreshTables();
     Texts back;

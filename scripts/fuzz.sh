@@ -52,7 +52,9 @@ run_one() {
   if [ "$seconds" = 0 ]; then limit=(-runs=0); fi
   local corpora=("$build/corpus/$name")
   if [ -d "$top/fuzz/corpus/$name" ]; then corpora+=("$top/fuzz/corpus/$name"); fi
-  if nice "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -print_final_stats=1 \
+  # Memory that Qt and the libraries below it keep until the process ends is no leak of ours (the tests' list).
+  if LSAN_OPTIONS="suppressions=$top/scripts/lsan-qt.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+      nice "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=25 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$name-" "${corpora[@]}" > "$build/logs/$name.log" 2>&1; then
     echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$') runs," \
       "$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$build/logs/$name.log" | tail -1)"
