@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/GBuffer.h"
+#include "core/GHashMap.h"
+#include "core/GString.h"
 #include "core/GTypes.h"
 
 namespace fuzz {
@@ -26,6 +28,35 @@ constexpr char kSeedPassword[] = "Sendric fuzz seeds";
 
 // Ends the run (abort, so that libFuzzer keeps the input) with inWhat when inHolds is false: a broken invariant.
 void Require(bool inHolds, const char* inWhat);
+// Ends the run with inWhat and inDifference when inDifference is not empty: a round trip that did not give back
+// what was read.
+void RequireSame(const std::string& inDifference, const char* inWhat);
+
+// The UTF-16 units of a text.
+std::u16string Units(const GString& inText);
+// The text as the framework's writer and reader of quoted strings give it back: every line end (CR LF, LF CR, LF
+// or CR) one CR, the platform newline.
+std::u16string AsReadBack(const GString& inText);
+// A dictionary key or section name as the writer's escape and the reader give it back: every line end one CR.
+GBuffer KeyAsReadBack(const GBuffer& inKey);
+// The text of UTF-16 units.
+GString FromUnits(const std::u16string& inUnits);
+// A text for a message: its UTF-16 units as UTF-8, or the bytes as hexadecimal.
+std::string Printable(const GString& inText);
+std::string Printable(const GBuffer& inBytes);
+
+// The dictionaries and sections of the preferences text, compared as the text carries them back: keys, section
+// names and values with their line ends as AsReadBack gives them, pairs and sections in the order the writer
+// writes them (slot order), a later one of the same name replacing an earlier one, sections without keys left out
+// (they are not written). Empty when inBack is what inRead reads back as, else what differs first.
+using Dictionary = GHashMap<GBuffer, GString>;
+using Sections = GHashMap<GBuffer, Dictionary>;
+std::string CompareDictionaries(const Dictionary& inRead, const Dictionary& inBack);
+std::string CompareSections(const Sections& inRead, const Sections& inBack);
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadScratchFile(const std::string& inPath);
+
 // Empties inFolder (made when missing), removing what is in it without following links.
 void EmptyFolder(const std::string& inFolder);
 // Every item below inFolder (links are not followed), as paths.

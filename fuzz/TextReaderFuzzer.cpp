@@ -1,6 +1,9 @@
-// Fuzz target: the text reader's tokens, lines, quoted strings and put-backs over every encoding it is given.
+// Fuzz target: the text reader's tokens, lines, quoted strings and put-backs over every encoding it is given; and
+// the lines it reads written again by the text writer in the reader's encoding, as lines and as quoted strings,
+// and read back: each comes back as it was read.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "core/GBin2TextStream.h"
@@ -8,8 +11,11 @@
 #include "core/GConsumeError.h"
 #include "core/GException.h"
 #include "core/GMemoryInStream.h"
+#include "core/GOutStream.h"
+#include "core/GPlatformEncoding.h"
 #include "core/GString.h"
 #include "core/GStringTables.h"
+#include "core/GText2BinStream.h"
 #include "core/GUTF8Encoding.h"
 #include "core/GUnicodeEncoding.h"
 
@@ -22,6 +28,66 @@ GEncoding* PickEncoding(uint8_t inChoice) {
   if (index == 5)
     return nullptr;  // detected from the data
   return GStringTables::GetEncodingByName(GBuffer(kNames[index]));
+}
+
+// Collects every byte written to it.
+class BufferOutStream : public GOutStream {
+public:
+  void Write(const GBuffer& inData) override { mBytes.Append(inData.mData, inData.mLength); }
+  GBuffer mBytes;
+};
+
+// The lines of inBytes; false when one of them does not decode in the reader's encoding (it reads as empty text).
+bool ReadLines(const GBuffer& inBytes, GEncoding* inEncoding, std::vector<GString>& outLines, GEncoding*& outEncoding) {
+  GMemoryInStream memory(&inBytes);
+  GBufferedInStreamDecorator buffered(&memory, 512);
+  GBin2TextStream text(&buffered, inEncoding);
+  outEncoding = text.GetEncoding();
+  GString line;
+  while (text.ReadLine(line)) {
+    if (!GString::CanDecode(text.GetTextBytes(), text.GetEncoding()))
+      return false;
+    outLines.push_back(line);
+  }
+  return true;
+}
+
+// The lines read are written in the reader's encoding, each as a line and as a quoted string, and read back. Not in
+// Shift-JIS, which the framework's writers never write (the string dump writes such texts as UTF-16): a character
+// whose second byte is a backslash or a double quote would not read back from a quoted string.
+void CheckRoundTrip(const GBuffer& inBytes, GEncoding* inEncoding) {
+  std::vector<GString> lines;
+  GEncoding* encoding = nullptr;
+  if (!ReadLines(inBytes, inEncoding, lines, encoding) || encoding == GPlatformEncoding::GetShiftJISEncoding())
+    return;
+  BufferOutStream out;
+  BufferOutStream quoted;
+  {
+    GText2BinStream writer(out, encoding);
+    GText2BinStream quoter(quoted, encoding);
+    for (const GString& line : lines) {
+      writer.WriteText(line);
+      writer.WriteNewline();
+      quoter.WriteQuoted(line);
+      quoter.WriteNewline();
+    }
+  }
+  std::vector<GString> back;
+  GEncoding* again = nullptr;
+  fuzz::Require(ReadLines(out.mBytes, encoding, back, again), "written lines decode");
+  fuzz::Require(back.size() == lines.size(), "written lines come back, as many as were read");
+  for (size_t i = 0; i < lines.size(); ++i)
+    fuzz::Require(fuzz::Units(back[i]) == fuzz::Units(lines[i]), "a written line comes back as it was read");
+
+  GMemoryInStream memory(&quoted.mBytes);
+  GBufferedInStreamDecorator buffered(&memory, 512);
+  GBin2TextStream text(&buffered, encoding);
+  for (const GString& line : lines) {
+    GString read;
+    text.SkipWhitespace(true);
+    fuzz::Require(text.ReadQuotedString(read), "a written quoted string reads");
+    fuzz::Require(fuzz::Units(read) == fuzz::Units(line), "a written quoted string comes back as it was read");
+  }
 }
 
 }  // namespace
@@ -77,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize) {
       misses = read ? 0 : misses + 1;
     }
   });
+  GConsumeError("a numbered error is this input's sound rejection", [&] { CheckRoundTrip(bytes, encoding); });
   return 0;
 }

@@ -76,6 +76,12 @@ void WalkMessages(GIPSharedMemory& ioBlock, Visit inVisit) {
   }
 }
 
+// Walks every record, so that a damaged mailbox throws CorruptBlock before anything in it is changed: a record
+// appended behind the damage, or moved down over it, would never be found, since every walk stops there.
+void CheckRecords(GIPSharedMemory& ioBlock) {
+  WalkMessages(ioBlock, [](const MessageRecord&) { return false; });
+}
+
 // The payload bytes of a record found by a walk.
 GBuffer ReadPayload(GIPSharedMemory& ioBlock, const MessageRecord& inRecord) {
   GBuffer payload;
@@ -135,6 +141,7 @@ GIPCIdentifier GIPCMessageQueue::MakeName(i32 inPid, i32 inQueue) {
 bool GIPCMessageQueue::PostFrom(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   try {
     Hold hold(*this);
+    CheckRecords(*this);
     const u32 end = ReadEnd(*this);
     const u32 length = PayloadLength(inPayload);
     if (static_cast<u64>(GetUserSize()) - end < static_cast<u64>(length) + kRecordHeaderSize)
@@ -194,6 +201,7 @@ bool GIPCMessageQueue::PostOnceFrom(u32 inSender, u32 inKind, const GBuffer& inP
 
 bool GIPCMessageQueue::RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayload) {
   Hold hold(*this);
+  CheckRecords(*this);
   MessageRecord removed{};
   if (!FindMessage(*this, false, inSender, inKind, inPayload, removed))
     return false;

@@ -337,7 +337,8 @@ void PrintTo(const CorruptRow& inRow, std::ostream* outStream) { *outStream << i
 class GIPCMessageQueueCorrupt : public GIPCMessageQueueTest, public ::testing::WithParamInterface<CorruptRow> {};
 
 // A mailbox whose end offset or record lengths cannot be right: the searches and the read stop with 40167,
-// nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there.
+// nothing is taken out and no byte of the mailbox changes, so the peer's messages are all still there. A search
+// that finds the sound message before the damage answers, but the message is not taken out.
 TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
   const CorruptRow& row = GetParam();
   auto queue = Create();
@@ -350,6 +351,11 @@ TEST_P(GIPCMessageQueueCorrupt, WalksStopWithAnErrorAndChangeNothing) {
   EXPECT_THROWS_CODE(queue->Contains(2, GBuffer("absent")), 40167u);
   EXPECT_THROWS_CODE(queue->PostIfAbsent(2, GBuffer("absent")), 40167u);
   EXPECT_THROWS_CODE(queue->RemoveOne(11, 2, GBuffer("absent")), 40167u);
+  if (row.end == 0) {  // the end offset is sound: the walk meets the sound message before the damage
+    EXPECT_TRUE(queue->Contains(1, GBuffer("sound")));
+    EXPECT_THROWS_CODE(queue->RemoveOne(11, 1, GBuffer("sound")), 40167u);
+  }
+  EXPECT_FALSE(queue->Post(2, GBuffer("lost?")));
   GIPCMessageArray messages;
   EXPECT_THROWS_CODE(queue->ReadAll(messages), 40167u);
   EXPECT_EQ(messages.mCount, 0);
@@ -378,6 +384,29 @@ TEST_F(GIPCMessageQueueTest, PostIntoACorruptEndChangesNothing) {
     EXPECT_FALSE(queue->Post(1, GBuffer("lost?"))) << end;
     EXPECT_EQ(Area(), before) << end;
   }
+}
+
+// A mailbox that a careless peer left with end 16 and one record at 8 whose length (12) runs past that end: a post
+// from another process appended behind it would never be found (every walk stops at the damage), so both posts
+// fail and the mailbox stays as it was, still refused by the searches and the read.
+TEST_F(GIPCMessageQueueTest, PostIntoADamagedMailboxFailsAndChangesNothing) {
+  auto queue = Create();
+  Put(GIPCMessageQueue::kFirstRecord, {1, 12});
+  SetEnd(16);
+  const std::vector<u8> before = Area();
+  const i32 pid = getpid();
+  const i32 number = mQueue;
+  ChildProcess child([&] {
+    GIPCMessageQueue theirs(-1, pid, number);
+    const bool posted = theirs.Post(kJobKind, GBuffer("job"));
+    const bool postedFrom = theirs.PostFrom(4242, kJobKind, GBuffer("job"));
+    return (posted ? 1 : 0) | (postedFrom ? 2 : 0);
+  });
+  EXPECT_EQ(child.Wait(std::chrono::seconds(10)), 0) << "1: Post, 2: PostFrom reported the job posted";
+  EXPECT_EQ(Area(), before);
+  EXPECT_THROWS_CODE(queue->Contains(kJobKind, GBuffer("job")), 40167u);
+  GIPCMessageArray messages;
+  EXPECT_THROWS_CODE(queue->ReadAll(messages), 40167u);
 }
 
 struct CutDownRow {

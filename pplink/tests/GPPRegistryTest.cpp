@@ -332,6 +332,26 @@ TEST_F(GPPRegistryTest, UpdateRefusesAFileItCannotReadWhole) {
   EXPECT_EQ(ReadRegistry(), text);
 }
 
+// The Printer Processor wrote its registry in UTF-8 with an entry whose text holds bytes that are no UTF-8 (the
+// dictionary text of the fixture): an update of another entry would rewrite that text cut at those bytes, so the
+// file does not count as read whole and the update refuses it (40056), leaving every byte as it was.
+TEST_F(GPPRegistryTest, UpdateRefusesAFileWithATextThatDoesNotDecode) {
+  std::ifstream fixture(GDICT_TEST_DATA "/dict-invalid-utf8-value-truncated.bin", std::ios::binary);
+  const std::string undecodable((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(undecodable.size(), 24u);
+  const std::string text =
+      "\xEF\xBB\xBF" +
+      PrefsText(
+          {kOtherSection, {GPPRegistry::kSectionName, {{"S1", Block({{"ActorName", "Proof"}})}, {"S2", undecodable}}}});
+  WriteRegistry(text);
+  GPPRegistry registry;
+  EXPECT_FALSE(registry.IsReadWhole());
+  GPPRegistryEntry entry;
+  entry.IsPlugin = true;
+  EXPECT_THROWS_CODE(registry.UpdateEntry(GString("Proof"), entry), 40056u);
+  EXPECT_EQ(ReadRegistry(), text);
+}
+
 // The Printer Processor (a second process) holds the lock file while it rewrites the file, after this registry
 // was read: the update waits for it and then changes the file as the Printer Processor left it.
 TEST_F(GPPRegistryTest, UpdateWaitsForAWriterAndKeepsWhatItWrote) {

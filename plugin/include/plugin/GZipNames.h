@@ -23,6 +23,6 @@ public:
   // The name with every control character and every replacement or object-replacement character made '_',
   // in Unicode normalisation form D.
   static QString SanitizeName(const QString& inName);
-  // The name with every character U+0000 to U+001F and U+007F made '_'.
+  // The name with every control character (U+0000 to U+001F, U+007F and U+0080 to U+009F) made '_'.
   static QString ReplaceControlCharacters(const QString& inName);
 };

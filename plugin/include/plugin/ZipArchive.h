@@ -114,6 +114,13 @@ private:
   // Whether the zip64 end record at inRecord, of the size field inSize, is followed by the locator that leads to
   // it and by the end record, as other readers find them.
   bool IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize);
+  // Whether the 20 bytes at inLocator (right before the end record the library took) are a zip64 locator that
+  // leads another reader to a zip64 end record; also true when they cannot be read. Bytes with a locator's
+  // signature that lead to none (the end of an entry's comment, say) are not: every reader then falls back to
+  // the end record.
+  bool IsLocatorOthersFollow(qint64 inLocator);
+  // Whether the four bytes at inAt are a zip64 end record's signature.
+  bool HasZip64RecordAt(quint64 inAt);
   // Whether the end record at inEnd is the last one in the archive and within the part that other readers search.
   bool IsLastEndRecord(qint64 inEnd);
   // Whether the current entry's header lies wholly inside the central directory that the library read.

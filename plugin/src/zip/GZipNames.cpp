@@ -8,6 +8,9 @@ namespace {
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 constexpr char16_t kObjectReplacementCharacter = 0xFFFC;
 constexpr char16_t kDelete = 0x7F;
+// The C1 control characters, which a name read as Latin-1 (a Mac OS Roman letter, for instance) brings along.
+constexpr char16_t kFirstC1 = 0x80;
+constexpr char16_t kLastC1 = 0x9F;
 
 QByteArray UpToFirstNul(const QByteArray& inBytes) {
   const int nul = inBytes.indexOf('\0');
@@ -45,7 +48,8 @@ QString GZipNames::DecodeAppleRoman(const QByteArray& inBytes) {
 QString GZipNames::ReplaceControlCharacters(const QString& inName) {
   QString name = inName;
   for (QChar& character : name) {
-    if (character.unicode() < 0x20 || character.unicode() == kDelete)
+    const char16_t code = character.unicode();
+    if (code < 0x20 || code == kDelete || (code >= kFirstC1 && code <= kLastC1))
       character = QLatin1Char('_');
   }
   return name;

@@ -255,8 +255,8 @@ void ZipArchive::ReadLibraryDirectory() {
     end = record + kZip64EndRecordSize + kZip64LocatorSize;
   } else if (bytes.size() >= kEndRecordSize && bytes.startsWith("PK\x05\x06")) {
     // A locator right before the end record that the library did not follow (it stopped at a later signature, or
-    // the locator leads nowhere) is one that other readers follow.
-    if (record >= kZip64LocatorSize && (!mFile.seek(record - kZip64LocatorSize) || mFile.read(4) == "PK\x06\x07"))
+    // the locator leads nowhere it reads) is one that other readers may follow.
+    if (record >= kZip64LocatorSize && IsLocatorOthersFollow(record - kZip64LocatorSize))
       return;
     size = LittleEndian(bytes, 12, 4);
     offset = LittleEndian(bytes, 16, 4);
@@ -278,6 +278,28 @@ bool ZipArchive::IsZip64RecordAsOthersFindIt(qint64 inRecord, quint64 inSize) {
   return locator.size() == kZip64LocatorSize + 4 && locator.startsWith("PK\x06\x07") &&
          LittleEndian(locator, 4, 4) == 0 && LittleEndian(locator, 8, 8) == static_cast<quint64>(inRecord) &&
          LittleEndian(locator, 16, 4) == 1 && locator.mid(kZip64LocatorSize) == "PK\x05\x06";
+}
+
+bool ZipArchive::IsLocatorOthersFollow(qint64 inLocator) {
+  if (!mFile.seek(inLocator))
+    return true;
+  const QByteArray locator = mFile.read(kZip64LocatorSize);
+  if (locator.size() != kZip64LocatorSize)
+    return true;
+  if (!locator.startsWith("PK\x06\x07"))
+    return false;
+  // Python's zipfile takes the zip64 end record right before the locator, Info-ZIP the one at the offset that the
+  // locator names; without a record at either place both read the end record, as the library does.
+  return (inLocator >= kZip64EndRecordSize &&
+          HasZip64RecordAt(static_cast<quint64>(inLocator - kZip64EndRecordSize))) ||
+         HasZip64RecordAt(LittleEndian(locator, 8, 8));
+}
+
+bool ZipArchive::HasZip64RecordAt(quint64 inAt) {
+  const qint64 length = mFile.size();
+  if (length < 4 || inAt > static_cast<quint64>(length - 4) || !mFile.seek(static_cast<qint64>(inAt)))
+    return false;
+  return mFile.read(4) == "PK\x06\x06";
 }
 
 bool ZipArchive::IsLastEndRecord(qint64 inEnd) {

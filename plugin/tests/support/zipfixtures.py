@@ -8,6 +8,7 @@ any archive, so that the reader's walk can be held against an independent reader
   zipfixtures.py many ARCHIVE COUNT                       an archive of COUNT empty stored entries named "00000",
                                                           "00001"...: past 65535 entries, with zip64 end records
   zipfixtures.py hostile FOLDER                           the hostile archives (HOSTILE below), one file each
+  zipfixtures.py legal FOLDER                             the archives that every reader reads alike (LEGAL below)
   zipfixtures.py list OUTPUT ARCHIVE...                   writes to OUTPUT a JSON object: for each archive, null
                                                           when zipfile refuses it, else the raw name bytes and the
                                                           extra field of each entry of its central directory, in
@@ -161,6 +162,30 @@ def locator_before_end_cut_at_the_end():
             b"PK\x06\x07")
 
 
+def with_comments(entries, archive_comment=b""):
+    """An archive of stored entries made by zipfile from (name, data, comment) triples, with the archive's comment."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        archive.comment = archive_comment
+        for name, data, comment in entries:
+            info = zipfile.ZipInfo(name, date_time=(2021, 5, 4, 13, 25, 56))
+            info.comment = comment
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+# The bytes of a zip64 locator that names no zip64 end record: the first disk, offset 0, no disks.
+LOCATOR_OF_NOTHING = b"PK\x06\x07" + bytes(16)
+
+# Archives that zipfile writes and that zipfile, Info-ZIP and the library all read alike, though bytes in them look
+# like the records of the hostile ones.
+LEGAL = {
+    # The entry's comment, the last bytes before the end record, begins with a locator's signature.
+    "entry-comment-begins-with-locator.zip": lambda: with_comments([("one.txt", b"1", LOCATOR_OF_NOTHING)]),
+    # The same bytes as the archive's comment, after the end record.
+    "archive-comment-begins-with-locator.zip": lambda: with_comments([("one.txt", b"1", b"")], LOCATOR_OF_NOTHING),
+}
+
 HOSTILE = {
     "locator-cut-at-the-end.zip": locator_cut_at_the_end,
     "locator-of-two-disks.zip": locator_of_two_disks,
@@ -202,6 +227,11 @@ def main(arguments):
     elif command == "hostile":
         os.makedirs(arguments[1], exist_ok=True)
         for name, make in HOSTILE.items():
+            with open(os.path.join(arguments[1], name), "wb") as out:
+                out.write(make())
+    elif command == "legal":
+        os.makedirs(arguments[1], exist_ok=True)
+        for name, make in LEGAL.items():
             with open(os.path.join(arguments[1], name), "wb") as out:
                 out.write(make())
     elif command == "list":

@@ -224,11 +224,49 @@ TEST_P(ZipArchiveHostile, WalkStaysInTheDirectoryTheLibraryRead) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveHostile, ::testing::ValuesIn(kHostileRows), testsupport::RowName());
 
+// Archives that Python's zipfile writes and that zipfile, Info-ZIP and the library all read alike, though bytes in
+// them look like a record the walk refuses elsewhere (a zip64 locator's signature in a comment, which the readers
+// follow to no zip64 end record): each is walked whole, as those readers list it.
+struct LegalRow {
+  const char* name;
+  const char* mFile;
+  std::vector<std::string> mNames;
+};
+
+const LegalRow kLegalRows[] = {
+    {"EntryCommentBeginsWithLocator", "entry-comment-begins-with-locator.zip", {"one.txt"}},
+    {"ArchiveCommentBeginsWithLocator", "archive-comment-begins-with-locator.zip", {"one.txt"}},
+};
+
+class ZipArchiveLegal : public ZipArchiveTest, public ::testing::WithParamInterface<LegalRow> {};
+
+TEST_P(ZipArchiveLegal, IsWalkedWholeAsOtherReadersList) {
+  ASSERT_TRUE(RunZipFixtures({"legal", Native("legal")}));
+  const std::string path = Native(std::string("legal/") + GetParam().mFile);
+  ASSERT_EQ(RunProgram({"unzip", "-tqq", path}), 0) << "Info-ZIP reads the archive";
+  const auto listed = ListWithPython({path}, Native("listed.json"));
+  ASSERT_EQ(listed.count(path), 1u) << "zipfile reads the archive";
+  std::vector<std::string> zipfileNames;
+  for (const ListedEntry& entry : listed.at(path))
+    zipfileNames.push_back(entry.mName);
+  EXPECT_EQ(zipfileNames, GetParam().mNames);
+
+  ZipArchive archive(Q(path));
+  ASSERT_EQ(archive.StartIterate(), static_cast<int>(GetParam().mNames.size()));
+  EXPECT_EQ(archive.ExtractCurrentToMemory(QString()), QByteArray("1"));
+  std::vector<std::string> names;
+  for (int step = 0; !archive.AtEnd() && step < 10; archive.Next(), ++step)
+    names.push_back(archive.CurrentName().toStdString());
+  EXPECT_EQ(names, GetParam().mNames);
+  EXPECT_TRUE(mReports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZipArchiveLegal, ::testing::ValuesIn(kLegalRows), testsupport::RowName());
+
 // An archive of more entries than its end record can count, with the zip64 end records of a writer other than the
-// library's, is walked whole.
+// library's (zipfile's archive of 65537 entries, made when the tests are built), is walked whole.
 TEST_F(ZipArchiveTest, Zip64ArchiveOfAnotherWriterIsWalkedWhole) {
-  ASSERT_TRUE(RunZipFixtures({"many", Archive(), "65537"}));
-  ZipArchive archive(Q(Archive()));
+  ZipArchive archive(Q(PLUGIN_ZIP64_FIXTURE));
   ASSERT_EQ(archive.StartIterate(), 65537);
   int walked = 0;
   QString last;
@@ -239,13 +277,14 @@ TEST_F(ZipArchiveTest, Zip64ArchiveOfAnotherWriterIsWalkedWhole) {
   EXPECT_TRUE(mReports.empty());
 }
 
-// The archives the fuzz targets start from, the hostile ones above and those of the folders in
+// The archives the fuzz targets start from, the hostile and the legal ones above and those of the folders in
 // SENDRIC_ZIP_CORPORA (':' between them, for a corpus a fuzzing run grew), held against Python's zipfile: for
 // every archive zipfile reads, each entry the walk yields is one that zipfile lists. The walk may refuse more, never
 // show more.
 TEST_F(ZipArchiveTest, WalkShowsNoEntryThatPythonsZipfileDoesNotList) {
   ASSERT_TRUE(RunZipFixtures({"hostile", Native("hostile")}));
-  std::vector<std::string> folders = {Native("hostile"), std::string(PLUGIN_FUZZ_CORPUS) + "/Zip",
+  ASSERT_TRUE(RunZipFixtures({"legal", Native("legal")}));
+  std::vector<std::string> folders = {Native("hostile"), Native("legal"), std::string(PLUGIN_FUZZ_CORPUS) + "/Zip",
                                       std::string(PLUGIN_FUZZ_CORPUS) + "/Package"};
   if (const char* more = std::getenv("SENDRIC_ZIP_CORPORA")) {
     for (const QString& folder : QString::fromLocal8Bit(more).split(QLatin1Char(':'), Qt::SkipEmptyParts))
@@ -301,6 +340,9 @@ const NameRow kNameRows[] = {
     {"TabBecomesUnderscore", "x\ty", "", "x_y"},
     {"ReplacementCharacterBecomesUnderscore", "x\xEF\xBF\xBDy", "", "x_y"},
     {"DeleteBecomesUnderscore", "x\x7Fy", "", "x_y"},
+    // U+008E: a Mac OS Roman letter read as Latin-1; U+00A0 is no control character.
+    {"C1ControlsBecomeUnderscores", "\xC2\x80mac\xC2\x8E.txt\xC2\x9F\xC2\xA0", "",
+     QString::fromUtf8("_mac_.txt_\xC2\xA0")},
     {"NameBlockWins", "raw.txt",
      NameBlock("Bl\xC3\xB6"
                "ck.txt"),

@@ -103,7 +103,8 @@ public:
   // with 40167 and is left as it was; the block's own errors pass on.
   bool RemoveOne(u32 inSender, u32 inKind, const GBuffer& inPayload);
   // Whether a message of kind inKind with exactly the payload bytes inPayload is in the mailbox, from any
-  // sender. Errors pass on: 40167 for a corrupt mailbox, the block's own errors.
+  // sender. Errors pass on: 40167 for a corrupt mailbox (unless the search finds the message before the damage),
+  // the block's own errors.
   bool Contains(u32 inKind, const GBuffer& inPayload);
   // Whether such a message from inSender is in the mailbox. Errors pass on as for Contains.
   bool ContainsFrom(u32 inSender, u32 inKind, const GBuffer& inPayload);

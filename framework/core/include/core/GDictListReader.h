@@ -18,7 +18,8 @@ class GEncoding;
 // - the first word must be the begin marker, otherwise nothing is read (false);
 // - a section named twice keeps the second occurrence only;
 // - a block that fails to read drops its section and ends the reading (true, earlier sections kept);
-// - a word other than a quoted name or the end marker ends the reading (false, earlier sections kept);
+// - a word other than a quoted name or the end marker, or a name whose bytes do not decode in the text's
+//   encoding, ends the reading (false, earlier sections kept);
 // - the end of the data in place of the end marker is fine (true).
 // IsWhole tells afterwards whether the text was read to its end (the end marker or the end of the data) without
 // leaving anything out.
@@ -60,6 +61,8 @@ public:
       text.SkipWhitespace(true);
       if (!text.ReadQuotedString(name))
         break;
+      if (!GDictText::IsDecodable(name))
+        return false;
       MakeSectionKey(name, key);
       mTarget->Insert(key, Section());
       i32 slot;
@@ -86,7 +89,8 @@ public:
   }
 
   // Whether the last Parse or ParseFile read all of its text: false when it stopped at a wrong first word, a
-  // block that failed or a stray word, or when it threw. A missing file or a text of blanks only is whole.
+  // block that failed, a stray word or a name that does not decode, or when it threw. A missing file or a text of
+  // blanks only is whole.
   bool IsWhole() const { return mWhole; }
 
 private:

@@ -15,7 +15,8 @@
 // Reading tolerates indentation before a key, anything after the value's closing quote, empty lines right
 // after "#BEGINDICT" and right before the end, and CR, LF or CR LF line ends. The block ends with "#ENDDICT"
 // or any other word that starts with '#' (true); an empty line between pairs, a key without a value on its
-// line or the end of the data gives false, with the pairs read so far left in the map.
+// line, a key or value whose bytes do not decode in the stream's encoding (its text could not be written back
+// as it was read) or the end of the data gives false, with the pairs read so far left in the map.
 class GDictText {
 public:
   // "#BEGINDICT" and "#ENDDICT", made on first use.
@@ -47,6 +48,10 @@ public:
     ioText.WriteNewline();
   }
 
+  // Whether the bytes of a text read from a stream decode exactly in its encoding, so that the text holds every
+  // character they stand for.
+  static bool IsDecodable(const GString& inText);
+
   // Replaces outText by the same block built in memory.
   static void WriteToString(const GHashMap<GBuffer, GString>& inMap, GString& outText);
 
@@ -66,7 +71,7 @@ public:
       if (!ioText.ReadQuotedString(keyText))
         break;
       ioText.SkipWhitespace(false);
-      if (!ioText.ReadQuotedString(value))
+      if (!ioText.ReadQuotedString(value) || !IsDecodable(keyText) || !IsDecodable(value))
         return false;
       ioText.SkipLine();
       TextToKey(keyText, key);

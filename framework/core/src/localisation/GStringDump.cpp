@@ -190,7 +190,9 @@ void GStringTables::WriteStringFiles(const GPathName& inFolder) {
   if (state == nullptr)
     return;
   for (i32 slot = 0; slot < state->mTables.mCapacity; ++slot) {
-    if (state->mTables.IsUsed(slot))
+    // A language is a part of its files' names: one that holds a separator (a string file may name any) would
+    // put them into another folder, or above the dump's, so its table is left out.
+    if (state->mTables.IsUsed(slot) && state->mTables.KeyAt(slot).Find(GString("/"), 0) < 0)
       WriteLanguage(inFolder, state->mTables.KeyAt(slot), *state->mTables.ValueAt(slot));
   }
 }

@@ -64,6 +64,10 @@ void GDictText::TextToKey(const GString& inText, GBuffer& outKey) {
     inText.GetBytes(outKey, GASCIIEncoding::GetInstance());
 }
 
+bool GDictText::IsDecodable(const GString& inText) {
+  return inText.GetEncoding() == nullptr || GString::CanDecode(inText.GetBuffer(), inText.GetEncoding());
+}
+
 void GDictText::WriteToString(const GHashMap<GBuffer, GString>& inMap, GString& outText) {
   const GString newline = GEncoding::GetPlatformNewline();
   const GString blank(" ");

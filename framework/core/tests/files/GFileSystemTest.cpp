@@ -268,6 +268,16 @@ TEST_F(GFileSystemTest, CreateFolderMakesMissingParentsAndKeepsTheRightsOfExisti
   EXPECT_EQ(0750u, ModeOf("a"));
 }
 
+// A doubled separator leaves a parent that ends in "/" ("a//b" has "a/"): it names the folder a, made as any
+// missing parent is.
+TEST_F(GFileSystemTest, CreateFolderAndCreateFileMakeTheFoldersOfAPathWithDoubledSeparators) {
+  EXPECT_TRUE(GFileSystem::CreateFolder(Path("a//b")));
+  EXPECT_TRUE(fs::is_directory(Native("a/b")));
+  EXPECT_TRUE(GFileSystem::CreateFile(Path("c//d///e")));
+  EXPECT_TRUE(fs::is_regular_file(Native("c/d/e")));
+  EXPECT_FALSE(GFileSystem::CreateFolder(Path("a//b")));
+}
+
 TEST_F(GFileSystemTest, CreateFolderOfTheRootDoesNothing) {
   struct stat before {
   }, after{};

@@ -163,6 +163,17 @@ TEST_F(GStringDumpTest, WithoutPrefixNamesBeginWithTheStringFileWord) {
   EXPECT_EQ(Names(mFolder), (std::vector<std::string>{"Host.app", "__StringFile_enUS_0.lng"}));
 }
 
+// A language that holds a separator would name a file in another folder (here above the dump's): it is left out,
+// the other languages are dumped.
+TEST_F(GStringDumpTest, LanguageWithASeparatorIsLeftOut) {
+  Register("x/../../escaped", 1, "Hello");
+  Register("de/DE", 1, "Hallo");
+  Register("enUS", 1, "Hello");
+  GStringTables::WriteStringFiles(GPathName((mFolder + "/run").c_str()));
+  EXPECT_EQ(Names(mFolder + "/run"), std::vector<std::string>{"TVK__StringFile_enUS_0.lng"});
+  EXPECT_EQ(Names(mFolder), (std::vector<std::string>{"Host.app", "run"}));
+}
+
 // One file per language and encoding, each headed with the name under which the reader finds the encoding
 // the file is written in; reading every file back gives each text and encoding as it was.
 TEST_F(GStringDumpTest, DumpReadsBackAsItWasWritten) {

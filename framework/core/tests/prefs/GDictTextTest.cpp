@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -109,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"indent_comment_and_lf", "#BEGINDICT\n\t  \"a\"\t\"1\"  trailing comment\n#ENDDICT\n", true, "a=1;"},
         ReadRow{"crlf_and_empty_edge_lines", "#BEGINDICT\r\n\r\n\"a\" \"1\"\r\n\r\n#ENDDICT\r\n", true, "a=1;"},
         ReadRow{"line_end_inside_quotes", "#BEGINDICT\r\"a\" \"1\r2\"\r#ENDDICT\r", true, "a=1\r2;"},
-        ReadRow{"unknown_escape_kept", "#BEGINDICT\r\"a\" \"\\q\\'\"\r#ENDDICT\r", true, "a=\\q';"}),
+        ReadRow{"unknown_escape_kept", "#BEGINDICT\r\"a\" \"\\q\\'\"\r#ENDDICT\r", true, "a=\\q';"},
+        // Bytes that the stream's encoding (ASCII here) does not decode could not be written back as they were read.
+        ReadRow{"undecodable_value_ends_the_block",
+                "#BEGINDICT\r\"a\" \"1\"\r\"b\" \"x\xE9y\"\r\"c\" \"3\"\r#ENDDICT\r", false, "a=1;"},
+        ReadRow{"undecodable_key_ends_the_block", "#BEGINDICT\r\"a\" \"1\"\r\"x\xE9y\" \"2\"\r#ENDDICT\r", false,
+                "a=1;"}),
     testsupport::RowName());
 
 TEST_F(GDictTextTest, KeysOutsideASCIIFoldIntoTheReplacement) {
@@ -117,6 +124,24 @@ TEST_F(GDictTextTest, KeysOutsideASCIIFoldIntoTheReplacement) {
   ASSERT_TRUE(ReadBlock("#BEGINDICT\r\"K\xC3\xA4se\" \"1\"\r\"K\xC3\xB6se\" \"2\"\r#ENDDICT\r",
                         GUTF8Encoding::GetInstance(), map));
   EXPECT_EQ(Dump(map), "K@se=2;");
+}
+
+// A value whose bytes are not UTF-8, in a block that otherwise reads whole: its text could not carry them, so the
+// block does not count as read (a writer of the map would have cut the value at the first byte that does not
+// decode), while a value that decodes comes back byte for byte.
+TEST_F(GDictTextTest, ValueThatDoesNotDecodeIsNotTakenAsRead) {
+  std::ifstream file(GDICT_TEST_DATA "/dict-invalid-utf8-value-truncated.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 24u);
+  BufferMap map;
+  EXPECT_FALSE(ReadBlock(bytes, GUTF8Encoding::GetInstance(), map));
+  EXPECT_EQ(Dump(map), "");
+
+  const std::string decodable = "#BEGINDICT\n\"k\" \"V\xC2\xBC\xC2\xBCnc\"\n#";
+  ASSERT_TRUE(ReadBlock(decodable, GUTF8Encoding::GetInstance(), map));
+  GString written;
+  GDictText::WriteToString(map, written);
+  EXPECT_EQ(Text(written), "#BEGINDICT\r\"k\" \"V\xC2\xBC\xC2\xBCnc\"\r#ENDDICT\r");
 }
 
 TEST_F(GDictTextTest, TextKeysStayText) {

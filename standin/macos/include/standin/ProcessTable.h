@@ -39,6 +39,11 @@ bool IsProcessListed(int32_t inPid);
 // cannot be read). Processes of another pid namespace are not seen.
 bool ReadProcessRunID(int32_t inPid, std::string& outID);
 
+// Reads a /proc/PID/stat text, "pid (comm) state ppid ...": outComm is what stands between the first '(' and the
+// last ')', since the name a process gives itself may hold ')' and spaces, and outParentPid the number after the
+// state. False for a text of another form.
+bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outParentPid);
+
 // The short command name rule on its own: `comm` and the process's argv[0] give the name the table shows.
 // Only a `comm` of 15 characters can have been cut short, so only then is argv[0] looked at.
 std::string ShortCommandName(const std::string& inComm, const std::string& inArgv0);

@@ -117,7 +117,15 @@ bool HoldsStatusLine(const std::string& inText, const char* inKey) {
   return inText.find('\n', start) != std::string::npos;
 }
 
-// Parses "pid (comm) state ppid ..." of /proc/PID/stat; comm may itself hold ')' and spaces.
+std::string Argv0(int32_t inPid) {
+  std::string cmdline;
+  if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
+    return std::string();
+  return std::string(cmdline.c_str());
+}
+
+}  // namespace
+
 bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outParentPid) {
   size_t open = inStat.find('(');
   size_t close = inStat.rfind(')');
@@ -134,6 +142,8 @@ bool ParseStat(const std::string& inStat, std::string& outComm, int32_t& outPare
   outParentPid = static_cast<int32_t>(std::strtol(space + 1, nullptr, 10));
   return true;
 }
+
+namespace {
 
 // The 22nd field of /proc/PID/stat, the start time in clock ticks after the boot, as its digits.
 bool StartTimeField(const std::string& inStat, std::string& outTicks) {
@@ -165,13 +175,6 @@ const std::string& BootID() {
     return end == std::string::npos ? text : text.substr(0, end);
   }();
   return sID;
-}
-
-std::string Argv0(int32_t inPid) {
-  std::string cmdline;
-  if (!ReadSmallFile(ProcPath(inPid, "cmdline").c_str(), cmdline))
-    return std::string();
-  return std::string(cmdline.c_str());
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ const char* ConverterName(CFStringEncoding inEncoding) {
   }
 }
 
+// Leaves the converter's error as it is, so that the conversion stops at every character it cannot write. ICU's
+// own stopping callback lets an unmappable default-ignorable character (a soft hyphen, a zero-width space, a
+// variation selector) through without a trace, which would report a text written whole that lost it.
+void StopAtEveryUnmappable(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                           UConverterCallbackReason, UErrorCode*) {}
+
 // One converter per encoding and thread (a converter has state), set to stop at the first bad character.
 class ConverterCache {
 public:
@@ -66,7 +72,7 @@ public:
       return nullptr;
     }
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter, StopAtEveryUnmappable, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status)) {
       ucnv_close(converter);
       return nullptr;

@@ -127,6 +127,11 @@ const EncodeCase kEncodeCases[] = {
     {"MacRomanLoneSurrogate", kCFStringEncodingMacRoman, u"a\xD800", -1, {0x61}, 1},
     {"ShiftJISMixed", kCFStringEncodingMacJapanese, u"A\u3042", -1, {0x41, 0x82, 0xA0}, 2},
     {"ShiftJISStopsAtHangul", kCFStringEncodingMacJapanese, u"\u3042\uAC00\u3042", -1, {0x82, 0xA0}, 1},
+    // Characters that are ignorable by default (a soft hyphen, a zero-width space, a variation selector) and that
+    // the encoding cannot hold stop the conversion like any other.
+    {"MacRomanStopsAtASoftHyphen", kCFStringEncodingMacRoman, u"a\u00ADb", -1, {0x61}, 1},
+    {"ShiftJISStopsAtAZeroWidthSpace", kCFStringEncodingMacJapanese, u"\u3042\u200B\u3042", -1, {0x82, 0xA0}, 1},
+    {"ShiftJISStopsAtAVariationSelector", kCFStringEncodingMacJapanese, u"\uFE00", -1, {}, 0},
     {"ShiftJISBufferCutsBeforeAWholeCharacter", kCFStringEncodingMacJapanese, u"\u3042\u3044", 3, {0x82, 0xA0}, 1},
     {"CP932CircledDigit", kCFStringEncodingDOSJapanese, u"\u2460", -1, {0x87, 0x40}, 1},
     {"UnicodeIdentity", kCFStringEncodingUnicode, u"A\u3042", -1, {0x41, 0x00, 0x42, 0x30}, 2},

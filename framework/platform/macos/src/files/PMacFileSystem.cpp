@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PMacFileSystemSupport.h"
@@ -20,6 +21,7 @@
 #include "core/GException.h"
 #include "core/GExceptionContext.h"
 #include "core/GStringID.h"
+#include "core/GUTF8Text.h"
 #include "platform/PUNIXFileImp.h"
 #include "standin/FileManager.h"
 
@@ -46,9 +48,19 @@ GPathName ResolvedOrThrow(const GPathName& inPath) {
   return resolved;
 }
 
+// The path as it names its item: one that ends in separators (the parent of "/a//b" is "/a/") names the item
+// before them, whose folder is found above it.
+GPathName Named(const GPathName& inPath) {
+  const std::string text = GUTF8Text::ToUtf8(inPath.GetString());
+  const size_t end = text.find_last_not_of('/');
+  if (end == std::string::npos || end + 1 == text.size())
+    return inPath;
+  return GPathName(GUTF8Text::FromUtf8(std::string_view(text).substr(0, end + 1)));
+}
+
 // The parent of inPath, made when it is no folder, else resolved when it is an alias.
 GPathName PrepareParent(const GPathName& inPath) {
-  GPathName parent = inPath.GetContainingFolder();
+  GPathName parent = Named(inPath).GetContainingFolder();
   if (!PMacFileSystem::IsFolder(parent)) {
     PMacFileSystem::CreateFolder(parent);
     return parent;
@@ -58,7 +70,7 @@ GPathName PrepareParent(const GPathName& inPath) {
 
 GPathName ItemInFolder(const GPathName& inFolder, const GPathName& inPath) {
   GPathName item = inFolder;
-  item.AppendString(inPath.GetName());
+  item.AppendString(Named(inPath).GetName());
   return item;
 }
 
