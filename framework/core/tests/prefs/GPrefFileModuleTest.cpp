@@ -444,11 +444,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GPrefFileTest, TwoProcessesSavingOneFileNeverFailEachOther) {
   constexpr int kSaves = 400;
   int gate[2];
+  int ready[2];
   ASSERT_EQ(pipe(gate), 0);
+  ASSERT_EQ(pipe(ready), 0);
   const auto saver = [&](const char* inKey) {
     return [&, inKey] {
       close(gate[1]);
+      close(ready[0]);
+      // Each store reads the file before either saves, so neither holds what the other saved.
       GPrefFileModule module(Path("x.prefs"), GUnicodeEncoding::GetInstance());
+      const char loaded = 1;
+      if (write(ready[1], &loaded, 1) != 1)
+        return 251;
       char byte;
       // Both start at once: the gate opens (end of file) when the test closes its end.
       while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
@@ -465,9 +472,23 @@ TEST_F(GPrefFileTest, TwoProcessesSavingOneFileNeverFailEachOther) {
   ChildProcess first(saver("first"));
   ChildProcess second(saver("second"));
   close(gate[0]);
-  close(gate[1]);
+  close(ready[1]);
   ASSERT_GT(first.GetPid(), 0);
   ASSERT_GT(second.GetPid(), 0);
+  // The gate opens once both stores are loaded (or a child ended: its end closes its side of the pipe).
+  char loaded[2];
+  size_t got = 0;
+  while (got < sizeof(loaded)) {
+    const ssize_t count = read(ready[0], loaded + got, sizeof(loaded) - got);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      break;
+    got += static_cast<size_t>(count);
+  }
+  close(ready[0]);
+  close(gate[1]);
+  EXPECT_EQ(got, sizeof(loaded)) << "both stores were loaded before the saves began";
   EXPECT_EQ(first.Wait(std::chrono::milliseconds(120000)), 0) << "failed saves or cut files of the first";
   EXPECT_EQ(second.Wait(std::chrono::milliseconds(120000)), 0) << "failed saves or cut files of the second";
   EXPECT_TRUE(ReadsWhole(Native("x.prefs"), GUnicodeEncoding::GetInstance()));
